@@ -1,0 +1,37 @@
+# Compile settings shared by every target of the project.
+add_library(tesouraria_common INTERFACE)
+target_compile_features(tesouraria_common INTERFACE cxx_std_20)
+target_compile_options(tesouraria_common INTERFACE -Wall -Wextra -Wold-style-cast $<$<BOOL:${TESOURARIA_WERROR}>:-Werror>)
+target_compile_definitions(tesouraria_common INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_FORCE_ASSERTS
+)
+option(TESOURARIA_WERROR "Treat warnings as errors" OFF)
+
+# Adds every listed folder that has a CMakeLists.txt, so each part of the
+# project can be grown on its own.
+function(tesouraria_add_subdirectories)
+    foreach(dir IN LISTS ARGN)
+        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
+
+# tesouraria_add_test(NAME name SOURCES ... LIBS ... [GUI])
+# One Qt Test executable registered with ctest. GUI tests run on the
+# offscreen platform so they work headless.
+function(tesouraria_add_test)
+    cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE tesouraria_common Qt6::Test ${T_LIBS})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TESOURARIA_TEST_DATA=${PROJECT_SOURCE_DIR}/data")
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+    if(T_TIMEOUT)
+        set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    else()
+        set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+    endif()
+endfunction()

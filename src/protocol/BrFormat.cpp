@@ -1,0 +1,210 @@
+#include "BrFormat.h"
+
+#include <cmath>
+
+namespace BrFormat {
+
+QDate zeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+bool isZeroDate(const QDate& date)
+{
+    return !date.isValid() || date == zeroDate();
+}
+
+double roundToCents(double value)
+{
+    // Through the decimal text, so that the rounding is the one the writer shows.
+    return QString::number(value, 'f', 2).toDouble();
+}
+
+QString formatAmount(double value)
+{
+    QString plain = QString::number(value, 'f', 2);
+    bool negative = plain.startsWith(u'-');
+    if (negative)
+        plain.remove(0, 1);
+    if (negative && plain == QLatin1String("0.00"))
+        negative = false;
+    const qsizetype dot = plain.indexOf(u'.');
+    const QStringView whole = QStringView(plain).left(dot);
+    QString out;
+    out.reserve(plain.size() + whole.size() / 3 + 2);
+    if (negative)
+        out += u'-';
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            out += u'.';
+        out += whole[i];
+    }
+    out += u',';
+    out += QStringView(plain).mid(dot + 1);
+    return out;
+}
+
+std::optional<double> parseAmount(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    QString plain;
+    plain.reserve(text.size());
+    qsizetype i = 0;
+    if (text[0] == u'-' || text[0] == u'+') {
+        if (text[0] == u'-')
+            plain += u'-';
+        ++i;
+    }
+    bool digits = false;
+    bool comma = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            plain += c;
+            digits = true;
+        } else if (c == u'.' && !comma) {
+            continue; // thousands separator
+        } else if (c == u',' && !comma) {
+            comma = true;
+            plain += u'.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString formatDate(const QDate& date)
+{
+    const QDate d = date.isValid() ? date : zeroDate();
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString formatMonth(const QDate& date)
+{
+    const QDate d = date.isValid() ? date : zeroDate();
+    return QStringLiteral("%1/%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString formatDateTime(const QDateTime& dateTime)
+{
+    const QTime t = dateTime.time();
+    return formatDate(dateTime.date()) + QStringLiteral(" %1:%2:%3")
+                                             .arg(t.hour(), 2, 10, QLatin1Char('0'))
+                                             .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                                             .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+std::optional<int> number(QStringView piece, int minDigits, int maxDigits)
+{
+    if (piece.size() < minDigits || piece.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : piece) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+int fullYear(int year, qsizetype digits)
+{
+    if (digits > 2)
+        return year;
+    return year < 30 ? 2000 + year : 1900 + year; // the usual two-digit-year window
+}
+
+bool isTimeOfDay(QStringView text)
+{
+    const auto parts = text.split(u':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    const auto h = number(parts[0], 1, 2), m = number(parts[1], 1, 2);
+    const auto s = parts.size() == 3 ? number(parts[2], 1, 2) : std::optional<int>(0);
+    return h && m && s && *h < 24 && *m < 60 && *s < 60;
+}
+
+} // namespace
+
+std::optional<QDate> parseDate(QStringView text)
+{
+    text = text.trimmed();
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank >= 0) {
+        if (!isTimeOfDay(text.mid(blank + 1).trimmed()))
+            return std::nullopt;
+        text = text.left(blank);
+    }
+    QChar sep;
+    for (const QChar c : text) {
+        if (c == u'/' || c == u'-' || c == u'.') {
+            sep = c;
+            break;
+        }
+    }
+    if (sep.isNull())
+        return std::nullopt;
+    const auto parts = text.split(sep);
+    QDate date;
+    if (parts.size() == 3 && parts[0].size() == 4) { // yyyy-MM-dd
+        const auto y = number(parts[0], 4, 4), m = number(parts[1], 1, 2), d = number(parts[2], 1, 2);
+        if (y && m && d)
+            date = QDate(*y, *m, *d);
+    } else if (parts.size() == 3) {
+        const auto d = number(parts[0], 1, 2), m = number(parts[1], 1, 2), y = number(parts[2], 1, 4);
+        if (d && m && y)
+            date = QDate(fullYear(*y, parts[2].size()), *m, *d);
+    } else if (parts.size() == 2) { // MM/yyyy
+        const auto m = number(parts[0], 1, 2), y = number(parts[1], 4, 4);
+        if (m && y)
+            date = QDate(*y, *m, 1);
+    }
+    if (!date.isValid() || date.year() < 100)
+        return std::nullopt;
+    return date;
+}
+
+std::optional<qint32> parseInt32(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    qsizetype i = 0;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        i = 1;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > qint64(1) << 31)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+} // namespace BrFormat

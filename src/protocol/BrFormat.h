@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Brazilian number and date forms, the same on every machine whatever its
+// locale: decimal comma, "." between thousands, day first.
+namespace BrFormat {
+
+// The date a record holds when it has none ("date 0").
+QDate zeroDate();
+bool isZeroDate(const QDate& date);
+
+// "1.234,50", "0,00", "-12,30": two decimals, grouped.
+QString formatAmount(double value);
+// Reads an amount as the regional rules do: optional sign, digits with or
+// without "." between thousands, optional "," and decimals. Blanks around it
+// are ignored. Returns nothing when the text is not an amount.
+std::optional<double> parseAmount(QStringView text);
+// Rounds to two decimals the way the amount is written.
+double roundToCents(double value);
+
+// "dd/MM/yyyy"; the zero date is written "30/12/1899".
+QString formatDate(const QDate& date);
+// "MM/yyyy", the reference month.
+QString formatMonth(const QDate& date);
+// "dd/MM/yyyy hh:mm:ss".
+QString formatDateTime(const QDateTime& dateTime);
+// Reads a date as the regional rules do: day first, "/", "-" or "." between
+// the parts, two- or four-digit year, an optional time after a blank; also
+// "MM/yyyy" (the first of the month) and "yyyy-MM-dd".
+std::optional<QDate> parseDate(QStringView text);
+
+// Whole numbers as the readers accept them: optional sign, decimal digits,
+// blanks around ignored, within the 32-bit range.
+std::optional<qint32> parseInt32(QStringView text);
+
+} // namespace BrFormat
