@@ -1,0 +1,81 @@
+#include "modGlobais.h"
+
+#include "CaixaMensagem.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QList<QPointer<QWidget>>& janelas()
+{
+    static QList<QPointer<QWidget>> lista;
+    return lista;
+}
+
+bool g_encerrando = false;
+
+const char* const tagLabelDeErro = "labelDeErro";
+
+} // namespace
+
+void MostraErroAplicacao(const ErroAplicacao& erro, bool encerra)
+{
+    Caixa::mostra(QStringLiteral("Erro no Aplicativo"), erro.source() + QStringLiteral("\r\n") + erro.description(),
+                  Caixa::Icone::Critico);
+    if (encerra)
+        EncerraAplicacao();
+}
+
+void MostraErroAplicacao(const std::exception& erro, bool encerra)
+{
+    if (const auto* proprio = dynamic_cast<const ErroAplicacao*>(&erro)) {
+        MostraErroAplicacao(*proprio, encerra);
+        return;
+    }
+    MostraErroAplicacao(ErroAplicacao(QCoreApplication::applicationName(), QString::fromLocal8Bit(erro.what())), encerra);
+}
+
+void RegistraJanela(QWidget* janela)
+{
+    janelas().removeAll(nullptr);
+    if (!janelas().contains(janela))
+        janelas().append(janela);
+}
+
+void EncerraAplicacao()
+{
+    g_encerrando = true;
+    const auto abertas = janelas();
+    for (const QPointer<QWidget>& janela : abertas) {
+        if (janela) {
+            janela->close();
+            janela->deleteLater();
+        }
+    }
+    janelas().clear();
+    QCoreApplication::exit(0);
+}
+
+bool AplicacaoEncerrando()
+{
+    return g_encerrando;
+}
+
+void LimpaLabelsDeErro(QWidget* janela)
+{
+    if (!janela)
+        return;
+    const auto labels = janela->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->property("Tag").toString() == QLatin1String(tagLabelDeErro))
+            label->clear();
+    }
+}
+
+void MarcaLabelDeErro(QWidget* label)
+{
+    label->setProperty("Tag", QString::fromLatin1(tagLabelDeErro));
+}

@@ -1,0 +1,119 @@
+#include "modUtil.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <optional>
+
+int FiltraTeclaNumerica(int tecla, bool barra, bool hifen, bool virgula, bool ponto, bool espaco, bool doisPontos,
+                        bool copiar, bool colar)
+{
+    if ((tecla >= '0' && tecla <= '9') || tecla == Tecla::Backspace)
+        return tecla;
+    const bool admitida = (barra && tecla == '/') || (hifen && tecla == '-') || (virgula && tecla == ',') ||
+                          (ponto && tecla == '.') || (espaco && tecla == ' ') || (doisPontos && tecla == ':') ||
+                          (copiar && tecla == Tecla::CtrlC) || (colar && tecla == Tecla::CtrlV);
+    return admitida ? tecla : 0;
+}
+
+int FiltraTeclaTexto(int tecla, bool digitos, bool barra, bool hifen, bool virgula, bool ponto, bool espaco,
+                     bool copiar, bool colar, bool maiusculas)
+{
+    const bool letra = (tecla >= 'A' && tecla <= 'Z') || (tecla >= 'a' && tecla <= 'z');
+    const bool admitida = letra || tecla == Tecla::Backspace || (digitos && tecla >= '0' && tecla <= '9') ||
+                          (barra && tecla == '/') || (hifen && tecla == '-') || (virgula && tecla == ',') ||
+                          (ponto && tecla == '.') || (espaco && tecla == ' ') || (copiar && tecla == Tecla::CtrlC) ||
+                          (colar && tecla == Tecla::CtrlV);
+    if (!admitida)
+        return 0;
+    if (maiusculas && tecla >= 'a' && tecla <= 'z')
+        return tecla - ('a' - 'A');
+    return tecla;
+}
+
+namespace {
+
+std::optional<int> inteiro(const QString& texto, qsizetype inicio, qsizetype tamanho)
+{
+    const QString pedaco = texto.mid(inicio, tamanho).trimmed();
+    if (pedaco.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int n = pedaco.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+bool bissexto(int ano)
+{
+    return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+}
+
+} // namespace
+
+bool ValidaData(const QString& texto)
+{
+    const auto dia = inteiro(texto, 0, 2);
+    const auto mes = inteiro(texto, 3, 2);
+    const auto ano = inteiro(texto, 6, 4);
+    if (!dia || !mes || !ano)
+        return false;
+    switch (*mes) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return *dia >= 1 && *dia <= 31;
+    case 2:
+        if (*dia >= 30 || (*dia == 29 && !bissexto(*ano)))
+            return false;
+        return *dia >= 1;
+    case 4: case 6: case 9: case 11:
+        return *dia >= 1 && *dia <= 30;
+    default:
+        return false;
+    }
+}
+
+QString ObtemDDD(const QString& telefone)
+{
+    return telefone.left(2);
+}
+
+QString ObtemTelefoneSemDDD(const QString& telefone)
+{
+    return telefone.mid(2);
+}
+
+FiltroDeTeclas::FiltroDeTeclas(QLineEdit* campo, Filtro filtro) : QObject(campo), m_filtro(std::move(filtro))
+{
+    campo->installEventFilter(this);
+}
+
+void FiltroDeTeclas::instala(QLineEdit* campo, Filtro filtro)
+{
+    new FiltroDeTeclas(campo, std::move(filtro));
+}
+
+bool FiltroDeTeclas::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QObject::eventFilter(alvo, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    int codigo = 0;
+    if (tecla->key() == Qt::Key_Backspace)
+        codigo = Tecla::Backspace;
+    else if (tecla->matches(QKeySequence::Copy))
+        codigo = Tecla::CtrlC;
+    else if (tecla->matches(QKeySequence::Paste))
+        codigo = Tecla::CtrlV;
+    else if (tecla->text().size() == 1 && tecla->text()[0].isPrint())
+        codigo = tecla->text()[0].unicode();
+    else
+        return false; // navigation, Enter, Tab and the like are not typed characters
+
+    const int resultado = m_filtro(codigo);
+    if (resultado == 0)
+        return true;
+    if (resultado == codigo)
+        return false;
+    if (auto* campo = qobject_cast<QLineEdit*>(alvo))
+        campo->insert(QString(QChar(resultado)));
+    return true;
+}
