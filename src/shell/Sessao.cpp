@@ -1,0 +1,3 @@
+#include "Sessao.h"
+
+std::optional<clsUsuario> usuarioLogado;
