@@ -1,0 +1,126 @@
+#include "BrFormat.h"
+
+#include <QLocale>
+#include <QTest>
+
+class TstBrFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The forms must not follow the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void formatAmount_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0,00";
+        QTest::newRow("thousands") << 1234.5 << "1.234,50";
+        QTest::newRow("million") << 1000000.0 << "1.000.000,00";
+        QTest::newRow("negative") << -12.3 << "-12,30";
+        QTest::newRow("negative zero") << -0.001 << "0,00";
+        QTest::newRow("rounds") << 1234.567 << "1.234,57";
+        QTest::newRow("small") << 0.05 << "0,05";
+        QTest::newRow("hundreds") << 999.99 << "999,99";
+    }
+    void formatAmount()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(BrFormat::formatAmount(value), text);
+    }
+
+    void parseAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("grouped") << "1.234,50" << true << 1234.5;
+        QTest::newRow("plain") << "1234,5" << true << 1234.5;
+        QTest::newRow("whole") << "42" << true << 42.0;
+        QTest::newRow("negative") << "-1.234,56" << true << -1234.56;
+        QTest::newRow("blanks") << "  10,00 " << true << 10.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+        QTest::newRow("sign only") << "-" << false << 0.0;
+        QTest::newRow("dot after comma") << "1,2.3" << false << 0.0;
+    }
+    void parseAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const auto parsed = BrFormat::parseAmount(text);
+        QCOMPARE(parsed.has_value(), ok);
+        if (ok)
+            QCOMPARE(*parsed, value);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("full") << "01/05/2021" << QDate(2021, 5, 1);
+        QTest::newRow("short parts") << "1/5/2021" << QDate(2021, 5, 1);
+        QTest::newRow("dashes") << "31-12-2020" << QDate(2020, 12, 31);
+        QTest::newRow("two-digit year") << "15/06/21" << QDate(2021, 6, 15);
+        QTest::newRow("with time") << "15/06/2021 10:20:30" << QDate(2021, 6, 15);
+        QTest::newRow("month") << "05/2021" << QDate(2021, 5, 1);
+        QTest::newRow("iso") << "2021-05-01" << QDate(2021, 5, 1);
+        QTest::newRow("zero date") << "30/12/1899" << QDate(1899, 12, 30);
+        QTest::newRow("not a day") << "31/02/2021" << QDate();
+        QTest::newRow("letters") << "ab/cd/efgh" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("bad time") << "15/06/2021 99:00" << QDate();
+    }
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const auto parsed = BrFormat::parseDate(text);
+        QCOMPARE(parsed.value_or(QDate()), date);
+    }
+
+    void formatsDates()
+    {
+        QCOMPARE(BrFormat::formatDate(QDate(2021, 5, 1)), QStringLiteral("01/05/2021"));
+        QCOMPARE(BrFormat::formatDate(QDate()), QStringLiteral("30/12/1899"));
+        QCOMPARE(BrFormat::formatMonth(QDate(2021, 5, 17)), QStringLiteral("05/2021"));
+        QCOMPARE(BrFormat::formatDateTime(QDateTime(QDate(2021, 5, 1), QTime(9, 5, 7))),
+                 QStringLiteral("01/05/2021 09:05:07"));
+    }
+
+    void parseInt32_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << "1234" << true << 1234;
+        QTest::newRow("negative") << "-7" << true << -7;
+        QTest::newRow("max") << "2147483647" << true << 2147483647;
+        QTest::newRow("min") << "-2147483648" << true << int(-2147483648LL);
+        QTest::newRow("overflow") << "2147483648" << false << 0;
+        QTest::newRow("huge") << "99999999999999999999" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("letters") << "12a" << false << 0;
+        QTest::newRow("decimal") << "1,5" << false << 0;
+    }
+    void parseInt32()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, value);
+        const auto parsed = BrFormat::parseInt32(text);
+        QCOMPARE(parsed.has_value(), ok);
+        if (ok)
+            QCOMPARE(*parsed, value);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBrFormat)
+#include "tst_brformat.moc"
