@@ -9,10 +9,17 @@ target_compile_definitions(tesouraria_common INTERFACE
 )
 option(TESOURARIA_WERROR "Treat warnings as errors" OFF)
 
+# Folders named in TESOURARIA_SKIP_DIRS are left out (handy while one part
+# of the tree is being rebuilt).
+set(TESOURARIA_SKIP_DIRS "" CACHE STRING "Folder names to leave out of the build")
+
 # Adds every listed folder that has a CMakeLists.txt, so each part of the
 # project can be grown on its own.
 function(tesouraria_add_subdirectories)
     foreach(dir IN LISTS ARGN)
+        if(dir IN_LIST TESOURARIA_SKIP_DIRS)
+            continue()
+        endif()
         if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
             add_subdirectory(${dir})
         endif()

@@ -44,8 +44,47 @@ QString formatAmount(double value)
     return out;
 }
 
+namespace {
+
+// The form every writer produces ("-1.234,50"): read as whole cents, exactly.
+std::optional<double> parseWrittenAmount(QStringView text)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative)
+        ++i;
+    qint64 cents = 0;
+    int digits = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return std::nullopt;
+            cents = cents * 10 + (c - '0');
+        } else if (c == '.' && digits > 0 && text.size() - i > 3) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || i + 3 != text.size() || text[i] != u',')
+        return std::nullopt;
+    for (qsizetype k = i + 1; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        cents = cents * 10 + (c - '0');
+    }
+    const double value = static_cast<double>(cents) / 100.0;
+    return negative ? -value : value;
+}
+
+} // namespace
+
 std::optional<double> parseAmount(QStringView text)
 {
+    if (const auto written = parseWrittenAmount(text))
+        return written;
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -142,6 +181,16 @@ bool isTimeOfDay(QStringView text)
 
 std::optional<QDate> parseDate(QStringView text)
 {
+    // The form every writer produces, read without splitting.
+    if (text.size() == 10 && text[2] == u'/' && text[5] == u'/') {
+        const auto d = number(text.mid(0, 2), 2, 2), m = number(text.mid(3, 2), 2, 2), y = number(text.mid(6, 4), 4, 4);
+        if (d && m && y) {
+            const QDate date(*y, *m, *d);
+            if (date.isValid() && date.year() >= 100)
+                return date;
+            return std::nullopt;
+        }
+    }
     text = text.trimmed();
     const qsizetype blank = text.indexOf(u' ');
     if (blank >= 0) {

@@ -45,6 +45,11 @@ double PipeReader::nextAmount(const char* field)
     const auto value = BrFormat::parseAmount(piece);
     if (!value)
         throw ErroAplicacao::tipoIncompativel(source(), QString::fromUtf8(field), piece.toString());
+    // Read as the writer would write it again: rounded to cents (a piece
+    // with two decimals or fewer already is).
+    const qsizetype comma = piece.lastIndexOf(u',');
+    if (comma < 0 || piece.trimmed().size() - comma <= 3)
+        return *value;
     return BrFormat::roundToCents(*value);
 }
 

@@ -93,12 +93,12 @@ QList<Record> collectionFromPipeString(QStringView text)
     QList<Record> records;
     if (text.isEmpty())
         return records;
+    records.reserve(text.count(recordSeparator) + 1);
     qsizetype from = 0;
     for (;;) {
         const qsizetype at = text.indexOf(recordSeparator, from);
-        Record record;
-        record.fromPipeString(text.mid(from, at < 0 ? -1 : at - from));
-        records.append(std::move(record));
+        // Filled in place: a record is large, moving it in costs more than reading it.
+        records.emplace_back().fromPipeString(text.mid(from, at < 0 ? -1 : at - from));
         if (at < 0)
             break;
         from = at + recordSeparator.size();

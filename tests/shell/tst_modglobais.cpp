@@ -1,0 +1,87 @@
+#include "CaixaMensagem.h"
+#include "modGlobais.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+class TstModGlobais : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void caixaDeErroMostraOrigemEDescricao()
+    {
+        Caixa::Gravador caixas;
+        MostraErroAplicacao(ErroAplicacao(QStringLiteral("frmLogin"), QStringLiteral("Tipo incompatível")));
+        QCOMPARE(caixas.mostradas.size(), 1);
+        QCOMPARE(caixas.mostradas[0].tituloMostrado(), QStringLiteral("Erro no Aplicativo"));
+        QCOMPARE(caixas.mostradas[0].texto, QStringLiteral("frmLogin\r\nTipo incompatível"));
+        QCOMPARE(caixas.mostradas[0].icone, Caixa::Icone::Critico);
+    }
+
+    void caixaSemTituloMostraOTituloDaAplicacao()
+    {
+        Caixa::Gravador caixas;
+        Caixa::mostra(QString(), QStringLiteral("x"));
+        QCOMPARE(caixas.mostradas[0].tituloMostrado(), QStringLiteral("TramoOnline"));
+    }
+
+    void perguntaTemNaoComoPadrao()
+    {
+        Caixa::Gravador caixas;
+        QCOMPARE(Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("?")), Caixa::Resposta::Nao);
+        caixas.proximaResposta(Caixa::Resposta::Sim);
+        QCOMPARE(Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("?")), Caixa::Resposta::Sim);
+        QCOMPARE(caixas.mostradas[0].padrao, Caixa::Resposta::Nao);
+        QCOMPARE(caixas.mostradas[0].botoes, Caixa::Botoes::SimNao);
+    }
+
+    void limpaSoOsLabelsDeErro()
+    {
+        QWidget janela;
+        auto* erro = new QLabel(QStringLiteral("Campo obrigatório"), &janela);
+        auto* comum = new QLabel(QStringLiteral("Historico:"), &janela);
+        MarcaLabelDeErro(erro);
+        LimpaLabelsDeErro(&janela);
+        QVERIFY(erro->text().isEmpty());
+        QCOMPARE(comum->text(), QStringLiteral("Historico:"));
+    }
+
+    void encerraFechaAsJanelasNaOrdemEmQueForamCarregadas()
+    {
+        QStringList ordem;
+        class Janela : public QWidget
+        {
+        public:
+            Janela(QString nome, QStringList* ordem) : m_nome(std::move(nome)), m_ordem(ordem) {}
+
+        protected:
+            void closeEvent(QCloseEvent* e) override
+            {
+                m_ordem->append(m_nome);
+                QWidget::closeEvent(e);
+            }
+
+        private:
+            QString m_nome;
+            QStringList* m_ordem;
+        };
+        auto* login = new Janela(QStringLiteral("login"), &ordem);
+        auto* editor = new Janela(QStringLiteral("editor"), &ordem);
+        auto* inicial = new Janela(QStringLiteral("inicial"), &ordem);
+        for (QWidget* w : {static_cast<QWidget*>(login), static_cast<QWidget*>(editor), static_cast<QWidget*>(inicial)}) {
+            RegistraJanela(w);
+            w->show();
+        }
+        QVERIFY(!AplicacaoEncerrando());
+        EncerraAplicacao();
+        QVERIFY(AplicacaoEncerrando());
+        QCOMPARE(ordem, (QStringList{QStringLiteral("login"), QStringLiteral("editor"), QStringLiteral("inicial")}));
+        QPointer<QWidget> vigia(login);
+        QTRY_VERIFY(vigia.isNull());
+    }
+};
+
+QTEST_MAIN(TstModGlobais)
+#include "tst_modglobais.moc"
