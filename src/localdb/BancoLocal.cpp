@@ -1,0 +1,243 @@
+#include "BancoLocal.h"
+
+#include "ErroAplicacao.h"
+#include "EsquemaLocal.h"
+
+#include <QAtomicInteger>
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString fonteBanco = QStringLiteral("BancoLocal");
+
+QString nomeNovaConexao()
+{
+    static QAtomicInteger<quint64> contador;
+    return QStringLiteral("tesouraria_localdb_%1").arg(++contador);
+}
+
+// True when the file starts with the SQLite header; read by hand so that a
+// foreign file is never handed to the engine at all.
+bool temCabecalhoSqlite(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                                            .arg(QDir::toNativeSeparators(caminho), f.errorString()));
+    static const QByteArray cabecalho("SQLite format 3\0", 16);
+    return f.read(16) == cabecalho;
+}
+
+ErroAplicacao naoEhNosso(const QString& caminho)
+{
+    return ErroAplicacao(fonteBanco,
+        QStringLiteral("O arquivo \"%1\" não é um banco de dados local da Tesouraria. "
+                       "Ele não foi alterado; indique outro arquivo nas configurações.")
+            .arg(QDir::toNativeSeparators(caminho)));
+}
+
+// Letter case ignored in every alphabet, not only ASCII as SQLite's LIKE
+// does: "missões" must find "MISSÕES".
+void dobraMaiusculas(sqlite3_context* contexto, int, sqlite3_value** argumentos)
+{
+    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const auto* texto = static_cast<const char16_t*>(sqlite3_value_text16(argumentos[0]));
+    const int bytes = sqlite3_value_bytes16(argumentos[0]);
+    const QString dobrado = QString::fromUtf16(texto, bytes / 2).toCaseFolded();
+    sqlite3_result_text16(contexto, dobrado.utf16(), static_cast<int>(dobrado.size() * 2), SQLITE_TRANSIENT);
+}
+
+// Alphabetical order as a Brazilian reader expects it: "Água" among the
+// A's, letter case ignored.
+int comparaAlfabetica(void* collator, int bytesA, const void* a, int bytesB, const void* b)
+{
+    const QStringView ta(static_cast<const char16_t*>(a), bytesA / 2);
+    const QStringView tb(static_cast<const char16_t*>(b), bytesB / 2);
+    return static_cast<QCollator*>(collator)->compare(ta, tb);
+}
+
+void apagaCollator(void* collator)
+{
+    delete static_cast<QCollator*>(collator);
+}
+
+} // namespace
+
+BancoLocal::BancoLocal(const QString& caminho)
+    : m_caminho(QFileInfo(caminho).absoluteFilePath()), m_nomeConexao(nomeNovaConexao())
+{
+    if (caminho.trimmed().isEmpty())
+        throw ErroAplicacao(fonteBanco, QStringLiteral("O caminho do banco de dados local não foi informado."));
+    try {
+        abre();
+    } catch (...) {
+        QSqlDatabase::database(m_nomeConexao, false).close();
+        QSqlDatabase::removeDatabase(m_nomeConexao);
+        throw;
+    }
+}
+
+BancoLocal::~BancoLocal()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_nomeConexao);
+}
+
+QString BancoLocal::caminhoPadrao()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("tesouraria.sqlite"));
+}
+
+QSqlDatabase BancoLocal::conexao() const
+{
+    return QSqlDatabase::database(m_nomeConexao, false);
+}
+
+void BancoLocal::abre()
+{
+    const QFileInfo info(m_caminho);
+    if (info.isDir())
+        throw naoEhNosso(m_caminho);
+    const bool arquivoNovo = !info.exists() || info.size() == 0;
+    if (!arquivoNovo && !temCabecalhoSqlite(m_caminho))
+        throw naoEhNosso(m_caminho);
+    if (!info.exists() && !QDir().mkpath(info.absolutePath()))
+        throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível criar a pasta \"%1\".")
+                                            .arg(QDir::toNativeSeparators(info.absolutePath())));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nomeConexao);
+    db.setDatabaseName(m_caminho);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível abrir o banco de dados local \"%1\": %2")
+                                            .arg(QDir::toNativeSeparators(m_caminho), db.lastError().text()));
+    verificaOuCria(arquivoNovo);
+    registraFuncoes();
+}
+
+void BancoLocal::verificaOuCria(bool arquivoNovo)
+{
+    QSqlDatabase db = conexao();
+    const EsquemaLocal::Identificacao id = EsquemaLocal::identifica(db);
+    const bool vazio = id.objetos == 0 && id.idAplicacao == 0 && id.versao == 0;
+    if (!arquivoNovo && !vazio) {
+        if (id.idAplicacao != EsquemaLocal::idAplicacao || !id.temMarcador)
+            throw naoEhNosso(m_caminho);
+        if (id.versao > EsquemaLocal::versaoAtual)
+            throw ErroAplicacao(fonteBanco,
+                QStringLiteral("O banco de dados local \"%1\" foi gravado por uma versão mais nova da "
+                               "Tesouraria (esquema %2; este programa conhece até o %3). Atualize o programa.")
+                    .arg(QDir::toNativeSeparators(m_caminho))
+                    .arg(id.versao)
+                    .arg(EsquemaLocal::versaoAtual));
+        // Migration steps from older versions go here as the schema grows.
+        if (id.versao < EsquemaLocal::versaoAtual)
+            throw naoEhNosso(m_caminho);
+    }
+
+    executa(fonteBanco, QStringLiteral("PRAGMA journal_mode = WAL"));
+    executa(fonteBanco, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (arquivoNovo || vazio)
+        EsquemaLocal::cria(db);
+}
+
+void BancoLocal::registraFuncoes()
+{
+    const QVariant handle = conexao().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw ErroAplicacao(fonteBanco, QStringLiteral("O driver SQLite não está disponível."));
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite3_create_function_v2(sqlite, "tes_dobra", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                   &dobraMaiusculas, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível preparar as pesquisas do banco local."));
+    auto* collator = new QCollator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    // SQLite owns the collator from here and frees it with the connection.
+    if (sqlite3_create_collation_v2(sqlite, "tes_alfabetica", SQLITE_UTF16_ALIGNED, collator, &comparaAlfabetica,
+                                    &apagaCollator)
+        != SQLITE_OK) {
+        delete collator;
+        throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível preparar as pesquisas do banco local."));
+    }
+}
+
+QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QVariantList& valores) const
+{
+    QSqlQuery q(conexao());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados local: %1").arg(q.lastError().text()));
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados local: %1").arg(q.lastError().text()));
+    return q;
+}
+
+void BancoLocal::inicia(const QString& fonte)
+{
+    executa(fonte, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void BancoLocal::confirma(const QString& fonte)
+{
+    executa(fonte, QStringLiteral("COMMIT"));
+}
+
+void BancoLocal::desfaz()
+{
+    QSqlQuery q(conexao());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void BancoLocal::copiaDeSeguranca(const QString& destino) const
+{
+    const QFileInfo alvo(destino);
+    const QString absoluto = alvo.absoluteFilePath();
+    if (absoluto == m_caminho)
+        throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança não pode ser gravada sobre o próprio banco."));
+    if (alvo.isDir())
+        throw ErroAplicacao(fonteBanco, QStringLiteral("\"%1\" é uma pasta; indique o nome do arquivo da cópia.")
+                                            .arg(QDir::toNativeSeparators(absoluto)));
+    if (!QDir().mkpath(alvo.absolutePath()))
+        throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível criar a pasta \"%1\".")
+                                            .arg(QDir::toNativeSeparators(alvo.absolutePath())));
+    const QString temporario =
+        absoluto + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        executa(fonteBanco, QStringLiteral("VACUUM INTO ?"), {temporario});
+    } catch (const ErroAplicacao& e) {
+        QFile::remove(temporario);
+        throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: %2")
+                                            .arg(QDir::toNativeSeparators(absoluto), e.description()));
+    }
+    std::error_code erro;
+    std::filesystem::rename(QFile::encodeName(temporario).toStdString(), QFile::encodeName(absoluto).toStdString(),
+                            erro);
+    if (erro) {
+        QFile::remove(temporario);
+        throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: %2")
+                                            .arg(QDir::toNativeSeparators(absoluto),
+                                                 QString::fromLocal8Bit(erro.message())));
+    }
+}

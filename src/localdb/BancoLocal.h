@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <utility>
+
+// One connection to the local SQLite database.
+//
+// Opening a path that does not exist (or an empty file) creates the file
+// with the whole schema. A file that is not a Tesouraria database, or that a
+// newer version made, is refused with an ErroAplicacao and left untouched.
+// The file is shared with the report engine and other programs: it runs in
+// WAL mode with a busy timeout, and every write is one short transaction.
+//
+// Each instance has its own Qt connection name, so several instances (and
+// threads, one instance per thread) may coexist. An instance must be used on
+// the thread that made it, and it must outlive every object that uses it
+// (ConsultasReferencia, CopiasLocais, TabelasRelatorio, the listing model).
+//
+// Every error is an ErroAplicacao whose description is a Portuguese message
+// fit to show the user.
+class BancoLocal
+{
+public:
+    explicit BancoLocal(const QString& caminho);
+    ~BancoLocal();
+    BancoLocal(const BancoLocal&) = delete;
+    BancoLocal& operator=(const BancoLocal&) = delete;
+
+    // The per-user default: the application data folder + "tesouraria.sqlite".
+    // The program uses its setting when one is given.
+    static QString caminhoPadrao();
+
+    const QString& caminho() const { return m_caminho; }
+    QSqlDatabase conexao() const;
+
+    // Prepares `sql`, binds `valores` in order (positional "?") and runs it.
+    // Throws ErroAplicacao naming `fonte` on any failure.
+    QSqlQuery executa(const QString& fonte, const QString& sql, const QVariantList& valores = {}) const;
+
+    // Runs `trabalho` between BEGIN IMMEDIATE and COMMIT; rolls back and
+    // rethrows when it throws. Not reentrant.
+    template <typename F>
+    decltype(auto) emTransacao(const QString& fonte, F&& trabalho)
+    {
+        inicia(fonte);
+        try {
+            if constexpr (std::is_void_v<decltype(trabalho())>) {
+                std::forward<F>(trabalho)();
+                confirma(fonte);
+            } else {
+                auto resultado = std::forward<F>(trabalho)();
+                confirma(fonte);
+                return resultado;
+            }
+        } catch (...) {
+            desfaz();
+            throw;
+        }
+    }
+
+    // A consistent copy of the whole database into `destino` while other
+    // programs may be using it (VACUUM INTO a temporary file beside the
+    // destination, then renamed over it). Throws ErroAplicacao.
+    void copiaDeSeguranca(const QString& destino) const;
+
+private:
+    void abre();
+    void verificaOuCria(bool arquivoNovo);
+    void registraFuncoes();
+    void inicia(const QString& fonte);
+    void confirma(const QString& fonte);
+    void desfaz();
+
+    QString m_caminho;
+    QString m_nomeConexao;
+};

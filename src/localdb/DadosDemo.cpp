@@ -1,0 +1,114 @@
+#include "DadosDemo.h"
+
+#include "BancoLocal.h"
+#include "CopiasLocais.h"
+#include "ErroAplicacao.h"
+#include "LeitorCsv.h"
+#include "TabelasCsv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSqlQuery>
+
+namespace DadosDemo {
+
+namespace {
+
+const QString fonte = QStringLiteral("DadosDemo");
+
+QByteArray le(const QDir& pasta, const QString& arquivo)
+{
+    QFile f(pasta.filePath(arquivo));
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroAplicacao(fonte, QStringLiteral("Não foi possível ler \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
+    return f.readAll();
+}
+
+int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& origem)
+{
+    const QList<LeitorCsv::Registro> registros = LeitorCsv::le(LeitorCsv::decodifica(conteudo));
+    if (registros.isEmpty())
+        return 0;
+    QHash<QString, qsizetype> coluna;
+    for (qsizetype i = 0; i < registros.constFirst().campos.size(); ++i)
+        coluna.insert(registros.constFirst().campos[i].trimmed().toLower(), i);
+
+    CopiasLocais copias(banco);
+    int gravadas = 0;
+    for (qsizetype r = 1; r < registros.size(); ++r) {
+        const LeitorCsv::Registro& reg = registros[r];
+        auto campo = [&](const char* nome) {
+            const qsizetype i = coluna.value(QLatin1String(nome).toString().toLower(), -1);
+            return i >= 0 ? reg.campos.value(i).trimmed() : QString();
+        };
+        CopiaLocal c;
+        bool ok = false;
+        c.numeroFicha = campo("numeroFicha").toInt(&ok);
+        if (!ok)
+            throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: numeroFicha não é um número.").arg(origem).arg(reg.linha));
+        c.codigoSetor = campo("codigoSetor");
+        c.data = campo("data");
+        c.congregacao = campo("congregacao");
+        c.historico = campo("historico");
+        c.entrada = campo("entrada");
+        c.saida = campo("saida");
+        c.mesReferencia = campo("mesReferencia");
+        c.dataLancamento = campo("dataLancamento");
+        c.dataConferencia = campo("dataConferencia");
+        c.codigoCongregacao = campo("codigoCongregacao");
+        c.nomeSetor = campo("nomeSetor");
+        c.usuario = campo("usuario");
+        c.dataUsuario = campo("dataUsuario");
+        c.conta = campo("conta");
+        c.descricaoConta = campo("descricaoConta");
+        c.codigoGrupo = campo("codigoGrupo");
+        c.descricaoGrupo = campo("descricaoGrupo");
+        c.aplicaPadroes();
+        try {
+            copias.insere(c);
+        } catch (const ErroAplicacao& e) {
+            throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: %3").arg(origem).arg(reg.linha).arg(e.description()));
+        }
+        ++gravadas;
+    }
+    return gravadas;
+}
+
+} // namespace
+
+Resumo carrega(BancoLocal& banco, const QString& caminhoPasta)
+{
+    const QDir pasta(caminhoPasta);
+    if (!pasta.exists())
+        throw ErroAplicacao(fonte, QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(caminhoPasta)));
+
+    QSqlQuery q = banco.executa(fonte,
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM planocontas) + (SELECT COUNT(*) FROM congregacao) "
+                       "+ (SELECT COUNT(*) FROM obreiros) + (SELECT COUNT(*) FROM caixa) "
+                       "+ (SELECT COUNT(*) FROM pedido1) + (SELECT COUNT(*) FROM caixasetores)"));
+    if (q.next() && q.value(0).toLongLong() > 0)
+        throw ErroAplicacao(fonte, QStringLiteral("O banco \"%1\" já tem dados; os dados de demonstração só entram "
+                                                  "num banco novo.")
+                                       .arg(QDir::toNativeSeparators(banco.caminho())));
+    q.finish();
+
+    return banco.emTransacao(fonte, [&] {
+        using TabelasCsv::Tabela;
+        auto tabela = [&](Tabela t) {
+            const QString arquivo = TabelasCsv::nome(t) + QStringLiteral(".csv");
+            return TabelasCsv::acrescentaConteudo(banco, t, le(pasta, arquivo), arquivo);
+        };
+        Resumo r;
+        r.contas = tabela(Tabela::PlanoContas);
+        r.congregacoes = tabela(Tabela::Congregacao);
+        r.obreiros = tabela(Tabela::Obreiros);
+        r.movimentosCaixa = tabela(Tabela::Caixa);
+        r.pedidos = tabela(Tabela::Pedido1);
+        r.copiasLocais = carregaCopias(banco, le(pasta, QStringLiteral("caixasetores.csv")), QStringLiteral("caixasetores.csv"));
+        return r;
+    });
+}
+
+} // namespace DadosDemo

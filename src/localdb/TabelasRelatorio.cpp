@@ -1,0 +1,62 @@
+#include "TabelasRelatorio.h"
+
+#include "BancoLocal.h"
+#include "RotuloMes.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString fonte = QStringLiteral("TabelasRelatorio");
+
+} // namespace
+
+PeriodoRelatorio TabelasRelatorio::lePeriodo() const
+{
+    QSqlQuery q = m_banco.executa(fonte,
+        QStringLiteral("SELECT PERIODOINICIAL, PERIODOFINAL, PERIODO, MES FROM Periodo WHERE id = 1"));
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
+bool TabelasRelatorio::gravaPeriodo(const PeriodoRelatorio& p)
+{
+    QSqlQuery q = m_banco.executa(fonte,
+        QStringLiteral("UPDATE Periodo SET PERIODOINICIAL = ?, PERIODOFINAL = ?, PERIODO = ?, MES = ? "
+                       "WHERE id = 1 AND (PERIODOINICIAL IS NOT ? OR PERIODOFINAL IS NOT ? "
+                       "OR PERIODO IS NOT ? OR MES IS NOT ?)"),
+        {p.periodoInicial, p.periodoFinal, p.periodo, p.mes, p.periodoInicial, p.periodoFinal, p.periodo, p.mes});
+    return q.numRowsAffected() > 0;
+}
+
+double TabelasRelatorio::leValorSaidasEnc() const
+{
+    QSqlQuery q = m_banco.executa(fonte, QStringLiteral("SELECT VALOR FROM SAIDASENC WHERE id = 1"));
+    return q.next() ? q.value(0).toDouble() : 0.0;
+}
+
+void TabelasRelatorio::gravaValorSaidasEnc(double valor)
+{
+    m_banco.executa(fonte, QStringLiteral("UPDATE SAIDASENC SET VALOR = ? WHERE id = 1"), {valor});
+}
+
+QList<LinhaBalancete> TabelasRelatorio::balanceteDoMes(const QString& rotuloMes) const
+{
+    QSqlQuery q = m_banco.executa(fonte,
+        QStringLiteral("SELECT DATAPORMES, pago, \"Soma De entrada\", \"Soma De saida\" FROM caixaBALANCETE "
+                       "WHERE DATAPORMES = ? ORDER BY pago"),
+        {rotuloMes});
+    QList<LinhaBalancete> linhas;
+    while (q.next())
+        linhas << LinhaBalancete{q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()};
+    return linhas;
+}
+
+std::optional<double> TabelasRelatorio::receitaDoMes(const QDate& inicio) const
+{
+    const QList<LinhaBalancete> linhas = balanceteDoMes(RotuloMes::rotulo(inicio));
+    if (linhas.isEmpty())
+        return std::nullopt;
+    return linhas.constFirst().somaEntrada;
+}
