@@ -1,0 +1,296 @@
+#include "ComandosLancamento.h"
+
+#include "CaixaMensagem.h"
+#include "Configuracao.h"
+#include "ErroAplicacao.h"
+#include "Relogio.h"
+#include "Sessao.h"
+#include "VinculoRegistro.h"
+#include "modCommands.h"
+#include "modGlobais.h"
+
+namespace {
+
+const QString opcaoInvalida = QStringLiteral("Opção Inválida");
+
+void avisa(const QString& texto)
+{
+    Caixa::mostra(opcaoInvalida, texto, Caixa::Icone::Exclamacao);
+}
+
+} // namespace
+
+ComandosLancamento::ComandosLancamento(CanalRequisicao* canal) : m_canal(canal)
+{
+}
+
+clsAgenda& ComandosLancamento::caixasetores()
+{
+    if (!m_registro)
+        m_registro.emplace();
+    return *m_registro;
+}
+
+bool ComandosLancamento::AtualizaGUI()
+{
+    return VinculoRegistro::AtualizaGUI(caixasetores(), m_campos, usuarioLogado, Relogio::hoje());
+}
+
+bool ComandosLancamento::AtualizaGUI2()
+{
+    return VinculoRegistro::AtualizaGUI2(caixasetores(), m_campos, usuarioLogado, Relogio::hoje());
+}
+
+bool ComandosLancamento::AtualizaGUI3()
+{
+    return VinculoRegistro::AtualizaGUI3(caixasetores(), m_campos, usuarioLogado, Relogio::hoje());
+}
+
+void ComandosLancamento::LimpaCadastro()
+{
+    novoRegistro();
+    AtualizaGUI();
+}
+
+void ComandosLancamento::NovoLancamento()
+{
+    novoRegistro();
+    AtualizaGUI3();
+}
+
+CapturaLancamento::Contexto ComandosLancamento::contexto() const
+{
+    return {usuarioLogado ? usuarioLogado->usuario : QString(), Configuracao::nomeEntidade(),
+            Configuracao::cnpjEntidade()};
+}
+
+bool ComandosLancamento::recusaEntrada()
+{
+    m_foco = CapturaLancamento::VerificaEntrada(m_campos);
+    return !m_foco.isEmpty();
+}
+
+void ComandosLancamento::IncluiLancamento()
+{
+    m_foco = CapturaLancamento::VerificaObrigatorios(m_campos, caixasetores(), Relogio::hoje());
+    if (!m_foco.isEmpty())
+        return;
+    CapturaLancamento::AplicaPadroes(m_campos, CapturaLancamento::Variante::NovoLancamento,
+                                     caixasetores().departamento.idDepartamento);
+    if (!CapturaLancamento::ValidaCampos(m_campos))
+        return;
+    if (!m_campos.txtNFicha.isEmpty()) {
+        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        return;
+    }
+    if (recusaEntrada())
+        return;
+    CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::NovoLancamento, contexto());
+    SalvaLancamento();
+    AtualizaGUI();
+    if (m_campos.txtNFicha.isEmpty()) {
+        Caixa::mostra(QString(), QStringLiteral(" O Campo NUMERO DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve "
+                                                "PREENCHER TODOS OS CAMPOS OBRIGATORIOS! "));
+        m_foco = QStringLiteral("txtdataadmissao");
+        return;
+    }
+    if (caixasetores().numeroFicha > 0) {
+        if (m_copiaLocal)
+            m_copiaLocal->GravaCopiaLocal(m_campos, caixasetores());
+        m_foco = QStringLiteral("txtconta");
+    }
+}
+
+void ComandosLancamento::AlteraCadastro()
+{
+    if (m_consultaConta)
+        m_consultaConta();
+    CapturaLancamento::ZeraValorOposto(m_campos);
+    AlteraLancamento();
+}
+
+void ComandosLancamento::AlteraLancamento()
+{
+    CapturaLancamento::ZeraValorOposto(m_campos);
+    m_campos.txtdatausuario = Relogio::agora();
+    if (!CapturaLancamento::ValidaCampos(m_campos))
+        return;
+    if (m_campos.txtNFicha.isEmpty()) {
+        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        return;
+    }
+    if (recusaEntrada())
+        return;
+    CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::Alteracao, contexto());
+    const bool alterado = SalvaLancamento();
+    AtualizaGUI();
+    CapturaLancamento::ZeraValorOposto(m_campos);
+    if (alterado && m_copiaLocal)
+        m_copiaLocal->AtualizaCopiaLocal(m_campos, caixasetores());
+    m_foco = QStringLiteral("txtconta");
+    novoRegistro();
+    AtualizaGUI3();
+}
+
+void ComandosLancamento::IncluiCadastro()
+{
+    // The number is the whole point of this command: refuse it beside its
+    // box before anything is filled in or sent.
+    if (!CapturaLancamento::LeNumero(m_campos.txtNFicha, &m_campos.lblNFichaErro)) {
+        m_foco = QStringLiteral("txtNFicha");
+        return;
+    }
+    CapturaLancamento::AplicaPadroes(m_campos, CapturaLancamento::Variante::ComNumero,
+                                     caixasetores().departamento.idDepartamento);
+    if (!CapturaLancamento::ValidaCampos(m_campos)) {
+        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        return;
+    }
+    if (recusaEntrada())
+        return;
+    CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::ComNumero, contexto());
+    SalvaComNumero();
+    AtualizaGUI2();
+}
+
+void ComandosLancamento::ConfirmaExclusao()
+{
+    const qint32 numero = caixasetores().numeroFicha;
+    if (numero == 0) {
+        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        return;
+    }
+    const auto resposta = Caixa::pergunta(
+        QStringLiteral("Confirmar Exclusão..."),
+        QStringLiteral("Deseja realmente excluir o Lançamento número: ") + QString::number(numero) + QStringLiteral(" ?"));
+    if (resposta != Caixa::Resposta::Sim)
+        return;
+    ExcluiLancamento();
+    AtualizaGUI();
+}
+
+void ComandosLancamento::VerificaNumero()
+{
+    if (!CapturaLancamento::ValidaCampos(m_campos))
+        return;
+    const auto numero = CapturaLancamento::LeNumero(m_campos.txtnficha2, &m_campos.lblNFicha2Erro);
+    if (!numero) {
+        m_foco = QStringLiteral("txtnficha2");
+        return;
+    }
+    clsFiltroBusca filtro;
+    filtro.numeroFicha = *numero;
+    filtro.departamento.idDepartamento = caixasetores().departamento.idDepartamento;
+    const auto encontrados = ConsultaNumeroFicha(filtro);
+    if (!encontrados)
+        return;
+    if (encontrados->isEmpty()) {
+        m_campos.limpaErros();
+        return;
+    }
+    m_campos.txtnficha2 = QString::number(encontrados->first().numeroFicha);
+    m_campos.txtNome = encontrados->first().nome;
+    Caixa::mostra(QStringLiteral("TramoOnLine"), QStringLiteral("Membro já cadastrado."), Caixa::Icone::Informacao);
+    m_campos.txtnficha2.clear();
+    LimpaCadastro();
+}
+
+std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
+{
+    QString pedido;
+    try {
+        pedido = registro.toPipeStringWithCommand(comando);
+    } catch (const ErroAplicacao& erro) {
+        // A value that would corrupt the record on the wire: nothing is sent.
+        MostraErroAplicacao(erro);
+        return std::nullopt;
+    }
+    return m_canal->requisita(pedido, {esperado});
+}
+
+std::optional<clsAgenda> ComandosLancamento::leResposta(const QString& resposta)
+{
+    try {
+        clsAgenda lido;
+        lido.fromPipeStringWithCommand(resposta);
+        return lido;
+    } catch (const ErroAplicacao& erro) {
+        MostraErroAplicacao(erro);
+        return std::nullopt;
+    }
+}
+
+bool ComandosLancamento::SalvaLancamento()
+{
+    const auto resposta = requisita(caixasetores(), Codigo::Salvar, Codigo::Salvo);
+    if (!resposta)
+        return false;
+    const auto salvo = leResposta(*resposta);
+    if (!salvo)
+        return false;
+    if (salvo->numeroFicha != caixasetores().numeroFicha) {
+        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro SALVO com sucesso"), Caixa::Icone::Informacao);
+        caixasetores().numeroFicha = salvo->numeroFicha;
+    } else {
+        Caixa::mostra(QStringLiteral("ALTERADO"), QStringLiteral("Registro ALTERADO com sucesso"),
+                      Caixa::Icone::Informacao);
+    }
+    return true;
+}
+
+bool ComandosLancamento::SalvaComNumero()
+{
+    const auto resposta = requisita(caixasetores(), Codigo::SalvarComNumero, Codigo::SalvoComNumero);
+    if (!resposta)
+        return false;
+    const auto salvo = leResposta(*resposta);
+    if (!salvo)
+        return false;
+    if (salvo->numeroFicha == caixasetores().numeroFicha)
+        Caixa::mostra(QStringLiteral("Duplicidade de Ficha"), QStringLiteral("Ficha já Exixtente. Não foi Salvo"),
+                      Caixa::Icone::Informacao);
+    else
+        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro de MEMBRO SALVO com sucesso"),
+                      Caixa::Icone::Informacao);
+    LimpaCadastro();
+    m_foco = QStringLiteral("txtNFicha");
+    return true;
+}
+
+bool ComandosLancamento::ExcluiLancamento()
+{
+    const qint32 numero = caixasetores().numeroFicha;
+    if (!requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido))
+        return false;
+    Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
+    LimpaCadastro();
+    if (m_copiaLocal)
+        m_copiaLocal->ExcluiCopiaLocal(numero);
+    return true;
+}
+
+std::optional<QList<clsAgenda>> ComandosLancamento::ConsultaNumeroFicha(const clsFiltroBusca& filtro)
+{
+    QString pedido;
+    try {
+        pedido = filtro.toPipeStringWithCommand(Codigo::Buscar);
+    } catch (const ErroAplicacao& erro) {
+        MostraErroAplicacao(erro);
+        return std::nullopt;
+    }
+    const auto resposta = m_canal->requisita(pedido, {Codigo::Encontrados, Codigo::NadaEncontrado});
+    if (!resposta)
+        return std::nullopt;
+    try {
+        if (ObtemCodigoResposta(*resposta) == Codigo::Encontrados)
+            return clsAgenda::collectionFromPipeStringWithCommand(*resposta);
+    } catch (const ErroAplicacao& erro) {
+        MostraErroAplicacao(erro);
+        return std::nullopt;
+    }
+    Caixa::mostra(QStringLiteral("TramoOnLine"), QStringLiteral("Ficha Autorizada para Cadastro."),
+                  Caixa::Icone::Informacao);
+    m_campos.txtnficha2.clear();
+    LimpaCadastro();
+    return QList<clsAgenda>();
+}

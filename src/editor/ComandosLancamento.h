@@ -1,0 +1,74 @@
+#pragma once
+
+#include "CamposLancamento.h"
+#include "CanalRequisicao.h"
+#include "CapturaLancamento.h"
+#include "CopiaLocalLancamento.h"
+#include "clsAgenda.h"
+#include "clsFiltroBusca.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The entry editor's commands and requests, without a window. The window
+// copies its widgets into `campos()` before a command and shows `campos()`
+// and the control named by `tomaFoco()` afterwards. Boxes go through
+// Caixa; the server is reached through the CanalRequisicao given.
+class ComandosLancamento
+{
+public:
+    explicit ComandosLancamento(CanalRequisicao* canal);
+
+    CamposLancamento& campos() { return m_campos; }
+
+    // The current record; a fresh one is created when none is set.
+    clsAgenda& caixasetores();
+    void setCaixasetores(const clsAgenda& registro) { m_registro = registro; }
+    void novoRegistro() { m_registro = clsAgenda(); }
+
+    // Bindings of the current record (false when no user is logged in).
+    bool AtualizaGUI();
+    bool AtualizaGUI2();
+    bool AtualizaGUI3();
+
+    // Toolbar and buttons.
+    void LimpaCadastro();    // "limpar Cadastro", "Limpar Formulario"
+    void NovoLancamento();   // "NOVO LANÇAMENTO": keeps the header
+    void IncluiLancamento(); // "Incluir Novo"
+    void AlteraCadastro();   // "Alterar Cadastro": lookup, zeroing, update
+    void AlteraLancamento();
+    void IncluiCadastro();   // "Incluir Cadastro"
+    void ConfirmaExclusao(); // "Excluir Cadastro"
+    void VerificaNumero();   // the number availability check
+
+    // Requests. The first three return true when the expected reply came.
+    bool SalvaLancamento();
+    bool SalvaComNumero();
+    bool ExcluiLancamento();
+    std::optional<QList<clsAgenda>> ConsultaNumeroFicha(const clsFiltroBusca& filtro);
+
+    // The control that should get the focus after the last command (its
+    // object name), emptied by the call; empty when none.
+    QString tomaFoco() { return std::exchange(m_foco, QString()); }
+
+    // Hooks for code that lands later: the local copy of saved entries and
+    // the account lookup run by "Alterar Cadastro" before the update.
+    void defineCopiaLocal(CopiaLocalLancamento* copia) { m_copiaLocal = copia; }
+    void defineConsultaConta(std::function<void()> consulta) { m_consultaConta = std::move(consulta); }
+
+private:
+    std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);
+    std::optional<clsAgenda> leResposta(const QString& resposta);
+    CapturaLancamento::Contexto contexto() const;
+    bool recusaEntrada();
+
+    CanalRequisicao* m_canal;
+    CopiaLocalLancamento* m_copiaLocal = nullptr;
+    std::function<void()> m_consultaConta;
+    CamposLancamento m_campos;
+    std::optional<clsAgenda> m_registro;
+    QString m_foco;
+};

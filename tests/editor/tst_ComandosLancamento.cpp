@@ -1,0 +1,352 @@
+#include "CaixaMensagem.h"
+#include "ComandosLancamento.h"
+#include "Relogio.h"
+#include "Sessao.h"
+
+#include <QTest>
+
+namespace {
+
+// Answers each request from a script; a missing answer stands for what the
+// real channel returns after its own box (time-out, failure, no connection).
+class CanalRoteirizado : public CanalRequisicao
+{
+public:
+    std::optional<QString> requisita(const QString& pedido, const QList<qint32>& esperados) override
+    {
+        enviados.append(pedido);
+        esperadosPorPedido.append(esperados);
+        return respostas.isEmpty() ? std::nullopt : respostas.takeFirst();
+    }
+    QStringList enviados;
+    QList<QList<qint32>> esperadosPorPedido;
+    QList<std::optional<QString>> respostas;
+};
+
+class CopiaRegistrada : public CopiaLocalLancamento
+{
+public:
+    void GravaCopiaLocal(CamposLancamento&, const clsAgenda& r) override { chamadas << QStringLiteral("grava %1").arg(r.numeroFicha); }
+    void AtualizaCopiaLocal(CamposLancamento&, const clsAgenda& r) override { chamadas << QStringLiteral("atualiza %1").arg(r.numeroFicha); }
+    void ExcluiCopiaLocal(qint32 n) override { chamadas << QStringLiteral("exclui %1").arg(n); }
+    QStringList chamadas;
+};
+
+QString resposta(qint32 codigo, qint32 numero, const QString& nome = QStringLiteral("x"))
+{
+    clsAgenda r;
+    r.numeroFicha = numero;
+    r.nome = nome;
+    return r.toPipeStringWithCommand(codigo);
+}
+
+clsAgenda enviado(const QString& pedido)
+{
+    clsAgenda r;
+    r.fromPipeStringWithCommand(pedido);
+    return r;
+}
+
+clsAgenda carregado()
+{
+    clsAgenda r;
+    r.numeroFicha = 1532;
+    r.Data = QDate(2024, 3, 10);
+    r.nome = QStringLiteral("Conta de luz");
+    r.n = QStringLiteral("0,00");
+    r.saida = QStringLiteral("89,90");
+    r.conta = QStringLiteral("020101");
+    r.entidade = QStringLiteral("IGREJA X");
+    r.IGREJA = QStringLiteral("VILA NOVA");
+    r.nascido = QStringLiteral("01/03/2024");
+    return r;
+}
+
+struct Editor {
+    CanalRoteirizado canal;
+    CopiaRegistrada copia;
+    ComandosLancamento comandos{&canal};
+    Editor()
+    {
+        comandos.defineCopiaLocal(&copia);
+        comandos.AtualizaGUI();
+    }
+};
+
+} // namespace
+
+class tst_ComandosLancamento : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        clsUsuario u;
+        u.usuario = QStringLiteral("maria");
+        u.departamento.idDepartamento = 7;
+        u.departamento.dsDepartamento = QStringLiteral("SETOR 7");
+        usuarioLogado = u;
+    }
+
+    void incluiNovoGetsNumber()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.canal.respostas << resposta(7, 1234);
+        e.comandos.IncluiLancamento();
+        QCOMPARE(e.canal.enviados.size(), 1);
+        QVERIFY(e.canal.enviados[0].startsWith(QLatin1String("6|0|")));
+        QCOMPARE(e.canal.esperadosPorPedido[0], QList<qint32>{7});
+        const clsAgenda r = enviado(e.canal.enviados[0]);
+        QCOMPARE(r.nome, QStringLiteral("."));
+        QCOMPARE(r.IGREJA, QStringLiteral("."));
+        QCOMPARE(r.bairro, QStringLiteral("0,00"));
+        QCOMPARE(r.n, QStringLiteral("0,00"));
+        QCOMPARE(r.nascido, QStringLiteral("01/03/2024"));
+        QCOMPARE(r.niver, QStringLiteral("03/2024"));
+        QCOMPARE(r.departamento.idDepartamento, 7);
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro SALVO com sucesso"));
+        QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1234"));
+        QCOMPARE(e.comandos.campos().txtn, QStringLiteral("0,00")); // shown from the saved record
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 1234")});
+        QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtconta"));
+    }
+
+    void incluiNovoWithoutReply()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.IncluiLancamento();
+        QCOMPARE(e.canal.enviados.size(), 1);
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].texto,
+                 QStringLiteral(" O Campo NUMERO DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve PREENCHER TODOS "
+                                "OS CAMPOS OBRIGATORIOS! "));
+        QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtdataadmissao"));
+        QCOMPARE(e.copia.chamadas, QStringList());
+        QCOMPARE(e.comandos.caixasetores().numeroFicha, 0);
+    }
+
+    void incluiNovoRefusals_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("empty month") << "txtnascido" << ""
+                                     << " O Campo MES DE REFERENCIA NÃO pode estar em BRANCO. Você deve PREENCHER! ";
+        QTest::newRow("loaded entry") << "txtNFicha" << "77" << "Para que seja gerado um novo cadastro, limpe o formulario";
+        QTest::newRow("pipe in history") << "txtNome" << "luz|agua"
+                                         << "O campo \"Historico\" não pode conter o caractere \"|\".";
+        QTest::newRow("income not amount") << "txtn" << "cem"
+                                           << "O campo \"VR. - Entrada\" deve conter um valor em reais, por exemplo 1.234,50.";
+    }
+    void incluiNovoRefusals()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        Caixa::Gravador gravador;
+        Editor e;
+        CamposLancamento& c = e.comandos.campos();
+        QString* alvo = campo == QLatin1String("txtnascido") ? &c.txtnascido
+                        : campo == QLatin1String("txtNFicha") ? &c.txtNFicha
+                        : campo == QLatin1String("txtNome")   ? &c.txtNome
+                                                              : &c.txtn;
+        *alvo = valor;
+        e.comandos.IncluiLancamento();
+        QCOMPARE(e.canal.enviados, QStringList());
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QTEST(gravador.mostradas[0].texto, "texto");
+        if (campo != QLatin1String("txtNFicha"))
+            QCOMPARE(e.comandos.tomaFoco(), campo);
+    }
+
+    void alteraOnFreshWindowWarns()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        int consultas = 0;
+        e.comandos.defineConsultaConta([&] { ++consultas; });
+        e.comandos.AlteraCadastro();
+        QCOMPARE(consultas, 1);
+        QCOMPARE(e.canal.enviados, QStringList());
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Opção Inválida"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Primeiro localize um cadastro"));
+    }
+
+    void alteraLoadedExpenseEntry()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.setCaixasetores(carregado());
+        e.comandos.AtualizaGUI();
+        e.comandos.campos().txttipo = QStringLiteral("Saida");
+        e.comandos.campos().txtn = QStringLiteral("50,00");
+        e.comandos.campos().txtbairro = QStringLiteral("99,90");
+        e.canal.respostas << resposta(7, 1532);
+        e.comandos.AlteraCadastro();
+        QCOMPARE(e.canal.enviados.size(), 1);
+        const clsAgenda r = enviado(e.canal.enviados[0]);
+        QCOMPARE(r.numeroFicha, 1532);
+        QCOMPARE(r.n, QStringLiteral("0,00"));
+        QCOMPARE(r.saida, QStringLiteral("99,90"));
+        QCOMPARE(r.entidade, QStringLiteral("IGREJA X"));
+        QCOMPARE(r.nascido, QStringLiteral("03/2024"));
+        QCOMPARE(r.datausuario, QStringLiteral("15/03/2024 09:00:00"));
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro ALTERADO com sucesso"));
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("atualiza 1532")});
+        // Ready for the next entry of the same congregation and month.
+        QCOMPARE(e.comandos.campos().txtNFicha, QString());
+        QCOMPARE(e.comandos.campos().txtNome, QString());
+        QCOMPARE(e.comandos.campos().txtIGREJA, QStringLiteral("VILA NOVA"));
+        QCOMPARE(e.comandos.campos().txtnascido, QStringLiteral("03/2024"));
+        QCOMPARE(e.comandos.caixasetores().numeroFicha, 0);
+        QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtconta"));
+    }
+
+    void incluiCadastroDuplicate()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.campos().txtNFicha = QStringLiteral("900");
+        e.comandos.campos().txtIGREJA = QStringLiteral("OUTRA");
+        e.comandos.campos().txtsetor = QStringLiteral("3");
+        e.canal.respostas << resposta(9, 900);
+        e.comandos.IncluiCadastro();
+        QCOMPARE(e.canal.enviados.size(), 1);
+        QVERIFY(e.canal.enviados[0].startsWith(QLatin1String("8|900|")));
+        const clsAgenda r = enviado(e.canal.enviados[0]);
+        QCOMPARE(r.setor, QStringLiteral("7"));
+        QCOMPARE(r.setornome, QStringLiteral("SETOR 7"));
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Duplicidade de Ficha"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Ficha já Exixtente. Não foi Salvo"));
+        QCOMPARE(e.comandos.campos().txtNFicha, QString());
+        QCOMPARE(e.comandos.campos().txtIGREJA, QString());
+        QCOMPARE(e.comandos.campos().txtregistro, QStringLiteral("caixasetores"));
+        QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtNFicha"));
+        QCOMPARE(e.copia.chamadas, QStringList());
+
+        // The next save carries the book label until a binding restores it.
+        e.canal.respostas << resposta(7, 901);
+        e.comandos.IncluiLancamento();
+        QCOMPARE(enviado(e.canal.enviados[1]).registro, QStringLiteral("caixasetores"));
+        QCOMPARE(e.comandos.campos().txtregistro, QStringLiteral("LIVRO"));
+    }
+
+    void incluiCadastroNumberRefused_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("empty") << "" << "Digite o número do lançamento";
+        QTest::newRow("letters") << "12b" << "Número inválido: use só algarismos";
+    }
+    void incluiCadastroNumberRefused()
+    {
+        QFETCH(QString, numero);
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.campos().txtNFicha = numero;
+        e.comandos.IncluiCadastro();
+        QCOMPARE(e.canal.enviados, QStringList());
+        QCOMPARE(gravador.mostradas.size(), 0);
+        QTEST(e.comandos.campos().lblNFichaErro, "motivo");
+        QCOMPARE(e.comandos.campos().txtNome, QString()); // no defaults filled in
+        QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtNFicha"));
+    }
+
+    void exclusao_data()
+    {
+        QTest::addColumn<bool>("carregar");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<int>("enviados");
+        QTest::newRow("fresh window: warning only") << false << true << 0;
+        QTest::newRow("answered No") << true << false << 0;
+        QTest::newRow("answered Yes") << true << true << 1;
+    }
+    void exclusao()
+    {
+        QFETCH(bool, carregar);
+        QFETCH(bool, sim);
+        QFETCH(int, enviados);
+        Caixa::Gravador gravador;
+        gravador.proximaResposta(sim ? Caixa::Resposta::Sim : Caixa::Resposta::Nao);
+        Editor e;
+        if (carregar) {
+            e.comandos.setCaixasetores(carregado());
+            e.comandos.AtualizaGUI();
+        }
+        e.canal.respostas << QStringLiteral("11|");
+        e.comandos.ConfirmaExclusao();
+        QCOMPARE(e.canal.enviados.size(), enviados);
+        if (!carregar) {
+            QCOMPARE(gravador.mostradas.size(), 1);
+            QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Primeiro localize um cadastro"));
+            return;
+        }
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Confirmar Exclusão..."));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Deseja realmente excluir o Lançamento número: 1532 ?"));
+        QCOMPARE(gravador.mostradas[0].botoes, Caixa::Botoes::SimNao);
+        QCOMPARE(gravador.mostradas[0].padrao, Caixa::Resposta::Nao);
+        if (!sim) {
+            QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1532"));
+            QCOMPARE(gravador.mostradas.size(), 1);
+            return;
+        }
+        QVERIFY(e.canal.enviados[0].startsWith(QLatin1String("10|1532|")));
+        QCOMPARE(gravador.mostradas[1].texto, QStringLiteral("Registro excluido com sucesso"));
+        QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Excluiu"));
+        QCOMPARE(e.comandos.campos().txtNFicha, QString());
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("exclui 1532")});
+    }
+
+    void verificaNumero_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("free number") << "321" << "14|" << "Ficha Autorizada para Cadastro." << "";
+        QTest::newRow("known number") << "321" << resposta(13, 321) + QStringLiteral("@@@") + resposta(13, 5).mid(3)
+                                      << "Membro já cadastrado." << "";
+        QTest::newRow("not a number") << "abc" << "" << "" << "Número inválido: use só algarismos";
+        QTest::newRow("empty") << "" << "" << "" << "Digite o número do lançamento";
+    }
+    void verificaNumero()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, resposta);
+        QFETCH(QString, caixa);
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.campos().txtnficha2 = numero;
+        e.comandos.campos().txtNome = QStringLiteral("digitado");
+        if (!resposta.isEmpty())
+            e.canal.respostas << resposta;
+        e.comandos.VerificaNumero();
+        QTEST(e.comandos.campos().lblNFicha2Erro, "erro");
+        if (caixa.isEmpty()) {
+            QCOMPARE(e.canal.enviados, QStringList());
+            QCOMPARE(gravador.mostradas.size(), 0);
+            return;
+        }
+        QCOMPARE(e.canal.enviados.size(), 1);
+        clsFiltroBusca filtro;
+        filtro.fromPipeStringWithCommand(e.canal.enviados[0]);
+        QCOMPARE(filtro.numeroFicha, 321);
+        QCOMPARE(filtro.departamento.idDepartamento, 7);
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].texto, caixa);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("TramoOnLine"));
+        QCOMPARE(e.comandos.campos().txtnficha2, QString());
+        QCOMPARE(e.comandos.campos().txtNome, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ComandosLancamento)
+#include "tst_ComandosLancamento.moc"
