@@ -9,7 +9,7 @@
 #include <QString>
 #include <QTimer>
 
-#include <initializer_list>
+#include <QList>
 
 class QTcpSocket;
 
@@ -103,7 +103,7 @@ signals:
 private:
     friend int AguardaResposta(QTimer* timer);
     friend ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut,
-                                         std::initializer_list<qint32> codigosEsperados);
+                                         const QList<qint32>& codigosEsperados);
 
     // Marks the connection busy for a scope.
     class Ocupacao

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut,
-                              std::initializer_list<qint32> codigosEsperados)
+                              const QList<qint32>& codigosEsperados)
 {
     using Desfecho = ResultadoRequisicao::Desfecho;
     ResultadoRequisicao resultado;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTimer>
 
-#include <initializer_list>
+#include <QList>
 
 // What became of a request; the boxes have been shown already.
 struct ResultadoRequisicao
@@ -35,4 +35,4 @@ struct ResultadoRequisicao
 // longer be trusted). A message Windows-1252 cannot carry is refused the same
 // way, before anything is sent. Refused (Ocupado) while another request runs.
 ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut,
-                              std::initializer_list<qint32> codigosEsperados);
+                              const QList<qint32>& codigosEsperados);

@@ -44,6 +44,10 @@ bool RespostaCompleta(QByteArrayView bytes, qint32 comandoEnviado)
     if (ehColecao(comandoEnviado, codigo)) {
         if (carga.isEmpty())
             return true; // an empty collection
+        // No record may end in "@" (the writer refuses it), so a trailing
+        // "@" is a separator still on its way.
+        if (carga.endsWith('@'))
+            return false;
         // Earlier records are closed by their "@@@"; the last one must have
         // all its separators.
         const qsizetype ultimo = carga.lastIndexOf(QByteArrayView("@@@"));
