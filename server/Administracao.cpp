@@ -1,0 +1,170 @@
+#include "Administracao.h"
+
+#include "BrFormat.h"
+#include "ConfiguracaoServidor.h"
+#include "Enquadrador.h"
+#include "PipeText.h"
+#include "Windows1252.h"
+
+namespace {
+
+// Names travel to the client in the login reply and in every entry, so
+// they must be something the wire format can carry.
+QString erroDeTexto(const QString& texto, const QString& campo)
+{
+    try {
+        PipeText::checkText(texto, campo, QStringLiteral("administração"));
+    } catch (const ErroAplicacao& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+QString erroDeSenha(const QString& senha)
+{
+    if (senha.isEmpty())
+        return QStringLiteral("A senha não pode ser vazia.");
+    // The client cannot send these, so such a password could never log in.
+    if (senha.contains(u'|') || !Windows1252::canEncode(senha))
+        return QStringLiteral("A senha não pode conter \"|\" nem caracteres fora do Windows-1252.");
+    return QString();
+}
+
+QString comando(qint32 c)
+{
+    switch (c) {
+    case 6:
+        return QStringLiteral("6 (salvar)");
+    case 8:
+        return QStringLiteral("8 (salvar com número)");
+    case 10:
+        return QStringLiteral("10 (excluir)");
+    default:
+        return QString::number(c);
+    }
+}
+
+template <class F>
+QString protegido(F f)
+{
+    try {
+        return f();
+    } catch (const ErroArmazem& e) {
+        return QStringLiteral("Falha no banco: %1").arg(QString::fromStdString(e.what()));
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    }
+}
+
+} // namespace
+
+namespace Administracao {
+
+QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome)
+{
+    if (id <= 0)
+        return QStringLiteral("O número do departamento deve ser maior que zero.");
+    if (nome.trimmed().isEmpty())
+        return QStringLiteral("O nome do departamento não pode ser vazio.");
+    if (const QString erro = erroDeTexto(nome, QStringLiteral("nome")); !erro.isEmpty())
+        return erro;
+    if (nome.endsWith(u'@'))
+        return QStringLiteral("O nome do departamento não pode terminar com \"@\".");
+    if (Windows1252::encode(nome).size() > Enquadrador::nomeMaximo)
+        return QStringLiteral("O nome do departamento pode ter até %1 caracteres.").arg(Enquadrador::nomeMaximo);
+    return protegido([&] {
+        if (armazem.departamento(id))
+            return QStringLiteral("O departamento %1 já existe.").arg(id);
+        clsDepartamento d;
+        d.idDepartamento = id;
+        d.dsDepartamento = nome;
+        armazem.incluiDepartamento(d);
+        return QString();
+    });
+}
+
+QString listaDepartamentos(Armazem& armazem, QTextStream& saida)
+{
+    return protegido([&] {
+        for (const clsDepartamento& d : armazem.departamentos())
+            saida << d.idDepartamento << '\t' << d.dsDepartamento << '\n';
+        return QString();
+    });
+}
+
+QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento, const QString& senha,
+                      Senhas::Custo custo)
+{
+    if (nome.isEmpty() || nome != nome.trimmed())
+        return QStringLiteral("O nome do usuário não pode ser vazio nem ter brancos nas pontas.");
+    if (const QString erro = erroDeTexto(nome, QStringLiteral("usuario")); !erro.isEmpty())
+        return erro;
+    if (const QString erro = erroDeSenha(senha); !erro.isEmpty())
+        return erro;
+    return protegido([&] {
+        const std::optional<clsDepartamento> d = armazem.departamento(departamento);
+        if (!d)
+            return QStringLiteral("O departamento %1 não existe.").arg(departamento);
+        if (armazem.usuario(nome))
+            return QStringLiteral("O usuário %1 já existe.").arg(nome);
+        armazem.incluiUsuario({nome, Senhas::gera(senha, custo), *d});
+        return QString();
+    });
+}
+
+QString alteraSenha(Armazem& armazem, const QString& nome, const QString& senha, Senhas::Custo custo)
+{
+    if (const QString erro = erroDeSenha(senha); !erro.isEmpty())
+        return erro;
+    return protegido([&] {
+        if (!armazem.usuario(nome))
+            return QStringLiteral("O usuário %1 não existe.").arg(nome);
+        armazem.alteraSenha(nome, Senhas::gera(senha, custo));
+        return QString();
+    });
+}
+
+QString listaUsuarios(Armazem& armazem, QTextStream& saida)
+{
+    return protegido([&] {
+        for (const UsuarioArmazenado& u : armazem.usuarios())
+            saida << u.nome << '\t' << u.departamento.idDepartamento << '\t' << u.departamento.dsDepartamento << '\n';
+        return QString();
+    });
+}
+
+QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStream& saida)
+{
+    return protegido([&] {
+        for (const EntradaAuditoria& e : armazem.auditoria(filtro)) {
+            saida << '#' << e.id << ' ' << BrFormat::formatDateTime(e.momento.toLocalTime()) << " usuario=" << e.usuario
+                  << " departamento=" << e.departamento << " comando=" << comando(e.comando) << " numero=" << e.numero
+                  << '\n';
+            saida << "  antes:  " << (e.antes.isEmpty() ? QStringLiteral("(nenhum)") : e.antes) << '\n';
+            saida << "  depois: " << (e.depois.isEmpty() ? QStringLiteral("(nenhum)") : e.depois) << '\n';
+        }
+        return QString();
+    });
+}
+
+QString preparaDemo(Armazem& armazem, const ConfiguracaoServidor& config)
+{
+    const QString erro = protegido([&] {
+        if (!armazem.departamento(config.demoDepartamento))
+            return incluiDepartamento(armazem, config.demoDepartamento, config.demoNomeDepartamento);
+        return QString();
+    });
+    if (!erro.isEmpty())
+        return erro;
+    return protegido([&] {
+        if (armazem.usuario(config.demoUsuario))
+            return QString();
+        if (config.demoSenha.isEmpty())
+            return QStringLiteral("Defina a senha de demonstração em TESOURARIA_DEMO_PASSWORD ou na chave demo/senha "
+                                  "do arquivo de configuração.");
+        return incluiUsuario(armazem, config.demoUsuario, config.demoDepartamento, config.demoSenha,
+                             Senhas::custoDoNome(config.custoSenha));
+    });
+}
+
+} // namespace Administracao

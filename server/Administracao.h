@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Armazem.h"
+#include "Senhas.h"
+
+#include <QTextStream>
+
+struct ConfiguracaoServidor;
+
+// The administration commands over the store. Each returns an error text
+// for the operator, empty on success; listings go to `saida`.
+namespace Administracao {
+
+QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome);
+QString listaDepartamentos(Armazem& armazem, QTextStream& saida);
+
+QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento, const QString& senha,
+                      Senhas::Custo custo);
+QString alteraSenha(Armazem& armazem, const QString& nome, const QString& senha, Senhas::Custo custo);
+QString listaUsuarios(Armazem& armazem, QTextStream& saida);
+
+QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStream& saida);
+
+// Creates the demo department and user of the settings when missing; an
+// existing demo user keeps the password it has.
+QString preparaDemo(Armazem& armazem, const ConfiguracaoServidor& config);
+
+} // namespace Administracao

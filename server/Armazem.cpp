@@ -1,0 +1,6 @@
+#include "Armazem.h"
+
+QString Armazem::chaveDeBusca(const QString& texto)
+{
+    return texto.toCaseFolded();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "clsAgenda.h"
+#include "clsDepartamento.h"
+#include "clsFiltroBusca.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+// A failure of the store (cannot open, SQL error, full disk); the request
+// that met it is answered with 0 and nothing of it is kept.
+class ErroArmazem : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct UsuarioArmazenado {
+    QString nome;
+    QByteArray hashSenha;
+    clsDepartamento departamento;
+};
+
+// An entry as stored: its wire text (125 fields, number and department
+// already the stored ones) and the columns searched on.
+struct LancamentoArmazenado {
+    qint32 numero = 0;
+    qint32 departamento = 0;
+    std::optional<qint32> numeroPedido; // the number asked for with command 8
+    QDate data;
+    QString nome;
+    double valor = 0.0;
+    QString texto;
+};
+
+struct EntradaAuditoria {
+    qint64 id = 0;
+    QDateTime momento; // UTC
+    QString usuario;
+    qint32 departamento = 0;
+    qint32 comando = 0;
+    qint32 numero = 0;
+    QString antes;  // wire text before the write; empty for a new entry
+    QString depois; // wire text after the write; empty for a deletion
+};
+
+struct FiltroAuditoria {
+    std::optional<qint32> numero;
+    QString usuario;
+    QDate de;  // local dates, both inclusive; invalid = no limit
+    QDate ate;
+};
+
+// The store behind the server. One instance is used by one thread only.
+// Every method throws ErroArmazem on failure.
+class Armazem
+{
+public:
+    virtual ~Armazem() = default;
+
+    virtual void criaEsquema() = 0;
+
+    virtual void iniciaTransacao() = 0;
+    virtual void confirmaTransacao() = 0;
+    virtual void desfazTransacao() = 0;
+    // Savepoints inside a transaction, so one failing write of a batch
+    // leaves the others whole.
+    virtual void marcaPonto() = 0;
+    virtual void liberaPonto() = 0;
+    virtual void voltaAoPonto() = 0;
+
+    virtual QList<clsDepartamento> departamentos() = 0;
+    virtual std::optional<clsDepartamento> departamento(qint32 id) = 0;
+    virtual void incluiDepartamento(const clsDepartamento& departamento) = 0;
+
+    virtual QList<UsuarioArmazenado> usuarios() = 0;
+    virtual std::optional<UsuarioArmazenado> usuario(const QString& nome) = 0;
+    virtual void incluiUsuario(const UsuarioArmazenado& usuario) = 0;
+    virtual void alteraSenha(const QString& nome, const QByteArray& hash) = 0;
+
+    // The wire text of an entry of the department, if there is one.
+    virtual std::optional<QString> lancamento(qint32 departamento, qint32 numero) = 0;
+    // True when the department has an entry with this number, or one that
+    // was stored when this number was asked for.
+    virtual bool numeroOcupado(qint32 departamento, qint32 numero) = 0;
+    // The next entry number: never given before, never in use as an entry
+    // or an asked-for number, and not `evitar`.
+    virtual qint32 reservaNumero(qint32 evitar) = 0;
+    virtual void incluiLancamento(const LancamentoArmazenado& lancamento) = 0;
+    virtual void alteraLancamento(const LancamentoArmazenado& lancamento) = 0;
+    virtual void excluiLancamento(qint32 departamento, qint32 numero) = 0;
+    // Wire texts of the matching entries of the department, by number;
+    // at most `limite` of them.
+    virtual QStringList buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite) = 0;
+
+    virtual void registraAuditoria(const EntradaAuditoria& entrada) = 0;
+    virtual QList<EntradaAuditoria> auditoria(const FiltroAuditoria& filtro) = 0;
+
+    // The search key of a history text: case folded, accents kept.
+    static QString chaveDeBusca(const QString& texto);
+};

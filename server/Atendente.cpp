@@ -1,0 +1,277 @@
+#include "Atendente.h"
+
+#include "Armazem.h"
+#include "CacheCredenciais.h"
+#include "ConfiguracaoServidor.h"
+#include "FilaArmazem.h"
+#include "Senhas.h"
+#include "Windows1252.h"
+#include "clsAgenda.h"
+#include "clsFiltroBusca.h"
+#include "clsUsuario.h"
+#include "modCommands.h"
+
+#include <QDateTime>
+#include <QThreadPool>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Larger amounts are taken for garbage rather than a ledger value.
+constexpr double valorMaximo = 1e13;
+
+QByteArray codigoComTexto(qint32 codigo, const QString& texto)
+{
+    return QByteArray::number(codigo) + '|' + Windows1252::encode(texto);
+}
+
+QByteArray codigo(qint32 c)
+{
+    return QByteArray::number(c);
+}
+
+enum class Desfecho { Falhou, Gravado, NaoEncontrado, Duplicado };
+
+struct EstadoGravacao {
+    Desfecho desfecho = Desfecho::Falhou;
+    qint32 numero = 0;
+    QString texto;
+};
+
+} // namespace
+
+Resposta Atendente::falha(const QString& motivo)
+{
+    return {codigo(Codigo::Falha), QStringLiteral("0 %1").arg(motivo)};
+}
+
+void Atendente::entrega(QPointer<QObject> alvo, std::function<void()> funcao)
+{
+    QMetaObject::invokeMethod(
+        m_r.correio,
+        [alvo, funcao = std::move(funcao)] {
+            if (alvo)
+                funcao();
+        },
+        Qt::QueuedConnection);
+}
+
+void Atendente::atende(qint32 c, const QByteArray& conteudo, Sessao& sessao, QObject* alvo, Fim fim)
+{
+    if (c == Codigo::Login) {
+        login(conteudo, sessao, alvo, std::move(fim));
+        return;
+    }
+    if (!sessao.logado) {
+        fim(falha(QStringLiteral("sem login")));
+        return;
+    }
+    switch (c) {
+    case Codigo::Salvar:
+    case Codigo::SalvarComNumero:
+    case Codigo::Excluir:
+        grava(c, conteudo, sessao, alvo, std::move(fim));
+        return;
+    case Codigo::Buscar:
+        busca(conteudo, sessao, alvo, std::move(fim));
+        return;
+    default:
+        fim(falha(QStringLiteral("comando desconhecido")));
+    }
+}
+
+void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObject> alvo, Fim fim)
+{
+    // A new login ends the session the connection had, whatever its outcome.
+    sessao = Sessao();
+    clsUsuario pedido;
+    try {
+        pedido.fromPipeString(Windows1252::decode(conteudo));
+    } catch (const ErroAplicacao&) {
+        fim(falha(QStringLiteral("login malformado")));
+        return;
+    }
+    auto encontrado = std::make_shared<std::optional<UsuarioArmazenado>>();
+    const QString nome = pedido.usuario;
+    const QString senha = pedido.senha;
+    Sessao* pSessao = &sessao;
+
+    // Runs on the main thread once the password is judged.
+    auto decide = [this, encontrado, pSessao, alvo, fim](bool aceito) {
+        entrega(alvo, [encontrado, aceito, pSessao, fim] {
+            if (!aceito) {
+                fim({codigo(Codigo::LoginNegado), QStringLiteral("5")});
+                return;
+            }
+            const UsuarioArmazenado& u = **encontrado;
+            *pSessao = Sessao{true, u.nome, u.departamento};
+            // The reply never carries the stored secret: its password field is empty.
+            clsUsuario resposta;
+            resposta.usuario = u.nome;
+            resposta.departamento = u.departamento;
+            fim({codigoComTexto(Codigo::LoginAceito, resposta.toPipeString()), QStringLiteral("4")});
+        });
+    };
+    m_r.leitura.enfileira(
+        {[encontrado, nome](Armazem& a) { *encontrado = a.usuario(nome); },
+         [this, encontrado, senha, alvo, fim, decide](bool ok) {
+             if (!ok) {
+                 entrega(alvo, [fim] { fim(falha(QStringLiteral("armazem"))); });
+                 return;
+             }
+             const std::optional<UsuarioArmazenado>& u = *encontrado;
+             if (u && m_r.cache.contem(u->nome, u->hashSenha, senha)) {
+                 decide(true);
+                 return;
+             }
+             // The slow check runs on the hash pool, never on the main thread.
+             m_r.hashes.start([this, encontrado, senha, decide] {
+                 const std::optional<UsuarioArmazenado>& usuario = *encontrado;
+                 if (!usuario) {
+                     Senhas::confere(m_r.hashFicticio, senha);
+                     decide(false);
+                     return;
+                 }
+                 const bool aceito = Senhas::confere(usuario->hashSenha, senha);
+                 if (aceito)
+                     m_r.cache.guarda(usuario->nome, usuario->hashSenha, senha);
+                 decide(aceito);
+             });
+         }});
+}
+
+void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim)
+{
+    clsAgenda registro;
+    try {
+        registro.fromPipeString(Windows1252::decode(conteudo));
+        if (!std::isfinite(registro.Valor) || std::abs(registro.Valor) > valorMaximo)
+            throw ErroAplicacao(QString::fromLatin1(clsAgenda::sourceName), QStringLiteral("valor fora da faixa"));
+        registro.departamento = sessao.departamento;
+        // Nothing is stored that could not be sent back.
+        (void)registro.toPipeString();
+    } catch (const ErroAplicacao&) {
+        fim(falha(QStringLiteral("registro malformado")));
+        return;
+    }
+    const qint32 pedido = registro.numeroFicha;
+    if ((c == Codigo::Salvar && pedido < 0) || (c == Codigo::Excluir && pedido <= 0)) {
+        fim(falha(QStringLiteral("numero invalido")));
+        return;
+    }
+
+    auto estado = std::make_shared<EstadoGravacao>();
+    const QString usuario = sessao.usuario;
+    const qint32 depto = sessao.departamento.idDepartamento;
+    auto executa = [c, registro, pedido, estado, usuario, depto](Armazem& a) mutable {
+        EntradaAuditoria auditoria;
+        auditoria.momento = QDateTime::currentDateTimeUtc();
+        auditoria.usuario = usuario;
+        auditoria.departamento = depto;
+        auditoria.comando = c;
+        LancamentoArmazenado l;
+        l.departamento = depto;
+        l.data = registro.Data;
+        l.nome = registro.nome;
+        l.valor = registro.Valor;
+
+        if (c == Codigo::Excluir) {
+            const std::optional<QString> antes = a.lancamento(depto, pedido);
+            if (!antes) {
+                estado->desfecho = Desfecho::NaoEncontrado;
+                return;
+            }
+            a.excluiLancamento(depto, pedido);
+            auditoria.numero = pedido;
+            auditoria.antes = *antes;
+        } else if (c == Codigo::Salvar && pedido != 0) {
+            const std::optional<QString> antes = a.lancamento(depto, pedido);
+            if (!antes) {
+                estado->desfecho = Desfecho::NaoEncontrado;
+                return;
+            }
+            l.numero = pedido;
+            l.texto = registro.toPipeString();
+            a.alteraLancamento(l);
+            auditoria.numero = pedido;
+            auditoria.antes = *antes;
+            auditoria.depois = l.texto;
+        } else {
+            // A new entry (6 with number 0) or one under a chosen number (8).
+            // The chosen number is kept as the entry's asked-for number and
+            // the entry gets a fresh one, so the reply's number differs from
+            // the one sent: that is how the client tells success from a
+            // duplicate.
+            if (c == Codigo::SalvarComNumero && pedido > 0 && a.numeroOcupado(depto, pedido)) {
+                estado->desfecho = Desfecho::Duplicado;
+                estado->numero = pedido;
+                return;
+            }
+            l.numero = a.reservaNumero(pedido);
+            if (c == Codigo::SalvarComNumero && pedido > 0)
+                l.numeroPedido = pedido;
+            registro.numeroFicha = l.numero;
+            l.texto = registro.toPipeString();
+            a.incluiLancamento(l);
+            auditoria.numero = l.numero;
+            auditoria.depois = l.texto;
+        }
+        a.registraAuditoria(auditoria);
+        estado->desfecho = Desfecho::Gravado;
+        estado->numero = auditoria.numero;
+        estado->texto = auditoria.depois;
+    };
+    auto conclui = [this, c, estado, conteudo, alvo, fim](bool ok) {
+        Resposta r;
+        if (!ok) {
+            r = falha(QStringLiteral("armazem"));
+        } else if (estado->desfecho == Desfecho::NaoEncontrado) {
+            r = falha(QStringLiteral("numero %1 nao encontrado").arg(estado->numero));
+        } else if (estado->desfecho == Desfecho::Duplicado) {
+            // The sent record back unchanged: same number, nothing stored.
+            r = {QByteArray::number(Codigo::SalvoComNumero) + '|' + conteudo,
+                 QStringLiteral("9 duplicado numero=%1").arg(estado->numero)};
+        } else if (c == Codigo::Excluir) {
+            r = {codigo(Codigo::Excluido), QStringLiteral("11 numero=%1").arg(estado->numero)};
+        } else {
+            const qint32 resposta = c == Codigo::Salvar ? Codigo::Salvo : Codigo::SalvoComNumero;
+            r = {codigoComTexto(resposta, estado->texto), QStringLiteral("%1 numero=%2").arg(resposta).arg(estado->numero)};
+        }
+        entrega(alvo, [fim, r] { fim(r); });
+    };
+    if (c == Codigo::Excluir || (c == Codigo::Salvar && pedido != 0))
+        estado->numero = pedido;
+    m_r.gravacao.enfileira({std::move(executa), std::move(conclui)});
+}
+
+void Atendente::busca(const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim)
+{
+    clsFiltroBusca filtro;
+    try {
+        filtro.fromPipeString(Windows1252::decode(conteudo));
+    } catch (const ErroAplicacao&) {
+        fim(falha(QStringLiteral("filtro malformado")));
+        return;
+    }
+    const qint32 depto = sessao.departamento.idDepartamento;
+    const int limite = m_r.config.maxResultados;
+    auto resposta = std::make_shared<Resposta>();
+    m_r.leitura.enfileira(
+        {[filtro, depto, limite, resposta](Armazem& a) {
+             const QStringList textos = a.buscaLancamentos(filtro, depto, limite + 1);
+             if (textos.size() > limite) {
+                 *resposta = falha(QStringLiteral("busca acima de %1 registros").arg(limite));
+             } else if (textos.isEmpty()) {
+                 *resposta = {codigo(Codigo::NadaEncontrado), QStringLiteral("14")};
+             } else {
+                 *resposta = {codigoComTexto(Codigo::Encontrados, textos.join(QStringLiteral("@@@"))),
+                              QStringLiteral("13 registros=%1").arg(textos.size())};
+             }
+         },
+         [this, resposta, alvo, fim](bool ok) {
+             const Resposta r = ok ? *resposta : falha(QStringLiteral("armazem"));
+             entrega(alvo, [fim, r] { fim(r); });
+         }});
+}

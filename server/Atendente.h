@@ -1,0 +1,63 @@
+#pragma once
+
+#include "clsDepartamento.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class CacheCredenciais;
+class FilaArmazem;
+class QThreadPool;
+struct ConfiguracaoServidor;
+
+// What a connection has been granted by its accepted login.
+struct Sessao {
+    bool logado = false;
+    QString usuario;
+    clsDepartamento departamento;
+};
+
+// What the requests of every connection share.
+struct RecursosServidor {
+    const ConfiguracaoServidor& config;
+    FilaArmazem& gravacao; // the one writer: commits concurrent saves together
+    FilaArmazem& leitura;  // logins and searches, beside the writer
+    QThreadPool& hashes;   // Argon2 checks, few at a time (each takes 64 MiB)
+    CacheCredenciais& cache;
+    QByteArray hashFicticio; // checked for unknown users, so they cost what a wrong password costs
+    QObject* correio;        // lives on the main thread and outlasts the queues
+};
+
+struct Resposta {
+    QByteArray bytes;  // Windows-1252
+    QString resumo;    // for the log: code and outcome, never record contents
+};
+
+// The meaning of each request: checks, store calls and the reply. The
+// department of every write and search is the session's, never the one
+// the record or filter carries.
+class Atendente
+{
+public:
+    using Fim = std::function<void(const Resposta&)>;
+
+    explicit Atendente(RecursosServidor& recursos) : m_r(recursos) {}
+
+    // Answers one whole request. `fim` runs on the main thread, now or
+    // later, and not at all if `alvo` (the connection owning `sessao`) is
+    // gone by then.
+    void atende(qint32 codigo, const QByteArray& conteudo, Sessao& sessao, QObject* alvo, Fim fim);
+
+    static Resposta falha(const QString& motivo);
+
+private:
+    void login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObject> alvo, Fim fim);
+    void grava(qint32 codigo, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
+    void busca(const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
+    void entrega(QPointer<QObject> alvo, std::function<void()> funcao);
+
+    RecursosServidor& m_r;
+};

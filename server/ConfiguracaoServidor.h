@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Every setting of the server, with its default. Read from the INI file
+// given with --config, then overridden by command-line options.
+struct ConfiguracaoServidor {
+    QString endereco = QStringLiteral("127.0.0.1");
+    quint16 porta = 9995;
+    QString banco = QStringLiteral("tesouraria-server.db");
+    int ociosoSegundos = 3600;      // idle connections are dropped after this
+    int esperaFimMs = 25;           // quiet time that ends a request whose last field is open
+    int prazoRequisicaoMs = 5000;   // a request must be complete this long after its first byte
+    int tamanhoMaximo = 64 * 1024;  // bytes of one request
+    int maxConexoes = 256;
+    int maxResultados = 10000;      // a search matching more is refused (reply 0)
+    QString custoSenha = QStringLiteral("interativo"); // interativo | moderado | minimo (tests only)
+    bool registrarRequisicoes = true;
+
+    QString demoUsuario = QStringLiteral("ana");
+    int demoDepartamento = 1;
+    QString demoNomeDepartamento = QStringLiteral("SETOR CENTRAL");
+    QString demoSenha; // from the file or TESOURARIA_DEMO_PASSWORD; never from the command line
+
+    // Reads the keys of the file that are set; returns an error text or empty.
+    QString leArquivo(const QString& caminho);
+    // Checks the values; returns an error text or empty.
+    QString valida() const;
+};

@@ -1,0 +1,215 @@
+#include "Enquadrador.h"
+
+#include "modCommands.h"
+
+namespace {
+
+bool digito(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+qsizetype digitosNoInicio(QByteArrayView bytes)
+{
+    qsizetype n = 0;
+    while (n < bytes.size() && digito(bytes[n]))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+int Enquadrador::campos(qint32 codigo)
+{
+    switch (codigo) {
+    case Codigo::Login:
+        return 4;
+    case Codigo::Salvar:
+    case Codigo::SalvarComNumero:
+    case Codigo::Excluir:
+        return 125;
+    case Codigo::Buscar:
+        return 6;
+    default:
+        return -1;
+    }
+}
+
+qint32 Enquadrador::codigoDoToken(QByteArrayView token)
+{
+    if (token.isEmpty() || digitosNoInicio(token) != token.size())
+        return -1;
+    // Leading "1"s are keep-alives; what is left must be a request code.
+    for (qsizetype inicio = 0; inicio < token.size(); ++inicio) {
+        const QByteArrayView resto = token.sliced(inicio);
+        if (resto == "3" || resto == "6" || resto == "8")
+            return resto[0] - '0';
+        if (resto == "10")
+            return Codigo::Excluir;
+        if (resto == "12")
+            return Codigo::Buscar;
+        if (token[inicio] != '1')
+            return -1;
+    }
+    return -1;
+}
+
+bool Enquadrador::podeIniciarMensagem(QByteArrayView bytes)
+{
+    const qsizetype n = digitosNoInicio(bytes);
+    if (n == 0)
+        return false;
+    const QByteArrayView token = bytes.first(n);
+    if (n < bytes.size())
+        return bytes[n] == '|' && codigoDoToken(token) > 0;
+    // Only digits so far: keep-alives, possibly the start of a code.
+    qsizetype uns = 0;
+    while (uns < n && token[uns] == '1')
+        ++uns;
+    return uns == n || codigoDoToken(token) > 0;
+}
+
+Enquadrador::Fim Enquadrador::fimDaCauda(QByteArrayView cauda, QByteArrayView esperado, bool silencio,
+                                        qsizetype* tamanho) const
+{
+    if (cauda.isEmpty()) {
+        *tamanho = 0;
+        return Fim::Pronto;
+    }
+    if (!esperado.isEmpty() && cauda.startsWith(esperado)) {
+        const QByteArrayView resto = cauda.sliced(esperado.size());
+        if (resto.isEmpty() || podeIniciarMensagem(resto)) {
+            *tamanho = esperado.size();
+            return Fim::Pronto;
+        }
+    }
+    const qsizetype barra = cauda.indexOf('|');
+    if (barra >= 0) {
+        // The next request is glued on: its code is the digits right before
+        // the first "|"; the longest run that names a request wins.
+        qsizetype inicio = barra;
+        while (inicio > 0 && digito(cauda[inicio - 1]))
+            --inicio;
+        for (; inicio < barra; ++inicio) {
+            if (codigoDoToken(cauda.sliced(inicio, barra - inicio)) > 0 && inicio <= nomeMaximo) {
+                *tamanho = inicio;
+                return Fim::Pronto;
+            }
+        }
+        return Fim::Invalido; // a field too many
+    }
+    if (cauda.size() > nomeMaximo)
+        return Fim::Invalido;
+    if (!silencio)
+        return Fim::Espera;
+    *tamanho = cauda.size();
+    return Fim::Pronto;
+}
+
+Quadro Enquadrador::proximo(QByteArray& buffer, bool silencio)
+{
+    Quadro q;
+    if (!m_caudaTardia.isEmpty() && !buffer.isEmpty()) {
+        const qsizetype n = std::min(buffer.size(), m_caudaTardia.size());
+        if (QByteArrayView(buffer).first(n) == QByteArrayView(m_caudaTardia).first(n)) {
+            buffer.remove(0, n);
+            m_caudaTardia.remove(0, n);
+        } else {
+            m_caudaTardia.clear();
+        }
+    }
+    if (buffer.isEmpty())
+        return q;
+
+    if (buffer[0] == '1') {
+        if (buffer.size() == 1) {
+            if (!silencio) {
+                q.tipo = Quadro::Tipo::AguardaSilencio;
+                return q;
+            }
+            buffer.clear();
+            q.tipo = Quadro::Tipo::KeepAlive;
+            return q;
+        }
+        // "1" then "0" or "2" is code 10 or 12; "1" then another digit that
+        // starts a request, or then anything but a digit or "|", is a
+        // keep-alive glued to what follows.
+        const char seguinte = buffer[1];
+        const bool keepAlive = seguinte == '1' || seguinte == '3' || seguinte == '6' || seguinte == '8' ||
+                               (!digito(seguinte) && seguinte != '|');
+        if (keepAlive) {
+            buffer.remove(0, 1);
+            q.tipo = Quadro::Tipo::KeepAlive;
+            return q;
+        }
+    }
+
+    if (!digito(buffer[0])) {
+        q.tipo = Quadro::Tipo::Lixo;
+        return q;
+    }
+    const qsizetype nDigitos = digitosNoInicio(buffer);
+    if (nDigitos > 9) {
+        buffer.clear();
+        q.tipo = Quadro::Tipo::Invalido;
+        return q;
+    }
+    if (nDigitos == buffer.size())
+        return q; // the code is not finished yet
+    if (buffer[nDigitos] != '|') {
+        buffer.clear();
+        q.tipo = Quadro::Tipo::Invalido;
+        return q;
+    }
+    q.codigo = QByteArrayView(buffer).first(nDigitos).toInt();
+    const int nCampos = campos(q.codigo);
+    if (nCampos < 0) {
+        buffer.clear();
+        q.tipo = Quadro::Tipo::Invalido;
+        return q;
+    }
+
+    const qsizetype inicioConteudo = nDigitos + 1;
+    qsizetype pos = inicioConteudo;
+    for (int separadores = 0; separadores < nCampos - 1; ++separadores) {
+        const qsizetype barra = buffer.indexOf('|', pos);
+        if (barra < 0) {
+            if (buffer.size() > m_tamanhoMaximo) {
+                buffer.clear();
+                q.tipo = Quadro::Tipo::Excesso;
+            }
+            return q;
+        }
+        pos = barra + 1;
+    }
+
+    const QByteArray esperado = q.codigo == Codigo::Login ? QByteArray() : m_departamento;
+    qsizetype tamanhoCauda = 0;
+    switch (fimDaCauda(QByteArrayView(buffer).sliced(pos), esperado, silencio, &tamanhoCauda)) {
+    case Fim::Espera:
+        q.tipo = Quadro::Tipo::AguardaSilencio;
+        return q;
+    case Fim::Invalido:
+        buffer.clear();
+        q.tipo = Quadro::Tipo::Invalido;
+        return q;
+    case Fim::Pronto:
+        break;
+    }
+    const qsizetype fim = pos + tamanhoCauda;
+    if (fim > m_tamanhoMaximo) {
+        buffer.clear();
+        q.tipo = Quadro::Tipo::Excesso;
+        return q;
+    }
+    q.tipo = Quadro::Tipo::Requisicao;
+    q.conteudo = buffer.mid(inicioConteudo, fim - inicioConteudo);
+    buffer.remove(0, fim);
+    // Taken with an empty name while the department has one: if the name
+    // was only late, its bytes are the next to arrive.
+    if (tamanhoCauda == 0 && !esperado.isEmpty() && !digito(esperado[0]) && buffer.isEmpty())
+        m_caudaTardia = esperado;
+    else
+        m_caudaTardia.clear();
+    return q;
+}

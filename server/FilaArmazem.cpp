@@ -1,0 +1,115 @@
+#include "FilaArmazem.h"
+
+#include <QDebug>
+
+FilaArmazem::FilaArmazem(Fabrica fabrica, bool emLote) : m_fabrica(std::move(fabrica)), m_emLote(emLote) {}
+
+FilaArmazem::~FilaArmazem()
+{
+    encerra();
+}
+
+void FilaArmazem::inicia()
+{
+    m_thread.reset(QThread::create([this] { laco(); }));
+    m_thread->start();
+    std::unique_lock trava(m_mutex);
+    m_cond.wait(trava, [this] { return m_iniciado; });
+    if (!m_erroAbertura.empty()) {
+        trava.unlock();
+        m_thread->wait();
+        m_thread.reset();
+        throw ErroArmazem(m_erroAbertura);
+    }
+}
+
+void FilaArmazem::encerra()
+{
+    if (!m_thread)
+        return;
+    {
+        const std::lock_guard trava(m_mutex);
+        m_parar = true;
+    }
+    m_cond.notify_all();
+    m_thread->wait();
+    m_thread.reset();
+}
+
+void FilaArmazem::enfileira(Tarefa tarefa)
+{
+    {
+        const std::lock_guard trava(m_mutex);
+        m_fila.push_back(std::move(tarefa));
+    }
+    m_cond.notify_one();
+}
+
+void FilaArmazem::laco()
+{
+    std::unique_ptr<Armazem> armazem;
+    {
+        const std::lock_guard trava(m_mutex);
+        try {
+            armazem = m_fabrica();
+        } catch (const ErroArmazem& e) {
+            m_erroAbertura = e.what();
+        }
+        m_iniciado = true;
+    }
+    m_cond.notify_all();
+    if (!armazem)
+        return;
+
+    for (;;) {
+        std::deque<Tarefa> lote;
+        {
+            std::unique_lock trava(m_mutex);
+            m_cond.wait(trava, [this] { return m_parar || !m_fila.empty(); });
+            if (m_fila.empty())
+                break; // asked to stop and nothing left
+            lote.swap(m_fila);
+        }
+        if (m_emLote) {
+            executaLote(*armazem, lote);
+        } else {
+            for (Tarefa& t : lote) {
+                bool ok = true;
+                try {
+                    t.executa(*armazem);
+                } catch (const std::exception& e) {
+                    qWarning().noquote() << "armazem: falha:" << e.what();
+                    ok = false;
+                }
+                t.conclui(ok);
+            }
+        }
+    }
+}
+
+void FilaArmazem::executaLote(Armazem& armazem, std::deque<Tarefa>& lote)
+{
+    std::vector<bool> ok(lote.size(), false);
+    bool confirmado = false;
+    try {
+        armazem.iniciaTransacao();
+        for (size_t i = 0; i < lote.size(); ++i) {
+            armazem.marcaPonto();
+            try {
+                lote[i].executa(armazem);
+                armazem.liberaPonto();
+                ok[i] = true;
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "armazem: gravação desfeita:" << e.what();
+                armazem.voltaAoPonto();
+            }
+        }
+        armazem.confirmaTransacao();
+        confirmado = true;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "armazem: lote não confirmado:" << e.what();
+        armazem.desfazTransacao();
+    }
+    for (size_t i = 0; i < lote.size(); ++i)
+        lote[i].conclui(confirmado && ok[i]);
+}

@@ -1,0 +1,232 @@
+#include "Administracao.h"
+#include "ArmazemSql.h"
+#include "BrFormat.h"
+#include "LeitorSenha.h"
+#include "Senhas.h"
+#include "ServidorTesouraria.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int sinalPipe[2] = {-1, -1};
+
+void aoSinal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(sinalPipe[1], &c, 1);
+}
+
+// SIGINT and SIGTERM stop the server in order: connections closed, queued
+// writes committed.
+void instalaSinais(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sinalPipe) != 0)
+        return;
+    auto* notificador = new QSocketNotifier(sinalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notificador, &QSocketNotifier::activated, &app, [] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(sinalPipe[0], &c, 1);
+        QCoreApplication::quit();
+    });
+    std::signal(SIGINT, aoSinal);
+    std::signal(SIGTERM, aoSinal);
+}
+
+int erro(const QString& texto)
+{
+    QTextStream(stderr) << texto << '\n';
+    return 1;
+}
+
+const char* uso = R"(Uso:
+  tesouraria-server [opções]                      inicia o servidor
+  tesouraria-server --demo [opções]               cria o departamento e o usuário de demonstração e inicia
+  tesouraria-server init-demo [opções]            só cria o departamento e o usuário de demonstração
+  tesouraria-server department add ID NOME
+  tesouraria-server department list
+  tesouraria-server user add NOME --department ID  (senha pedida no terminal ou lida da entrada padrão)
+  tesouraria-server user passwd NOME
+  tesouraria-server user list
+  tesouraria-server audit list [--entry N] [--user NOME] [--from dd/MM/aaaa] [--to dd/MM/aaaa]
+)";
+
+struct Opcoes {
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Arquivo INI de configuração."),
+                              QStringLiteral("arquivo")};
+    QCommandLineOption db{QStringLiteral("db"), QStringLiteral("Arquivo do banco SQLite."), QStringLiteral("caminho")};
+    QCommandLineOption listen{QStringLiteral("listen"), QStringLiteral("Endereço de escuta (padrão 127.0.0.1)."),
+                              QStringLiteral("endereço")};
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Porta (padrão 9995)."), QStringLiteral("porta")};
+    QCommandLineOption idle{QStringLiteral("idle-timeout"),
+                            QStringLiteral("Segundos sem dados até a conexão ser encerrada (padrão 3600)."),
+                            QStringLiteral("segundos")};
+    QCommandLineOption cost{QStringLiteral("password-cost"),
+                            QStringLiteral("Custo dos novos hashes de senha: interativo, moderado ou minimo."),
+                            QStringLiteral("custo")};
+    QCommandLineOption quiet{QStringLiteral("quiet"), QStringLiteral("Não registra uma linha por requisição.")};
+    QCommandLineOption demo{QStringLiteral("demo"),
+                            QStringLiteral("Cria o departamento e o usuário de demonstração antes de iniciar.")};
+    QCommandLineOption department{QStringLiteral("department"), QStringLiteral("Departamento do usuário."),
+                                  QStringLiteral("id")};
+    QCommandLineOption entry{QStringLiteral("entry"), QStringLiteral("Auditoria: número do lançamento."),
+                             QStringLiteral("número")};
+    QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Auditoria: usuário."), QStringLiteral("nome")};
+    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Auditoria: desde a data (dd/MM/aaaa)."),
+                            QStringLiteral("data")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Auditoria: até a data (dd/MM/aaaa)."),
+                          QStringLiteral("data")};
+};
+
+QString aplicaOpcoes(const QCommandLineParser& p, const Opcoes& o, ConfiguracaoServidor& c)
+{
+    if (p.isSet(o.config)) {
+        if (const QString e = c.leArquivo(p.value(o.config)); !e.isEmpty())
+            return e;
+    }
+    if (p.isSet(o.db))
+        c.banco = p.value(o.db);
+    if (p.isSet(o.listen))
+        c.endereco = p.value(o.listen);
+    if (p.isSet(o.port)) {
+        bool ok = false;
+        const uint porta = p.value(o.port).toUInt(&ok);
+        if (!ok || porta > 65535)
+            return QStringLiteral("Porta inválida: %1").arg(p.value(o.port));
+        c.porta = static_cast<quint16>(porta);
+    }
+    if (p.isSet(o.idle)) {
+        bool ok = false;
+        c.ociosoSegundos = p.value(o.idle).toInt(&ok);
+        if (!ok)
+            return QStringLiteral("Tempo ocioso inválido: %1").arg(p.value(o.idle));
+    }
+    if (p.isSet(o.cost))
+        c.custoSenha = p.value(o.cost);
+    if (p.isSet(o.quiet))
+        c.registrarRequisicoes = false;
+    const QByteArray senhaDemo = qgetenv("TESOURARIA_DEMO_PASSWORD");
+    if (!senhaDemo.isEmpty())
+        c.demoSenha = QString::fromLocal8Bit(senhaDemo);
+    return c.valida();
+}
+
+std::optional<QDate> dataOpcional(const QCommandLineParser& p, const QCommandLineOption& o, QString* falha)
+{
+    if (!p.isSet(o))
+        return QDate();
+    const auto d = BrFormat::parseDate(p.value(o));
+    if (!d)
+        *falha = QStringLiteral("Data inválida: %1").arg(p.value(o));
+    return d;
+}
+
+int administra(const QStringList& args, const QCommandLineParser& p, const Opcoes& o, const ConfiguracaoServidor& c)
+{
+    if (!Senhas::inicializa())
+        return erro(QStringLiteral("libsodium não pôde ser iniciada."));
+    std::unique_ptr<ArmazemSql> armazem;
+    try {
+        armazem = std::make_unique<ArmazemSql>(QStringLiteral("QSQLITE"), c.banco);
+        armazem->criaEsquema();
+    } catch (const ErroArmazem& e) {
+        return erro(QStringLiteral("Banco %1: %2").arg(c.banco, QString::fromStdString(e.what())));
+    }
+    QTextStream saida(stdout);
+    const Senhas::Custo custo = Senhas::custoDoNome(c.custoSenha);
+    const QString grupo = args.value(0);
+    const QString acao = args.value(1);
+    QString falha;
+
+    if (grupo == QLatin1String("init-demo") && args.size() == 1) {
+        falha = Administracao::preparaDemo(*armazem, c);
+    } else if (grupo == QLatin1String("department") && acao == QLatin1String("add") && args.size() == 4) {
+        const auto id = BrFormat::parseInt32(args[2]);
+        falha = id ? Administracao::incluiDepartamento(*armazem, *id, args[3])
+                   : QStringLiteral("Número de departamento inválido: %1").arg(args[2]);
+    } else if (grupo == QLatin1String("department") && acao == QLatin1String("list") && args.size() == 2) {
+        falha = Administracao::listaDepartamentos(*armazem, saida);
+    } else if (grupo == QLatin1String("user") && acao == QLatin1String("add") && args.size() == 3) {
+        const auto depto = BrFormat::parseInt32(p.value(o.department));
+        if (!depto)
+            return erro(QStringLiteral("Informe o departamento com --department ID."));
+        const auto senha = LeitorSenha::le(QStringLiteral("Senha de %1: ").arg(args[2]));
+        if (!senha)
+            return erro(QStringLiteral("Nenhuma senha lida."));
+        falha = Administracao::incluiUsuario(*armazem, args[2], *depto, *senha, custo);
+    } else if (grupo == QLatin1String("user") && acao == QLatin1String("passwd") && args.size() == 3) {
+        const auto senha = LeitorSenha::le(QStringLiteral("Nova senha de %1: ").arg(args[2]));
+        if (!senha)
+            return erro(QStringLiteral("Nenhuma senha lida."));
+        falha = Administracao::alteraSenha(*armazem, args[2], *senha, custo);
+    } else if (grupo == QLatin1String("user") && acao == QLatin1String("list") && args.size() == 2) {
+        falha = Administracao::listaUsuarios(*armazem, saida);
+    } else if (grupo == QLatin1String("audit") && acao == QLatin1String("list") && args.size() == 2) {
+        FiltroAuditoria filtro;
+        if (p.isSet(o.entry)) {
+            const auto n = BrFormat::parseInt32(p.value(o.entry));
+            if (!n)
+                return erro(QStringLiteral("Número de lançamento inválido: %1").arg(p.value(o.entry)));
+            filtro.numero = *n;
+        }
+        filtro.usuario = p.value(o.user);
+        QString erroData;
+        const auto de = dataOpcional(p, o.from, &erroData);
+        const auto ate = dataOpcional(p, o.to, &erroData);
+        if (!de || !ate)
+            return erro(erroData);
+        filtro.de = *de;
+        filtro.ate = *ate;
+        falha = Administracao::listaAuditoria(*armazem, filtro, saida);
+    } else {
+        return erro(QString::fromUtf8(uso));
+    }
+    saida.flush();
+    return falha.isEmpty() ? 0 : erro(falha);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tesouraria-server"));
+    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}AVISO %{endif}%{if-critical}ERRO "
+                                      "%{endif}%{message}"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(uso));
+    parser.addHelpOption();
+    const Opcoes o;
+    parser.addOptions({o.config, o.db, o.listen, o.port, o.idle, o.cost, o.quiet, o.demo, o.department, o.entry,
+                       o.user, o.from, o.to});
+    parser.process(app);
+
+    ConfiguracaoServidor config;
+    if (const QString e = aplicaOpcoes(parser, o, config); !e.isEmpty())
+        return erro(e);
+
+    const QStringList args = parser.positionalArguments();
+    if (!args.isEmpty())
+        return administra(args, parser, o, config);
+
+    if (parser.isSet(o.demo)) {
+        if (const int r = administra({QStringLiteral("init-demo")}, parser, o, config); r != 0)
+            return r;
+    }
+    ServidorTesouraria servidor(config);
+    if (const QString e = servidor.inicia(); !e.isEmpty())
+        return erro(e);
+    instalaSinais(app);
+    const int r = QCoreApplication::exec();
+    servidor.para();
+    qInfo().noquote() << QStringLiteral("servidor parado");
+    return r;
+}
