@@ -1,0 +1,117 @@
+#include "BancoLocal.h"
+#include "ConsultaRelatorio.h"
+#include "ConsultasReferencia.h"
+#include "DadosDemo.h"
+#include "ErroAplicacao.h"
+#include "ModeloLancamentosRecentes.h"
+#include "TabelasRelatorio.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString fonte = QStringLiteral("teste");
+
+QString pastaDados()
+{
+    return qEnvironmentVariable("TESOURARIA_TEST_DATA");
+}
+
+} // namespace
+
+class TstDadosDemo : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<BancoLocal> m_banco;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!pastaDados().isEmpty());
+        m_banco = std::make_unique<BancoLocal>(m_dir.filePath(QStringLiteral("demo.sqlite")));
+        const DadosDemo::Resumo r = DadosDemo::carrega(*m_banco, pastaDados());
+        QVERIFY(r.contas >= 20);
+        QVERIFY(r.congregacoes >= 6);
+        QVERIFY(r.obreiros >= 3);
+        QVERIFY(r.movimentosCaixa > 100);
+        QVERIFY(r.pedidos > 0);
+        QVERIFY(r.copiasLocais > 100);
+    }
+    void cleanupTestCase() { m_banco.reset(); }
+
+    void contasEspeciaisEFamilias()
+    {
+        ConsultasReferencia c(*m_banco);
+        for (const QString& especial : {u"021221"_qs, u"020809"_qs})
+            QCOMPARE(c.contaPorCodigo(especial)->tipo, u"Saida"_qs);
+        QStringList tipos;
+        for (const ContaPlano& conta : c.pesquisaContas(ConsultasReferencia::Campo::Codigo,
+                                                        ConsultasReferencia::Modo::ComecaCom, {},
+                                                        ConsultasReferencia::Campo::Codigo))
+            tipos << conta.tipo;
+        QVERIFY(tipos.contains(u"Entrada"_qs));
+        QVERIFY(tipos.contains(u"Saida"_qs));
+        QVERIFY(c.gruposConta().removeDuplicates() > 0);
+    }
+
+    void cadaCongregacaoTemSeuLivro()
+    {
+        ConsultasReferencia ref(*m_banco);
+        ConsultaRelatorio rel(*m_banco);
+        for (const QString& nome : ref.nomesCongregacao()) {
+            const Congregacao cong = *ref.congregacaoPorNome(nome);
+            const SelecaoRelatorio diario{u"caixasetores"_qs, u"nascido"_qs, QDate(2021, 3, 1), QDate(2021, 3, 31),
+                                          {{u"codcong"_qs, cong.cod2.toLongLong()}}, {}};
+            QVERIFY2(!rel.seleciona(diario).linhas.isEmpty(), qPrintable(nome));
+            const SelecaoRelatorio setorial{u"caixasetores"_qs, u"nascido"_qs, QDate(2021, 3, 1), QDate(2021, 3, 31),
+                                            {{u"setor"_qs, cong.setor.toLongLong()}}, {}};
+            QVERIFY(!rel.seleciona(setorial).linhas.isEmpty());
+            const SelecaoRelatorio razao{u"caixa"_qs, u"data"_qs, QDate(2021, 3, 1), QDate(2021, 3, 31),
+                                         {{u"codent"_qs, 1}, {u"codcong"_qs, cong.cod2.toLongLong()}}, {}};
+            QVERIFY(!rel.seleciona(razao).linhas.isEmpty());
+        }
+    }
+
+    void todoRelatorioMostraAlgo()
+    {
+        ConsultaRelatorio rel(*m_banco);
+        const QDate de(2021, 3, 1);
+        const QDate ate(2021, 3, 31);
+        const QList<SelecaoRelatorio> selecoes = {
+            {u"caixa"_qs, u"data"_qs, de, ate, {{u"coNTANUM"_qs, 21101}}, {}},
+            {u"caixa"_qs, u"data"_qs, de, ate, {{u"codgrupo"_qs, 20}}, {}},
+            {u"caixa"_qs, u"data"_qs, de, ate, {{u"codent"_qs, 1}, {u"pago"_qs, 0}}, {}},
+            {u"caixa"_qs, u"data"_qs, de, ate, {{u"codent"_qs, 1}, {u"pago"_qs, 1}}, {}},
+            {u"CAIXAFREQUENTE"_qs, u"data"_qs, de, ate, {}, {}},
+            {u"PLANILHA"_qs, {}, {}, {}, {{u"label12"_qs, 1100000008}}, {}},
+            {u"pedido1"_qs, u"data"_qs, QDate(2021, 1, 1), QDate(2021, 6, 30), {{u"codstatus"_qs, 0}}, {}},
+        };
+        for (const SelecaoRelatorio& s : selecoes)
+            QVERIFY2(!rel.seleciona(s).linhas.isEmpty(), qPrintable(s.origem));
+        for (int mes = 1; mes <= 6; ++mes)
+            QVERIFY(TabelasRelatorio(*m_banco).receitaDoMes(QDate(2021, mes, 1)).value_or(0) > 0);
+        ModeloLancamentosRecentes modelo(*m_banco);
+        modelo.atualiza();
+        QVERIFY(modelo.rowCount() > 0);
+    }
+
+    void bancoComDadosRecusado()
+    {
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, DadosDemo::carrega(*m_banco, pastaDados()));
+        QTemporaryDir outro;
+        BancoLocal novo(outro.filePath(QStringLiteral("novo.sqlite")));
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, DadosDemo::carrega(novo, outro.filePath(QStringLiteral("nada"))));
+        QSqlQuery q = novo.executa(fonte, QStringLiteral("SELECT COUNT(*) FROM planocontas"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDadosDemo)
+#include "tst_DadosDemo.moc"

@@ -1,0 +1,93 @@
+#include "BancoLocal.h"
+#include "ConsultasReferencia.h"
+#include "FerramentaBanco.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstFerramentaBanco : public QObject
+{
+    Q_OBJECT
+
+    QString m_saida;
+    QString m_erros;
+
+    int roda(const QStringList& argumentos)
+    {
+        m_saida.clear();
+        m_erros.clear();
+        QTextStream saida(&m_saida);
+        QTextStream erros(&m_erros);
+        return FerramentaBanco(saida, erros).run(argumentos);
+    }
+
+private slots:
+    void cicloCompleto()
+    {
+        QTemporaryDir dir;
+        const QString banco = dir.filePath(QStringLiteral("t.sqlite"));
+        const QString csv = dir.filePath(QStringLiteral("contas.csv"));
+        const QString exportado = dir.filePath(QStringLiteral("exportado.csv"));
+        const QString copia = dir.filePath(QStringLiteral("copia.sqlite"));
+
+        QCOMPARE(roda({u"--banco"_qs, banco, u"create"_qs}), 0);
+        QVERIFY(QFile::exists(banco));
+
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("CODTEXTO,Descricao,tipo\n021221,OUTROS PAGAMENTOS,Saida\n");
+        f.close();
+        QCOMPARE(roda({u"--banco"_qs, banco, u"import"_qs, u"planocontas"_qs, csv}), 0);
+        QVERIFY(m_saida.contains(u"1 linhas importadas"_qs));
+        QCOMPARE(roda({u"--banco"_qs, banco, u"export"_qs, u"PLANOCONTAS"_qs, exportado}), 0);
+        QVERIFY(QFile::exists(exportado));
+        QCOMPARE(roda({u"--banco"_qs, banco, u"backup"_qs, copia}), 0);
+        BancoLocal deCopia(copia);
+        QCOMPARE(ConsultasReferencia(deCopia).codigosConta(), QStringList{u"021221"_qs});
+
+        // load-demo refuses a database that already has data.
+        QCOMPARE(roda({u"--banco"_qs, banco, u"load-demo"_qs, qEnvironmentVariable("TESOURARIA_TEST_DATA")}), 1);
+        QVERIFY(m_erros.contains(u"já tem dados"_qs));
+        const QString demo = dir.filePath(QStringLiteral("demo.sqlite"));
+        QCOMPARE(roda({u"--banco"_qs, demo, u"load-demo"_qs, qEnvironmentVariable("TESOURARIA_TEST_DATA")}), 0);
+        QVERIFY(m_saida.contains(u"Dados de demonstração carregados"_qs));
+    }
+
+    void errosDeUso_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem comando") << QStringList{} << 2 << u"Uso:"_qs;
+        QTest::newRow("comando desconhecido") << QStringList{u"apaga"_qs} << 2 << u"Comando desconhecido"_qs;
+        QTest::newRow("tabela desconhecida") << QStringList{u"import"_qs, u"caixa"_qs, u"x.csv"_qs} << 2
+                                             << u"Tabela desconhecida"_qs;
+        QTest::newRow("faltam parâmetros") << QStringList{u"backup"_qs} << 2 << u"Uso:"_qs;
+        QTest::newRow("--banco sem arquivo") << QStringList{u"--banco"_qs} << 2 << u"Uso:"_qs;
+    }
+
+    void errosDeUso()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        QCOMPARE(roda(argumentos), codigo);
+        QVERIFY2(m_erros.contains(mensagem), qPrintable(m_erros));
+    }
+
+    void arquivoAlheioRecusado()
+    {
+        QTemporaryDir dir;
+        const QString alheio = dir.filePath(QStringLiteral("planilha.xls"));
+        QFile f(alheio);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+        f.close();
+        QCOMPARE(roda({u"--banco"_qs, alheio, u"create"_qs}), 1);
+        QVERIFY(m_erros.contains(u"não é um banco de dados local da Tesouraria"_qs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFerramentaBanco)
+#include "tst_FerramentaBanco.moc"
