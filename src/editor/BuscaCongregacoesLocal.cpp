@@ -1,0 +1,41 @@
+#include "BuscaCongregacoesLocal.h"
+
+#include "BancoLocal.h"
+#include "ConsultasReferencia.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+QString BuscaCongregacoesLocal::chaveDeBusca(const QString& texto)
+{
+    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
+    QString chave;
+    chave.reserve(decomposto.size());
+    for (const QChar c : decomposto) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            chave += c.toLower();
+    }
+    return chave;
+}
+
+QList<Congregacao> BuscaCongregacoesLocal::busca(const QString& trecho)
+{
+    BancoLocal banco(m_caminho);
+    const ConsultasReferencia consultas(banco);
+    const QString procurado = chaveDeBusca(trecho.trimmed());
+    QStringList nomes;
+    for (const QString& nome : consultas.nomesCongregacao()) {
+        if (chaveDeBusca(nome).contains(procurado) && !nomes.contains(nome))
+            nomes.append(nome);
+    }
+    QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ordem.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(nomes.begin(), nomes.end(), ordem);
+    QList<Congregacao> encontradas;
+    for (const QString& nome : std::as_const(nomes)) {
+        if (auto congregacao = consultas.congregacaoPorNome(nome))
+            encontradas.append(std::move(*congregacao));
+    }
+    return encontradas;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "BuscaCongregacoes.h"
+#include "CanalConexao.h"
+#include "ComandosLancamento.h"
+#include "clsAgenda.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+// "Lançamento dos Livros de Congregação  - VERSÃO SETORIAL": the window in
+// which entries are typed, saved, changed and deleted. Thin: the binding,
+// capture and requests live in ComandosLancamento; this class mirrors its
+// fields into widgets and runs its commands from the toolbar.
+//
+// Life cycle: the window deletes itself when it closes (Qt::WA_DeleteOnClose),
+// so the next opening starts afresh; keep it in a QPointer. Closing with the
+// title bar's close box asks "Deseja realmente encerrar o programa ?" and
+// ends the program on Yes; closing from code (close(), "Sair", "Logoff",
+// "Renovar Carteira", EncerraAplicacao) closes the server connection without
+// asking.
+//
+// Toolbar keys (QAction and QToolButton object names, in this order):
+// btnlimpa, btnIncluir, btnIncluir2, btnSalvar, btnLocalizar, btnExcluir,
+// Relatorio, btnLocalizarcong, btnRelatorio, btnLogoff, btnSair.
+// "Localizar Cadastro" (btnLocalizar), "Relatorio" (Relatorio), "Renovar
+// Carteira" (btnRelatorio) and the "Contas" button (Command3) only emit a
+// signal; they stay disabled until the code that answers it calls
+// defineComandoDisponivel(key, true).
+//
+// While a command or any request on the connection runs, the toolbar and
+// the buttons are disabled and a second command is refused.
+class frmPrincipal : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmPrincipal(QWidget* parent = nullptr);
+    ~frmPrincipal() override;
+
+    // The current record; setting it does not refresh the fields: call
+    // AtualizaGUI() (or AtualizaGUI2()) afterwards.
+    clsAgenda& caixasetores() { return m_comandos.caixasetores(); }
+    void setCaixasetores(const clsAgenda& registro) { m_comandos.setCaixasetores(registro); }
+
+    // Show the current record: base binding; after a save with a typed
+    // number (keeps the number, book "caixasetores"); keeping the header
+    // (congregation, dates and month as typed).
+    void AtualizaGUI();
+    void AtualizaGUI2();
+    void AtualizaGUI3();
+
+    // The time-out timer this window's requests and its dialogs hand to the
+    // request cycle (disabled, 10000 ms until a wait sets it).
+    QTimer* timerTimeOut() { return &m_timerTimeOut; }
+
+    // For the code that plugs in later: the toolbar action of a key, the
+    // availability of the signal-only commands, the plain command object
+    // (its fields, the local-copy and account-lookup hooks), and the grid of
+    // recent entries under the card (no model until the local copy lands).
+    QAction* acaoBarra(const QString& chave) const;
+    void defineComandoDisponivel(const QString& chave, bool disponivel);
+    ComandosLancamento& comandos() { return m_comandos; }
+    QTableView* DBGrid1() const { return m_grade; }
+
+    // Copies the widgets into comandos().campos() / shows comandos().campos().
+    void leCampos();
+    void mostraCampos();
+
+    // Where " Localizar Congregações" searches; by default the local
+    // database of the settings. Ownership stays with the caller.
+    void defineBuscaCongregacoes(BuscaCongregacoes* busca) { m_busca = busca; }
+
+    // "Logoff": forgets the user, closes the connection and the window.
+    void EfetuaLogoff();
+    // "Renovar Carteira": closes the window, then asks for the renewal window.
+    void AbreRenovacaoCarteira();
+
+signals:
+    // The user logged off: the login window must be shown again.
+    void logoffEfetuado();
+    // The editor has closed; the membership card renewal window should show.
+    void renovarCarteiraSolicitada();
+    // Show the cash-book reports window, modeless.
+    void relatorioSolicitado();
+    // Show the entry search dialog, modal and owned by this window.
+    void localizarCadastroSolicitado();
+    // "Contas": show the chart-of-accounts browser.
+    void contasSolicitadas();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    void montaBarra();
+    QWidget* montaFicha();
+    QWidget* montaRecentes();
+    void executa(void (ComandosLancamento::*comando)());
+    void aplicaFoco(const QString& nomeControle);
+    void atualizaHabilitacao();
+    void fechaPorComando();
+    void encerraConexao();
+    void LocalizarIgrejas();
+
+    QTimer m_timerTimeOut;
+    CanalConexao m_canal;
+    ComandosLancamento m_comandos;
+    std::unique_ptr<BuscaCongregacoes> m_buscaPadrao;
+    BuscaCongregacoes* m_busca = nullptr;
+
+    bool m_emComando = false;
+    bool m_fechandoPorComando = false;
+    bool m_centralizada = false;
+    QHash<QString, bool> m_disponivel;
+    QList<QAction*> m_acoes;
+
+    QLineEdit* txtNFicha = nullptr;
+    QLabel* lblNFichaErro = nullptr;
+    QLabel* txtregistro = nullptr;
+    QLineEdit* txtDepartamento = nullptr;
+    QLineEdit* txtdataadmissao = nullptr;
+    QLineEdit* txtvalidade = nullptr;
+    QLineEdit* txtnascido = nullptr;
+    QComboBox* txtconta = nullptr;
+    QComboBox* txtdescricao2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QLabel* Label14 = nullptr;
+    QComboBox* txtIGREJA = nullptr;
+    QLineEdit* txtcodcong = nullptr;
+    QLineEdit* txtcidadecong = nullptr;
+    QLineEdit* txtsetor = nullptr;
+    QLabel* Label15 = nullptr;
+    QLineEdit* txtNome = nullptr;
+    QLineEdit* txtn = nullptr;
+    QLineEdit* txtbairro = nullptr;
+    QToolButton* Command7 = nullptr;
+    QPushButton* btnLimparFormulario = nullptr;
+    QLineEdit* txtnficha2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* lblNFicha2Erro = nullptr;
+    QLabel* lblDataErro = nullptr;
+    QLabel* lblValorErro = nullptr;
+    QTableView* m_grade = nullptr;
+    QLabel* m_painelUsuario = nullptr;
+};
