@@ -1,0 +1,178 @@
+#include "ServidorDeTeste.h"
+
+#include "Administracao.h"
+#include "ArmazemSql.h"
+#include "BrFormat.h"
+#include "Windows1252.h"
+#include "clsFiltroBusca.h"
+
+#include <QTest>
+
+ServidorDeTeste::ServidorDeTeste()
+{
+    Senhas::inicializa();
+    ArmazemSql a(QStringLiteral("QSQLITE"), banco());
+    a.criaEsquema();
+    const auto custo = Senhas::Custo::Minimo;
+    QString erro = Administracao::incluiDepartamento(a, 1, QString::fromLatin1(centro));
+    erro += Administracao::incluiDepartamento(a, 2, QString::fromLatin1(norte));
+    erro += Administracao::incluiUsuario(a, QStringLiteral("ana"), 1, QStringLiteral("senha-ana"), custo);
+    erro += Administracao::incluiUsuario(a, QStringLiteral("carlos"), 1, QStringLiteral("senha-carlos"), custo);
+    erro += Administracao::incluiUsuario(a, QStringLiteral("bia"), 2, QStringLiteral("senha-bia"), custo);
+    if (!erro.isEmpty())
+        qFatal("store setup failed: %s", qPrintable(erro));
+}
+
+ServidorDeTeste::~ServidorDeTeste()
+{
+    para();
+}
+
+bool ServidorDeTeste::inicia(int ociosoSegundos)
+{
+    para();
+    ConfiguracaoServidor c;
+    c.porta = 0;
+    c.banco = banco();
+    c.custoSenha = QStringLiteral("minimo");
+    c.ociosoSegundos = ociosoSegundos;
+    c.prazoRequisicaoMs = 300;
+    c.tamanhoMaximo = 16 * 1024;
+    c.registrarRequisicoes = false;
+    m_servidor = std::make_unique<ServidorTesouraria>(c);
+    const QString erro = m_servidor->inicia();
+    if (!erro.isEmpty())
+        qWarning().noquote() << erro;
+    return erro.isEmpty();
+}
+
+void ServidorDeTeste::para()
+{
+    m_servidor.reset();
+}
+
+ClienteTeste::ClienteTeste(quint16 porta)
+{
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket.connectToHost(QHostAddress::LocalHost, porta);
+}
+
+bool ClienteTeste::entra(const QByteArray& usuario, const QByteArray& senha, const QByteArray& depto)
+{
+    if (resposta() != "2")
+        return false;
+    envia("3|" + usuario + '|' + senha + "|0|");
+    m_depto = depto;
+    return resposta().startsWith("4|");
+}
+
+void ClienteTeste::envia(const QByteArray& bytes)
+{
+    m_socket.write(bytes);
+    m_socket.flush();
+}
+
+void ClienteTeste::enviaAosPoucos(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        m_socket.write(&c, 1);
+        m_socket.flush();
+        QTest::qWait(1);
+    }
+}
+
+qsizetype ClienteTeste::tamanhoDaPrimeira() const
+{
+    const QByteArray& b = m_recebido;
+    qsizetype n = 0;
+    while (n < b.size() && b[n] >= '0' && b[n] <= '9')
+        ++n;
+    if (n == 0)
+        return 0;
+    const int codigo = b.left(n).toInt();
+    if (n == b.size())
+        return (codigo == 0 || codigo == 2 || codigo == 5 || codigo == 11 || codigo == 14) ? n : 0;
+    if (b[n] != '|')
+        return 0;
+    const int campos = codigo == 4 ? 4 : 125;
+    qsizetype pos = n + 1;
+    for (;;) {
+        for (int i = 1; i < campos; ++i) {
+            pos = b.indexOf('|', pos);
+            if (pos < 0)
+                return 0;
+            ++pos;
+        }
+        if (!QByteArrayView(b).sliced(pos).startsWith(m_depto))
+            return 0;
+        pos += m_depto.size();
+        if (codigo != 13 || !QByteArrayView(b).sliced(pos).startsWith("@@@"))
+            return pos;
+        pos += 3;
+    }
+}
+
+QByteArray ClienteTeste::resposta()
+{
+    qsizetype n = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            m_recebido += m_socket.readAll();
+            n = tamanhoDaPrimeira();
+            return n > 0;
+        },
+        5000);
+    const QByteArray r = m_recebido.left(n);
+    m_recebido.remove(0, n);
+    return r;
+}
+
+bool ClienteTeste::fechadaPeloServidor(int ms)
+{
+    return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+}
+
+clsAgenda lancamento(qint32 numero, const QString& nome, const QDate& data, double valor, qint32 depto,
+                     const QString& nomeDepto)
+{
+    clsAgenda r;
+    r.numeroFicha = numero;
+    r.nome = nome;
+    r.Data = data;
+    r.Valor = valor;
+    r.IGREJA = QStringLiteral("CONGREGAÇÃO CENTRAL");
+    r.conta = QStringLiteral("1.01");
+    r.departamento.idDepartamento = depto;
+    r.departamento.dsDepartamento = nomeDepto;
+    return r;
+}
+
+QByteArray pedido(qint32 codigo, const clsAgenda& registro)
+{
+    return Windows1252::encode(registro.toPipeStringWithCommand(codigo));
+}
+
+QByteArray pedidoBusca(qint32 numero, const QString& nome, const QDate& de, const QDate& ate, qint32 depto,
+                       const QString& nomeDepto)
+{
+    clsFiltroBusca f;
+    f.numeroFicha = numero;
+    f.nome = nome;
+    f.dataInicial = de.isValid() ? de : BrFormat::zeroDate();
+    f.dataFinal = ate.isValid() ? ate : BrFormat::zeroDate();
+    f.departamento.idDepartamento = depto;
+    f.departamento.dsDepartamento = nomeDepto;
+    return Windows1252::encode(f.toPipeStringWithCommand(12));
+}
+
+QList<clsAgenda> registrosDe(const QByteArray& resposta)
+{
+    return clsAgenda::collectionFromPipeStringWithCommand(Windows1252::decode(resposta));
+}
+
+clsAgenda registroDe(const QByteArray& resposta)
+{
+    clsAgenda r;
+    r.fromPipeStringWithCommand(Windows1252::decode(resposta));
+    return r;
+}

@@ -1,0 +1,207 @@
+#include "ServidorDeTeste.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+// What the server refuses: requests before login, other sectors' entries,
+// oversized or garbage input, idle connections; and how it keeps
+// passwords and its audit trail.
+class TesteServidorSeguranca : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServidorDeTeste> m_srv;
+
+    std::unique_ptr<ClienteTeste> entra(const QByteArray& usuario, const QByteArray& senha, const QByteArray& depto)
+    {
+        auto c = std::make_unique<ClienteTeste>(m_srv->porta());
+        if (!c->entra(usuario, senha, depto))
+            return nullptr;
+        return c;
+    }
+
+    static qint32 salva(ClienteTeste& c, const clsAgenda& r)
+    {
+        c.envia(pedido(6, r));
+        const QByteArray resp = c.resposta();
+        return resp.startsWith("7|") ? registroDe(resp).numeroFicha : -1;
+    }
+
+    // Reads the store file directly, as an intruder with a copy of it would.
+    template <class F>
+    void comBanco(F f)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direto"));
+            db.setDatabaseName(m_srv->banco());
+            QVERIFY(db.open());
+            f(db);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("direto"));
+    }
+
+private slots:
+    void init()
+    {
+        m_srv = std::make_unique<ServidorDeTeste>();
+        QVERIFY(m_srv->inicia());
+    }
+    void cleanup() { m_srv.reset(); }
+
+    void antesDoLogin_data()
+    {
+        const clsAgenda r = lancamento(0, QStringLiteral("x"), QDate(2025, 1, 1), 1);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("save") << pedido(6, r);
+        QTest::newRow("save with number") << pedido(8, lancamento(5, QStringLiteral("x"), QDate(2025, 1, 1), 1));
+        QTest::newRow("delete") << pedido(10, lancamento(1, QStringLiteral("x"), QDate(2025, 1, 1), 1));
+        QTest::newRow("search") << pedidoBusca(0, QString(), QDate(), QDate());
+    }
+    void antesDoLogin()
+    {
+        QFETCH(QByteArray, bytes);
+        ClienteTeste c(m_srv->porta());
+        QCOMPARE(c.resposta(), QByteArray("2"));
+        c.defineDepartamento(ServidorDeTeste::centro);
+        c.envia(bytes);
+        QCOMPARE(c.resposta(), QByteArray("0"));
+        // A refused login does not open the door either.
+        c.envia("3|ana|errada|0|");
+        QCOMPARE(c.resposta(), QByteArray("5"));
+        c.envia(bytes);
+        QCOMPARE(c.resposta(), QByteArray("0"));
+
+        c.envia("3|ana|senha-ana|0|");
+        QVERIFY(c.resposta().startsWith("4|"));
+        c.envia(pedidoBusca(0, QString(), QDate(), QDate()));
+        QCOMPARE(c.resposta(), QByteArray("14")); // nothing was stored
+    }
+
+    void outroSetor()
+    {
+        auto ana = entra("ana", "senha-ana", ServidorDeTeste::centro);
+        auto bia = entra("bia", "senha-bia", ServidorDeTeste::norte);
+        QVERIFY(ana && bia);
+        const clsAgenda daAna = [&] {
+            clsAgenda r = lancamento(0, QStringLiteral("Dízimo do centro"), QDate(2025, 3, 1), 100);
+            r.numeroFicha = salva(*ana, r);
+            return r;
+        }();
+        QVERIFY(daAna.numeroFicha > 0);
+
+        // Bia cannot read it, even naming the other sector in her filter...
+        bia->envia(pedidoBusca(daAna.numeroFicha, QString(), QDate(), QDate(), 1, QStringLiteral("SETOR CENTRAL")));
+        QCOMPARE(bia->resposta(), QByteArray("14"));
+        bia->envia(pedidoBusca(0, QStringLiteral("dízimo"), QDate(), QDate(), 1));
+        QCOMPARE(bia->resposta(), QByteArray("14"));
+        // ...nor change it, nor delete it, whatever department the record names.
+        clsAgenda mudado = daAna;
+        mudado.nome = QStringLiteral("Roubado");
+        bia->envia(pedido(6, mudado));
+        QCOMPARE(bia->resposta(), QByteArray("0"));
+        bia->envia(pedido(10, daAna));
+        QCOMPARE(bia->resposta(), QByteArray("0"));
+
+        ana->envia(pedidoBusca(daAna.numeroFicha, QString(), QDate(), QDate()));
+        const QList<clsAgenda> achados = registrosDe(ana->resposta());
+        QCOMPARE(achados.size(), 1);
+        QCOMPARE(achados[0], daAna);
+
+        // What Bia saves goes to her sector, whatever the record says.
+        bia->envia(pedido(6, lancamento(0, QStringLiteral("Do norte"), QDate(2025, 3, 1), 5)));
+        const clsAgenda daBia = registroDe(bia->resposta());
+        QCOMPARE(daBia.departamento.idDepartamento, 2);
+        QCOMPARE(daBia.departamento.dsDepartamento, QStringLiteral("SETOR NORTE"));
+        ana->envia(pedidoBusca(0, QStringLiteral("norte"), QDate(), QDate()));
+        QCOMPARE(ana->resposta(), QByteArray("14"));
+
+        // A colleague of the same sector shares its entries.
+        auto carlos = entra("carlos", "senha-carlos", ServidorDeTeste::centro);
+        QVERIFY(carlos);
+        carlos->envia(pedidoBusca(daAna.numeroFicha, QString(), QDate(), QDate()));
+        QCOMPARE(registrosDe(carlos->resposta()).size(), 1);
+    }
+
+    void novoLoginTrocaOSetor()
+    {
+        auto c = entra("ana", "senha-ana", ServidorDeTeste::centro);
+        QVERIFY(c);
+        QVERIFY(salva(*c, lancamento(0, QStringLiteral("centro"), QDate(2025, 1, 1), 1)) > 0);
+        c->envia("3|bia|senha-bia|0|");
+        c->defineDepartamento(ServidorDeTeste::norte);
+        QCOMPARE(c->resposta(), QByteArray("4|bia||2|SETOR NORTE"));
+        c->envia(pedidoBusca(0, QString(), QDate(), QDate(), 2));
+        QCOMPARE(c->resposta(), QByteArray("14"));
+    }
+
+    void senhasSoComoHash()
+    {
+        comBanco([](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT nome, hash_senha FROM usuarios ORDER BY nome")));
+            int n = 0;
+            while (q.next()) {
+                const QString hash = q.value(1).toString();
+                QVERIFY(hash.startsWith(QLatin1String("$argon2id$")));
+                QVERIFY(!hash.contains(QStringLiteral("senha-")));
+                ++n;
+            }
+            QCOMPARE(n, 3);
+        });
+    }
+
+    void auditoriaSoCresce()
+    {
+        auto c = entra("ana", "senha-ana", ServidorDeTeste::centro);
+        QVERIFY(c);
+        QVERIFY(salva(*c, lancamento(0, QStringLiteral("x"), QDate(2025, 1, 1), 1)) > 0);
+        comBanco([](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            QVERIFY(!q.exec(QStringLiteral("UPDATE auditoria SET usuario = 'outro'")));
+            QVERIFY(!q.exec(QStringLiteral("DELETE FROM auditoria")));
+            QVERIFY(q.exec(QStringLiteral("SELECT usuario FROM auditoria")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ana"));
+        });
+    }
+
+    void excessoFecha()
+    {
+        auto c = entra("ana", "senha-ana", ServidorDeTeste::centro);
+        QVERIFY(c);
+        c->envia("6|0|" + QByteArray(20 * 1024, 'a'));
+        QCOMPARE(c->resposta(), QByteArray("0"));
+        QVERIFY(c->fechadaPeloServidor());
+    }
+
+    void lixoFecha_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("http") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTest::newRow("binary") << QByteArray("\x00\xff\x10", 3);
+        QTest::newRow("separator first") << QByteArray("|3|ana|");
+    }
+    void lixoFecha()
+    {
+        QFETCH(QByteArray, bytes);
+        ClienteTeste c(m_srv->porta());
+        QCOMPARE(c.resposta(), QByteArray("2"));
+        c.envia(bytes);
+        QVERIFY(c.fechadaPeloServidor());
+        // The server goes on serving others.
+        QVERIFY(entra("ana", "senha-ana", ServidorDeTeste::centro));
+    }
+
+    void ociosaFecha()
+    {
+        QVERIFY(m_srv->inicia(1));
+        auto c = entra("ana", "senha-ana", ServidorDeTeste::centro);
+        QVERIFY(c);
+        QVERIFY(c->fechadaPeloServidor(10000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteServidorSeguranca)
+#include "tst_servidor_seguranca.moc"
