@@ -13,7 +13,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
-namespace {
+namespace
+{
 
 ConexaoServidor* g_conexao = nullptr;
 
@@ -141,7 +142,8 @@ void ConexaoServidor::conecta()
         EncerraConexaoNoServidor();
         const QString host = m_host.trimmed();
         if (host.isEmpty())
-            throw ErroAplicacao(QStringLiteral("ConectaNoServidor"), QStringLiteral("O endereço do servidor está vazio"));
+            throw ErroAplicacao(QStringLiteral("ConectaNoServidor"),
+                                QStringLiteral("O endereço do servidor está vazio"));
         bool ok = false;
         const uint porta = m_porta.trimmed().toUInt(&ok);
         if (!ok || porta == 0 || porta > 65535)
@@ -153,7 +155,8 @@ void ConexaoServidor::conecta()
         const int codigo = aguarda(timerTimeOut());
         if (timeOutOcorreu) {
             Caixa::mostra(QStringLiteral("Sem Resposta"),
-                          QStringLiteral("O servidor não respondeu a requisição, tente novamente"), Caixa::Icone::Critico);
+                          QStringLiteral("O servidor não respondeu a requisição, tente novamente"),
+                          Caixa::Icone::Critico);
             EncerraConexaoNoServidor();
         } else if (falhaConexaoOcorreu) {
             EncerraConexaoNoServidor();
@@ -199,9 +202,9 @@ bool ConexaoServidor::envia(const QString& texto)
         return false;
     const QChar invalido = Windows1252::firstUnencodable(texto);
     if (!invalido.isNull())
-        throw ErroAplicacao(QStringLiteral("SendData"),
-                            QStringLiteral("O texto contém o caractere \"%1\", que não pode ser enviado ao servidor")
-                                .arg(invalido));
+        throw ErroAplicacao(
+            QStringLiteral("SendData"),
+            QStringLiteral("O texto contém o caractere \"%1\", que não pode ser enviado ao servidor").arg(invalido));
 
     // Whatever arrived unasked (a stray or late reply) must not be glued to
     // the reply of this request.
@@ -244,21 +247,27 @@ int ConexaoServidor::aguarda(QTimer* timer)
             relogio->stop();
         terminaEspera(FimEspera::TempoEsgotado);
     });
-    const auto aoDestruir = connect(relogio, &QObject::destroyed, this,
-                                    [this] { terminaEspera(FimEspera::Interrompida); });
+    const auto aoDestruir =
+        connect(relogio, &QObject::destroyed, this, [this] { terminaEspera(FimEspera::Interrompida); });
     relogio->start();
 
     // Bytes the socket already holds belong to this reply.
     if (m_socket->bytesAvailable() > 0)
         aoReceber();
 
-    while (m_fim == FimEspera::Nenhum)
+    // The owner may be torn down by a handler run from the pump.
+    const QPointer<ConexaoServidor> viva(this);
+    while (viva && m_fim == FimEspera::Nenhum)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    disconnect(aoTempoEsgotado);
-    disconnect(aoDestruir);
     if (relogio)
         relogio->stop();
+    if (!viva) {
+        falhaConexaoOcorreu = true;
+        return 0;
+    }
+    disconnect(aoTempoEsgotado);
+    disconnect(aoDestruir);
     m_timerAcomodacao.stop();
     m_aguardando = false;
 

@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut,
-                              const QList<qint32>& codigosEsperados)
+ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut, const QList<qint32>& codigosEsperados)
 {
     using Desfecho = ResultadoRequisicao::Desfecho;
     ResultadoRequisicao resultado;
@@ -42,7 +41,8 @@ ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut,
         if (timeOutOcorreu) {
             resultado.desfecho = Desfecho::TempoEsgotado;
             Caixa::mostra(QStringLiteral("Sem Resposta"),
-                          QStringLiteral("O servidor não respondeu a requisição, tente novamente"), Caixa::Icone::Critico);
+                          QStringLiteral("O servidor não respondeu a requisição, tente novamente"),
+                          Caixa::Icone::Critico);
             return resultado;
         }
         if (falhaConexaoOcorreu) {

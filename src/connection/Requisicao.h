@@ -6,8 +6,7 @@
 #include <QList>
 
 // What became of a request; the boxes have been shown already.
-struct ResultadoRequisicao
-{
+struct ResultadoRequisicao {
     enum class Desfecho {
         NaoConectado,  // the connect step failed (its box was shown) or there is no connection
         Ocupado,       // another request was under way: nothing was sent, no box
@@ -19,8 +18,8 @@ struct ResultadoRequisicao
     };
 
     Desfecho desfecho = Desfecho::NaoConectado;
-    qint32 codigo = 0;  // the reply code (when one was read)
-    QString resposta;   // the whole reply text, code included, for the with-command readers
+    qint32 codigo = 0; // the reply code (when one was read)
+    QString resposta;  // the whole reply text, code included, for the with-command readers
 
     bool esperado() const { return desfecho == Desfecho::Esperado; }
 };
@@ -34,5 +33,4 @@ struct ResultadoRequisicao
 // the application error box and the connection is closed (the stream can no
 // longer be trusted). A message Windows-1252 cannot carry is refused the same
 // way, before anything is sent. Refused (Ocupado) while another request runs.
-ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut,
-                              const QList<qint32>& codigosEsperados);
+ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut, const QList<qint32>& codigosEsperados);

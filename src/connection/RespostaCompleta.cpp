@@ -6,7 +6,8 @@
 
 #include <QByteArray>
 
-namespace {
+namespace
+{
 
 // Fields after the code that the expected reply carries, or 0 when the
 // payload is ignored.
@@ -14,8 +15,8 @@ qsizetype camposEsperados(qint32 comandoEnviado, qint32 codigo)
 {
     if (comandoEnviado == Codigo::Login && codigo == Codigo::LoginAceito)
         return 2 + clsDepartamento::wireFieldCount; // usuario, senha, department
-    if ((comandoEnviado == Codigo::Salvar && codigo == Codigo::Salvo)
-        || (comandoEnviado == Codigo::SalvarComNumero && codigo == Codigo::SalvoComNumero))
+    if ((comandoEnviado == Codigo::Salvar && codigo == Codigo::Salvo) ||
+        (comandoEnviado == Codigo::SalvarComNumero && codigo == Codigo::SalvoComNumero))
         return clsAgenda::wireFieldCount;
     return 0;
 }

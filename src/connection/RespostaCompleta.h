@@ -15,6 +15,7 @@
 // The shape expected depends on the reply code and the request: login (3)
 // answered 4 needs the user's 4 fields, save (6/8) answered 7/9 the entry's
 // 125 fields, search (12) answered 13 a collection whose last record has its
-// 125 fields (and does not end inside a "@@@"); every other code reads as complete once its code has arrived.
+// 125 fields and that does not end inside a "@@@"; every other code reads as
+// complete once its code has arrived.
 // Works on the raw Windows-1252 bytes ("|" and "@" are single bytes).
 bool RespostaCompleta(QByteArrayView bytes, qint32 comandoEnviado);

@@ -42,6 +42,8 @@ private slots:
     void erroDuranteEspera();
     void tempoEsgotadoFechaConexao();
     void requisicaoAninhadaRecusada();
+    void esperaInterrompida_data();
+    void esperaInterrompida();
     void respostaExcessivaRecusada();
     void keepAliveSoComLinhaOciosa();
     void reconectaAposServidorFechar();
@@ -61,7 +63,8 @@ private:
     QTimer m_timerTimeOut;
 };
 
-namespace {
+namespace
+{
 
 QString filtro()
 {
@@ -190,10 +193,11 @@ void TestConexaoServidor::enderecoInvalido_data()
     QTest::newRow("endereço vazio") << QString() << QStringLiteral("9995") << QStringLiteral("endereço");
     QTest::newRow("endereço em branco") << QStringLiteral("  ") << QStringLiteral("9995") << QStringLiteral("endereço");
     QTest::newRow("porta vazia") << QStringLiteral("127.0.0.1") << QString() << QStringLiteral("Porta");
-    QTest::newRow("porta com letras") << QStringLiteral("127.0.0.1") << QStringLiteral("99a5") << QStringLiteral("Porta");
+    QTest::newRow("porta com letras") << QStringLiteral("127.0.0.1") << QStringLiteral("99a5")
+                                      << QStringLiteral("Porta");
     QTest::newRow("porta zero") << QStringLiteral("127.0.0.1") << QStringLiteral("0") << QStringLiteral("Porta");
-    QTest::newRow("porta acima de 65535") << QStringLiteral("127.0.0.1") << QStringLiteral("70000")
-                                          << QStringLiteral("Porta");
+    QTest::newRow("porta acima de 65535")
+        << QStringLiteral("127.0.0.1") << QStringLiteral("70000") << QStringLiteral("Porta");
 }
 
 void TestConexaoServidor::enderecoInvalido()
@@ -251,18 +255,18 @@ void TestConexaoServidor::requisicao_data()
                                     << QString();
     QTest::newRow("login, byte a byte") << login << usuario << 1 << 3 << QList<qint32>{4, 5} << Desfecho::Esperado
                                         << QString();
-    QTest::newRow("login negado, byte a byte") << login << QByteArray("5|dados invalidos") << 1 << 2
-                                               << QList<qint32>{4, 5} << Desfecho::Esperado << QString();
-    QTest::newRow("salvar, em pedaços de 50") << salvar << salvo << 50 << 3 << QList<qint32>{7} << Desfecho::Esperado
-                                              << QString();
-    QTest::newRow("busca, coleção em pedaços de 7") << filtro() << encontrados << 7 << 1 << busca
-                                                    << Desfecho::Esperado << QString();
-    QTest::newRow("busca, nada encontrado") << filtro() << QByteArray("14") << 0 << 0 << busca << Desfecho::Esperado
-                                            << QString();
+    QTest::newRow("login negado, byte a byte")
+        << login << QByteArray("5|dados invalidos") << 1 << 2 << QList<qint32>{4, 5} << Desfecho::Esperado << QString();
+    QTest::newRow("salvar, em pedaços de 50")
+        << salvar << salvo << 50 << 3 << QList<qint32>{7} << Desfecho::Esperado << QString();
+    QTest::newRow("busca, coleção em pedaços de 7")
+        << filtro() << encontrados << 7 << 1 << busca << Desfecho::Esperado << QString();
+    QTest::newRow("busca, nada encontrado")
+        << filtro() << QByteArray("14") << 0 << 0 << busca << Desfecho::Esperado << QString();
     QTest::newRow("falha no servidor") << salvar << QByteArray("0") << 0 << 0 << QList<qint32>{7} << Desfecho::Falha
                                        << QStringLiteral("Falha no Comando");
-    QTest::newRow("falha com texto") << salvar << QByteArray("0|erro") << 0 << 0 << QList<qint32>{7}
-                                     << Desfecho::Falha << QStringLiteral("Falha no Comando");
+    QTest::newRow("falha com texto") << salvar << QByteArray("0|erro") << 0 << 0 << QList<qint32>{7} << Desfecho::Falha
+                                     << QStringLiteral("Falha no Comando");
     QTest::newRow("código inesperado") << filtro() << QByteArray("7|x") << 0 << 0 << busca << Desfecho::Desconhecido
                                        << QStringLiteral("Comando Desconhecido");
     QTest::newRow("código ilegível") << filtro() << QByteArray("abc|x") << 0 << 0 << busca << Desfecho::Erro
@@ -322,7 +326,8 @@ void TestConexaoServidor::colecaoGrande()
 
 void TestConexaoServidor::windows1252NosDoisSentidos()
 {
-    PeerRoteirizado peer(respondeUmaVez(QByteArray("4|D\xCDZIMO \x80|x|1|SETOR \xC7 \x93" "A\x94")));
+    PeerRoteirizado peer(respondeUmaVez(QByteArray("4|D\xCDZIMO \x80|x|1|SETOR \xC7 \x93"
+                                                   "A\x94")));
     apontaPara(peer.porta());
 
     // A character Windows-1252 cannot carry is refused before anything leaves.
@@ -462,6 +467,51 @@ void TestConexaoServidor::requisicaoAninhadaRecusada()
     encerra(peer);
     QCOMPARE(peer.leituras(), QList<QByteArray>{emBytes(filtro())});
     QCOMPARE(peer.conexoes(), 1);
+}
+
+void TestConexaoServidor::esperaInterrompida_data()
+{
+    QTest::addColumn<bool>("destroi");
+    QTest::newRow("conexão encerrada") << false;
+    QTest::newRow("conexão destruída") << true;
+}
+
+void TestConexaoServidor::esperaInterrompida()
+{
+    QFETCH(bool, destroi);
+
+    PeerRoteirizado peer([](PeerRoteirizado& p) {
+        if (!p.aceita())
+            return;
+        p.envia("2");
+        p.recebe();
+        p.aguardaFechamento();
+    });
+    apontaPara(peer.porta());
+    // Once the request is out, the window closes the connection (logoff) or
+    // goes away with it.
+    QTimer aoEnviar;
+    aoEnviar.setInterval(20);
+    connect(&aoEnviar, &QTimer::timeout, this, [&] {
+        if (peer.leituras().isEmpty())
+            return;
+        aoEnviar.stop();
+        if (destroi)
+            m_conexao.reset();
+        else
+            m_conexao->EncerraConexaoNoServidor();
+    });
+    aoEnviar.start();
+
+    const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {13, 14});
+
+    QCOMPARE(r.desfecho, Desfecho::Erro);
+    QCOMPARE(timeOutOcorreu, false);
+    QCOMPARE(falhaConexaoOcorreu, true);
+    QCOMPARE(m_caixas->mostradas.size(), 0);
+    QCOMPARE(requisicaoEmAndamento(), false);
+    peer.termina();
+    QCOMPARE(peer.leituras(), QList<QByteArray>{emBytes(filtro())});
 }
 
 void TestConexaoServidor::respostaExcessivaRecusada()

@@ -14,7 +14,8 @@ private slots:
     void forma();
 };
 
-namespace {
+namespace
+{
 
 QByteArray registro(qint32 numero)
 {
@@ -46,7 +47,8 @@ void TestRespostaCompleta::forma_data()
     QTest::newRow("login negado") << QByteArray("5|") << qint32(Codigo::Login) << true;
     QTest::newRow("falha no login") << QByteArray("0") << qint32(Codigo::Login) << true;
     QTest::newRow("registro inteiro") << agenda << qint32(Codigo::Salvar) << true;
-    QTest::newRow("registro sem o último campo") << agenda.left(agenda.lastIndexOf('|')) << qint32(Codigo::Salvar) << false;
+    QTest::newRow("registro sem o último campo")
+        << agenda.left(agenda.lastIndexOf('|')) << qint32(Codigo::Salvar) << false;
     QTest::newRow("registro pela metade") << agenda.left(agenda.size() / 2) << qint32(Codigo::Salvar) << false;
     QTest::newRow("registro com número") << "9|" + registro(5) << qint32(Codigo::SalvarComNumero) << true;
     QTest::newRow("registro com campos a mais") << agenda + "|extra" << qint32(Codigo::Salvar) << true;
@@ -55,8 +57,8 @@ void TestRespostaCompleta::forma_data()
     QTest::newRow("coleção vazia") << QByteArray("13|") << qint32(Codigo::Buscar) << true;
     QTest::newRow("coleção, último registro pela metade")
         << colecao.left(colecao.size() - 100) << qint32(Codigo::Buscar) << false;
-    QTest::newRow("coleção cortada no separador") << colecao.left(colecao.indexOf("@@@") + 2) << qint32(Codigo::Buscar)
-                                                 << false;
+    QTest::newRow("coleção cortada no separador")
+        << colecao.left(colecao.indexOf("@@@") + 2) << qint32(Codigo::Buscar) << false;
     QTest::newRow("coleção cortada logo após o separador")
         << colecao.left(colecao.indexOf("@@@") + 3) << qint32(Codigo::Buscar) << false;
     QTest::newRow("nada encontrado") << QByteArray("14") << qint32(Codigo::Buscar) << true;
