@@ -1,0 +1,155 @@
+#include "frmRelatorio.h"
+
+#include "BuscaLancamentos.h"
+#include "CaixaMensagem.h"
+#include "IntervaloRelatorio.h"
+#include "clsRelatorios.h"
+#include "frmVisualizaRelatorio.h"
+#include "modGlobais.h"
+#include "modUtil.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* caixaDeData(const QString& nome, QWidget* dono)
+{
+    auto* campo = new QLineEdit(dono);
+    campo->setObjectName(nome);
+    // Digits, backspace, "/" and Ctrl+C; every other key is dropped.
+    FiltroDeTeclas::instala(campo, [](int tecla) {
+        return FiltraTeclaNumerica(tecla, true, false, false, false, false, false, true, false);
+    });
+    return campo;
+}
+
+QLabel* rotuloDeErro(const QString& nome, QWidget* dono)
+{
+    auto* label = new QLabel(dono);
+    label->setObjectName(nome);
+    label->setStyleSheet(QStringLiteral("color: red"));
+    MarcaLabelDeErro(label);
+    return label;
+}
+
+bool visualizaNaJanela(const QString& texto, QWidget* dono)
+{
+    frmVisualizaRelatorio visualizacao(texto, dono);
+    return visualizacao.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+frmRelatorio::frmRelatorio(DestinoLancamento editor, QWidget* dono)
+    : QDialog(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_editor(std::move(editor))
+    , m_visualizacao(visualizaNaJanela)
+{
+    setObjectName(QStringLiteral("frmRelatorio"));
+    setWindowTitle(QStringLiteral("Relatório"));
+    setModal(true);
+
+    auto* frame = new QGroupBox(QStringLiteral("Intervalo de Data"), this);
+    frame->setObjectName(QStringLiteral("frameIntervalo"));
+    txtDataInicial = caixaDeData(QStringLiteral("txtDataInicial"), frame);
+    txtDataFinal = caixaDeData(QStringLiteral("txtDataFinal"), frame);
+    lblDataInicialErro = rotuloDeErro(QStringLiteral("lblDataInicialErro"), frame);
+    lblDataFinalErro = rotuloDeErro(QStringLiteral("lblDataFinalErro"), frame);
+    auto* grade = new QGridLayout(frame);
+    grade->addWidget(new QLabel(QStringLiteral("Dt. Inicial:"), frame), 0, 0);
+    grade->addWidget(txtDataInicial, 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Dt. Final:"), frame), 0, 2);
+    grade->addWidget(txtDataFinal, 0, 3);
+    grade->addWidget(lblDataInicialErro, 1, 1);
+    grade->addWidget(lblDataFinalErro, 1, 3);
+
+    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setAutoDefault(false);
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    connect(btnOk, &QPushButton::clicked, this, &frmRelatorio::btnOk_Click);
+    connect(btnFechar, &QPushButton::clicked, this, &frmRelatorio::reject);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+    botoes->addWidget(btnOk);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(frame);
+    principal->addLayout(botoes);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmRelatorio::abre(const DestinoLancamento& editor, QWidget* dono)
+{
+    frmRelatorio dialogo(editor, dono);
+    dialogo.exec();
+}
+
+void frmRelatorio::btnOk_Click()
+{
+    if (m_buscando)
+        return;
+    const IntervaloRelatorio intervalo = ValidaIntervalo(txtDataInicial->text(), txtDataFinal->text());
+    lblDataInicialErro->setText(intervalo.erroDataInicial);
+    lblDataFinalErro->setText(intervalo.erroDataFinal);
+    if (!intervalo.valido)
+        return;
+
+    clsFiltroBusca filtro;
+    filtro.departamento.idDepartamento = m_editor.idDepartamento ? m_editor.idDepartamento() : 0;
+    filtro.dataInicial = intervalo.dataInicial;
+    filtro.dataFinal = intervalo.dataFinal;
+
+    defineOcupado(true);
+    const std::optional<QList<clsAgenda>> registros =
+        BuscaRegistros(filtro, m_editor.timerTimeOut ? m_editor.timerTimeOut() : nullptr);
+    if (registros && !registros->isEmpty()
+        && m_visualizacao(clsRelatorios::textoTotalPorIntervaloDeData(*registros), this)) {
+        if (clsRelatorios().totalPorIntervaloDeData(*registros)) {
+            Caixa::mostra(QStringLiteral("Relatório Gerado com Sucesso"),
+                          QStringLiteral("O relatório foi gerado com sucesso e enviado para a impressora padrão do "
+                                         "sistema operacional"),
+                          Caixa::Icone::Informacao);
+        } else {
+            Caixa::mostra(QStringLiteral("Erro ao Imprimir Relatório"),
+                          QStringLiteral("O sistema não conseguiu gerar o relatório, verifique se você possui uma "
+                                         "impressora padrão instalada e ativa"),
+                          Caixa::Icone::Critico);
+        }
+    }
+    defineOcupado(false);
+    LimpaLabelsDeErro(this);
+}
+
+void frmRelatorio::defineOcupado(bool ocupado)
+{
+    m_buscando = ocupado;
+    btnOk->setEnabled(!ocupado);
+    btnFechar->setEnabled(!ocupado);
+}
+
+void frmRelatorio::reject()
+{
+    // Not while the request waits or the report prints: the dialog is on
+    // their stack.
+    if (!m_buscando)
+        QDialog::reject();
+}
+
+void frmRelatorio::closeEvent(QCloseEvent* evento)
+{
+    if (m_buscando)
+        evento->ignore();
+    else
+        QDialog::closeEvent(evento);
+}

@@ -1,0 +1,66 @@
+#include "FiltroLocalizar.h"
+
+#include "BrFormat.h"
+#include "modUtil.h"
+
+namespace FiltroLocalizar {
+
+std::optional<QDate> LeData(const QString& texto)
+{
+    if (!ValidaData(texto))
+        return std::nullopt;
+    const QDate data(texto.mid(6, 4).trimmed().toInt(), texto.mid(3, 2).trimmed().toInt(),
+                     texto.mid(0, 2).trimmed().toInt());
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
+}
+
+ErrosFiltro ValidaFiltro(const TextosFiltro& textos)
+{
+    ErrosFiltro erros;
+    const bool temInicial = !textos.dataInicial.isEmpty();
+    const bool temFinal = !textos.dataFinal.isEmpty();
+    const std::optional<QDate> inicial = temInicial ? LeData(textos.dataInicial) : std::nullopt;
+    const std::optional<QDate> final_ = temFinal ? LeData(textos.dataFinal) : std::nullopt;
+    if (temInicial && !inicial)
+        erros.dataInicial = dataInvalida;
+    if (temFinal && !final_)
+        erros.dataFinal = dataInvalida;
+    if (!erros.vazio())
+        return erros;
+    if (temInicial != temFinal || (inicial && final_ && *inicial > *final_)) {
+        erros.dataInicial = intervaloInvalido;
+        erros.dataFinal = intervaloInvalido;
+    }
+    return erros;
+}
+
+std::optional<clsFiltroBusca> MontaFiltro(const TextosFiltro& textos, qint32 idDepartamento, ErrosFiltro* erros)
+{
+    *erros = ValidaFiltro(textos);
+    clsFiltroBusca filtro;
+    if (!textos.numeroFicha.isEmpty()) {
+        const std::optional<qint32> numero = BrFormat::parseInt32(textos.numeroFicha);
+        if (numero)
+            filtro.numeroFicha = *numero;
+        else
+            erros->numeroFicha = numeroInvalido;
+    }
+    if (!erros->vazio())
+        return std::nullopt;
+    filtro.nome = textos.nome;
+    filtro.departamento.idDepartamento = idDepartamento;
+    if (!textos.dataInicial.isEmpty())
+        filtro.dataInicial = *LeData(textos.dataInicial);
+    if (!textos.dataFinal.isEmpty())
+        filtro.dataFinal = *LeData(textos.dataFinal);
+    return filtro;
+}
+
+QString FormataLinhaResultado(const clsAgenda& registro)
+{
+    return QString::number(registro.numeroFicha) + u'\t' + BrFormat::formatDate(registro.Data) + u'\t' + registro.nome;
+}
+
+} // namespace FiltroLocalizar

@@ -1,0 +1,317 @@
+#include "CaixaMensagem.h"
+#include "ConexaoServidor.h"
+#include "Configuracao.h"
+#include "PeerBusca.h"
+#include "Windows1252.h"
+#include "clsFiltroBusca.h"
+#include "frmLocalizar.h"
+#include "modCommands.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+clsAgenda lancamento(qint32 numero, const QString& historico, const QString& conta = QStringLiteral("010101"))
+{
+    clsAgenda registro;
+    registro.numeroFicha = numero;
+    registro.Data = QDate(2021, 3, 14);
+    registro.nome = historico;
+    registro.conta = conta;
+    registro.Valor = 150.0;
+    registro.departamento.idDepartamento = 7;
+    registro.departamento.dsDepartamento = QStringLiteral("SETOR 7");
+    return registro;
+}
+
+QByteArray encontrados(const QList<clsAgenda>& registros)
+{
+    return Windows1252::encode(clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados));
+}
+
+} // namespace
+
+class tst_frmLocalizar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void encontraECarregaComOk();
+    void duploCliqueCarregaEConsultaConta();
+    void nenhumRegistroEsvaziaALista();
+    void semRespostaDoServidor();
+    void falhaEComandoDesconhecido_data();
+    void falhaEComandoDesconhecido();
+    void datasInvalidasNaoBuscam();
+    void numeroInvalidoNaoBusca();
+    void textoQueNaoViajaMostraErro();
+    void cincoMilLancamentos();
+
+private:
+    template <class W>
+    W* controle(const char* nome)
+    {
+        W* w = m_dialogo->findChild<W*>(QLatin1String(nome));
+        if (!w)
+            qFatal("no control %s", nome);
+        return w;
+    }
+    void localiza() { QTest::mouseClick(controle<QPushButton>("btnLocalizar"), Qt::LeftButton); }
+    QStringList linhas();
+
+    QTemporaryDir m_pasta;
+    std::unique_ptr<PeerBusca> m_peer;
+    std::unique_ptr<ConexaoServidor> m_conexao;
+    std::unique_ptr<Caixa::Gravador> m_caixas;
+    std::unique_ptr<frmLocalizar> m_dialogo;
+    QTimer m_timerTimeOut;
+    QList<clsAgenda> m_carregados;
+    int m_consultasConta = 0;
+};
+
+void tst_frmLocalizar::initTestCase()
+{
+    QVERIFY(m_pasta.isValid());
+    const QString arquivo = m_pasta.filePath(QStringLiteral("configtes.ini"));
+    QSettings ini(arquivo, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Conexao/timeOutSegundos"), 1);
+    ini.sync();
+    Configuracao::defineCaminhoArquivo(arquivo);
+}
+
+void tst_frmLocalizar::init()
+{
+    m_peer = std::make_unique<PeerBusca>();
+    QVERIFY(m_peer->porta() != 0);
+    m_conexao = std::make_unique<ConexaoServidor>();
+    defineConexaoServidor(m_conexao.get());
+    m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
+    m_caixas = std::make_unique<Caixa::Gravador>();
+    m_carregados.clear();
+    m_consultasConta = 0;
+
+    DestinoLancamento destino;
+    destino.idDepartamento = [] { return 7; };
+    destino.timerTimeOut = [this] { return &m_timerTimeOut; };
+    destino.carrega = [this](const clsAgenda& registro) { m_carregados << registro; };
+    destino.consultaConta = [this] { ++m_consultasConta; };
+    m_dialogo = std::make_unique<frmLocalizar>(destino);
+    m_dialogo->show();
+}
+
+void tst_frmLocalizar::cleanup()
+{
+    m_dialogo.reset();
+    m_conexao->EncerraConexaoNoServidor();
+    defineConexaoServidor(nullptr);
+    m_conexao.reset();
+    m_caixas.reset();
+    m_peer.reset();
+}
+
+QStringList tst_frmLocalizar::linhas()
+{
+    QStringList saida;
+    auto* lista = controle<QListWidget>("lstResultados");
+    for (int i = 0; i < lista->count(); ++i)
+        saida << lista->item(i)->text();
+    return saida;
+}
+
+void tst_frmLocalizar::encontraECarregaComOk()
+{
+    const QList<clsAgenda> registros{lancamento(1532, QStringLiteral("Oferta culto domingo")),
+                                     lancamento(1533, QStringLiteral("Conta de luz")),
+                                     lancamento(1540, QStringLiteral("Dízimos"))};
+    m_peer->respostas << encontrados(registros);
+    controle<QLineEdit>("txtNome")->setText(QStringLiteral("o"));
+    controle<QLineEdit>("txtDataInicial")->setText(QStringLiteral("01/03/2021"));
+    controle<QLineEdit>("txtDataFinal")->setText(QStringLiteral("31/03/2021"));
+    localiza();
+
+    clsFiltroBusca esperado;
+    esperado.nome = QStringLiteral("o");
+    esperado.dataInicial = QDate(2021, 3, 1);
+    esperado.dataFinal = QDate(2021, 3, 31);
+    esperado.departamento.idDepartamento = 7;
+    QCOMPARE(m_peer->pedidos, QList<QString>{esperado.toPipeStringWithCommand(Codigo::Buscar)});
+    QCOMPARE(linhas(), (QStringList{QStringLiteral("1532\t14/03/2021\tOferta culto domingo"),
+                                    QStringLiteral("1533\t14/03/2021\tConta de luz"),
+                                    QStringLiteral("1540\t14/03/2021\tDízimos")}));
+    QVERIFY(m_caixas->mostradas.isEmpty());
+
+    QTest::mouseClick(controle<QPushButton>("btnOk"), Qt::LeftButton);
+    QCOMPARE(m_caixas->mostradas.size(), 1);
+    QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Selecione um Registro"));
+    QCOMPARE(m_caixas->mostradas[0].texto, QStringLiteral("Selecione um registro para carregar"));
+    QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Exclamacao);
+    QVERIFY(m_dialogo->isVisible());
+
+    controle<QListWidget>("lstResultados")->setCurrentRow(1);
+    QTest::mouseClick(controle<QPushButton>("btnOk"), Qt::LeftButton);
+    QCOMPARE(m_carregados.size(), 1);
+    QCOMPARE(m_carregados[0], registros[1]);
+    QCOMPARE(m_consultasConta, 0);
+    QCOMPARE(m_dialogo->result(), int(QDialog::Accepted));
+    QVERIFY(!m_dialogo->isVisible());
+}
+
+void tst_frmLocalizar::duploCliqueCarregaEConsultaConta()
+{
+    const QList<clsAgenda> registros{lancamento(10, QStringLiteral("A"), QStringLiteral("021221")),
+                                     lancamento(11, QStringLiteral("B"))};
+    m_peer->respostas << encontrados(registros);
+    controle<QLineEdit>("txtNFicha")->setText(QStringLiteral("10"));
+    localiza();
+    QCOMPARE(linhas().size(), 2);
+
+    auto* lista = controle<QListWidget>("lstResultados");
+    lista->setCurrentRow(0);
+    emit lista->itemDoubleClicked(lista->item(0));
+    QCOMPARE(m_carregados, QList<clsAgenda>{registros[0]});
+    QCOMPARE(m_consultasConta, 1);
+    QVERIFY(!m_dialogo->isVisible());
+}
+
+void tst_frmLocalizar::nenhumRegistroEsvaziaALista()
+{
+    m_peer->respostas << encontrados({lancamento(1, QStringLiteral("A"))}) << QByteArray("14");
+    localiza();
+    QCOMPARE(linhas().size(), 1);
+    localiza();
+    QCOMPARE(m_peer->pedidos.size(), 2);
+    QCOMPARE(linhas(), QStringList());
+    QVERIFY(m_dialogo->resultadoBusca().has_value());
+    QVERIFY(m_dialogo->resultadoBusca()->isEmpty());
+    QCOMPARE(m_caixas->mostradas.size(), 1);
+    QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Nenhum Registro"));
+    QCOMPARE(m_caixas->mostradas[0].texto, QStringLiteral("Nenhum registro foi encontrado atendendo o critério informado"));
+    QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Informacao);
+
+    // A double-click on an empty list reports it and still runs the lookup.
+    QTest::mouseClick(controle<QPushButton>("btnOk"), Qt::LeftButton);
+    QCOMPARE(m_caixas->mostradas.size(), 2);
+    QCOMPARE(m_caixas->mostradas[1].titulo, QStringLiteral("Lista Vazia"));
+    QCOMPARE(m_caixas->mostradas[1].texto, QStringLiteral("Não há registros na listagem"));
+    QVERIFY(m_dialogo->isVisible());
+    QVERIFY(m_carregados.isEmpty());
+}
+
+void tst_frmLocalizar::semRespostaDoServidor()
+{
+    m_peer->respostas << encontrados({lancamento(1, QStringLiteral("A"))}) << QByteArray();
+    localiza();
+    QCOMPARE(linhas().size(), 1);
+    localiza();
+    QCOMPARE(m_caixas->mostradas.size(), 1);
+    QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Sem Resposta"));
+    QCOMPARE(m_caixas->mostradas[0].texto, QStringLiteral("O servidor não respondeu a requisição, tente novamente"));
+    QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Critico);
+    QCOMPARE(linhas(), QStringList());
+    QVERIFY(!m_dialogo->resultadoBusca().has_value());
+    QVERIFY(controle<QPushButton>("btnLocalizar")->isEnabled());
+}
+
+void tst_frmLocalizar::falhaEComandoDesconhecido_data()
+{
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("0") << QByteArray("0") << QStringLiteral("Falha no Comando")
+                       << QStringLiteral("Ocorreu uma falha no servidor ao efetuar a ação, tente novamente");
+    QTest::newRow("7") << QByteArray("7") << QStringLiteral("Comando Desconhecido")
+                       << QStringLiteral("O servidor retornou um comando desconhecido");
+}
+
+void tst_frmLocalizar::falhaEComandoDesconhecido()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, titulo);
+    QFETCH(QString, texto);
+    m_peer->respostas << resposta;
+    localiza();
+    QCOMPARE(m_caixas->mostradas.size(), 1);
+    QCOMPARE(m_caixas->mostradas[0].titulo, titulo);
+    QCOMPARE(m_caixas->mostradas[0].texto, texto);
+    QVERIFY(!m_dialogo->resultadoBusca().has_value());
+}
+
+void tst_frmLocalizar::datasInvalidasNaoBuscam()
+{
+    controle<QLineEdit>("txtDataInicial")->setText(QStringLiteral("02/03/2021"));
+    controle<QLineEdit>("txtDataFinal")->setText(QStringLiteral("01/03/2021"));
+    localiza();
+    QCOMPARE(controle<QLabel>("lblDataInicialErro")->text(), QStringLiteral("Intervalo Inválido"));
+    QCOMPARE(controle<QLabel>("lblDataFinalErro")->text(), QStringLiteral("Intervalo Inválido"));
+
+    controle<QLineEdit>("txtDataInicial")->setText(QStringLiteral("32/03/2021"));
+    localiza();
+    QCOMPARE(controle<QLabel>("lblDataInicialErro")->text(), QStringLiteral("Valor de data inválido"));
+    QCOMPARE(controle<QLabel>("lblDataFinalErro")->text(), QString());
+    QTest::qWait(50);
+    QVERIFY(m_peer->pedidos.isEmpty());
+    QVERIFY(!m_dialogo->resultadoBusca().has_value());
+}
+
+void tst_frmLocalizar::numeroInvalidoNaoBusca()
+{
+    controle<QLineEdit>("txtNFicha")->setText(QStringLiteral("99999999999"));
+    localiza();
+    QCOMPARE(controle<QLabel>("lblNFichaErro")->text(), QStringLiteral("Número inválido: use só algarismos"));
+    QTest::qWait(50);
+    QVERIFY(m_peer->pedidos.isEmpty());
+
+    // Corrected, the search runs and the label clears.
+    m_peer->respostas << QByteArray("14");
+    controle<QLineEdit>("txtNFicha")->setText(QStringLiteral("99"));
+    localiza();
+    QCOMPARE(m_peer->pedidos.size(), 1);
+    QCOMPARE(controle<QLabel>("lblNFichaErro")->text(), QString());
+}
+
+void tst_frmLocalizar::textoQueNaoViajaMostraErro()
+{
+    controle<QLineEdit>("txtNome")->setText(QStringLiteral("luz|agua"));
+    localiza();
+    QCOMPARE(m_caixas->mostradas.size(), 1);
+    QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Erro no Aplicativo"));
+    QTest::qWait(50);
+    QVERIFY(m_peer->pedidos.isEmpty());
+    QVERIFY(m_dialogo->isVisible());
+}
+
+void tst_frmLocalizar::cincoMilLancamentos()
+{
+    QList<clsAgenda> registros;
+    for (int i = 0; i < 5000; ++i)
+        registros << lancamento(100000 + i, QStringLiteral("Lancamento %1").arg(i));
+    m_peer->respostas << encontrados(registros);
+    QElapsedTimer relogio;
+    relogio.start();
+    localiza();
+    qInfo("5000 entries: search and list fill took %lld ms", relogio.elapsed());
+    const QStringList todas = linhas();
+    QCOMPARE(todas.size(), 5000);
+    QCOMPARE(todas.first(), QStringLiteral("100000\t14/03/2021\tLancamento 0"));
+    QCOMPARE(todas.last(), QStringLiteral("104999\t14/03/2021\tLancamento 4999"));
+
+    auto* lista = controle<QListWidget>("lstResultados");
+    lista->setCurrentRow(4321);
+    QTest::mouseClick(controle<QPushButton>("btnOk"), Qt::LeftButton);
+    QCOMPARE(m_carregados, QList<clsAgenda>{registros[4321]});
+}
+
+QTEST_MAIN(tst_frmLocalizar)
+#include "tst_frmLocalizar.moc"
