@@ -1,0 +1,299 @@
+#include "CaixaMensagem.h"
+#include "ConexaoServidor.h"
+#include "Configuracao.h"
+#include "PeerEditor.h"
+#include "Relogio.h"
+#include "Sessao.h"
+#include "frmPrincipal.h"
+#include "frmlocalizarigreja.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString resposta(qint32 codigo, qint32 numero)
+{
+    clsAgenda r;
+    r.numeroFicha = numero;
+    return r.toPipeStringWithCommand(codigo);
+}
+
+clsAgenda carregado()
+{
+    clsAgenda r;
+    r.numeroFicha = 1532;
+    r.Data = QDate(2024, 3, 10);
+    r.nome = QStringLiteral("Conta de luz");
+    r.saida = QStringLiteral("89,90");
+    return r;
+}
+
+class BuscaFixa : public BuscaCongregacoes
+{
+public:
+    QList<Congregacao> busca(const QString& trecho) override
+    {
+        trechos.append(trecho);
+        return {{QStringLiteral("VILA NOVA"), QStringLiteral("12"), {}, QStringLiteral("7"),
+                 QStringLiteral("SETOR 7"), QStringLiteral("SP")},
+                {QStringLiteral("VILA ROSA"), QStringLiteral("13"), {}, QStringLiteral("7"),
+                 QStringLiteral("SETOR 7"), QStringLiteral("SP")}};
+    }
+    QStringList trechos;
+};
+
+} // namespace
+
+class tst_frmPrincipal : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_pasta;
+    PeerEditor* m_peer = nullptr;
+    ConexaoServidor* m_conexao = nullptr;
+    QPointer<frmPrincipal> m_janela;
+
+    QLineEdit* caixa(const char* nome) { return m_janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); }
+    void aciona(const char* chave) { m_janela->acaoBarra(QString::fromLatin1(chave))->trigger(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        const QString ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
+        QFile arquivo(ini);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("[Conexao]\ntimeOutSegundos=1\n");
+        arquivo.close();
+        Configuracao::defineCaminhoArquivo(ini);
+        Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        clsUsuario u;
+        u.usuario = QStringLiteral("maria");
+        u.departamento.idDepartamento = 7;
+        u.departamento.dsDepartamento = QStringLiteral("SETOR 7");
+        usuarioLogado = u;
+    }
+
+    void init()
+    {
+        m_peer = new PeerEditor;
+        m_conexao = new ConexaoServidor;
+        defineConexaoServidor(m_conexao);
+        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
+        m_janela = new frmPrincipal;
+        m_janela->show();
+    }
+
+    void cleanup()
+    {
+        if (m_janela)
+            m_janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_janela);
+        defineConexaoServidor(nullptr);
+        delete m_conexao;
+        delete m_peer;
+    }
+
+    void toolbar()
+    {
+        const QStringList chaves = {QStringLiteral("btnlimpa"),     QStringLiteral("btnIncluir"),
+                                    QStringLiteral("btnIncluir2"),  QStringLiteral("btnSalvar"),
+                                    QStringLiteral("btnLocalizar"), QStringLiteral("btnExcluir"),
+                                    QStringLiteral("Relatorio"),    QStringLiteral("btnLocalizarcong"),
+                                    QStringLiteral("btnRelatorio"), QStringLiteral("btnLogoff"),
+                                    QStringLiteral("btnSair")};
+        const QStringList textos = {QStringLiteral("limpar Cadastro"),   QStringLiteral("Incluir Novo"),
+                                    QStringLiteral("Incluir Cadastro"),  QStringLiteral("Alterar Cadastro"),
+                                    QStringLiteral("Localizar Cadastro"), QStringLiteral("Excluir Cadastro"),
+                                    QStringLiteral("Relatorio"),         QStringLiteral("Localizar Igrejas"),
+                                    QStringLiteral("Renovar Carteira"),  QStringLiteral("Logoff"),
+                                    QStringLiteral("Sair")};
+        const QList<QAction*> acoes = m_janela->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions();
+        QCOMPARE(acoes.size(), 11);
+        for (int i = 0; i < acoes.size(); ++i) {
+            QCOMPARE(acoes[i]->objectName(), chaves[i]);
+            QCOMPARE(acoes[i]->text(), textos[i]);
+            QVERIFY(!acoes[i]->icon().isNull());
+            const bool externo = i == 4 || i == 6 || i == 8;
+            QCOMPARE(acoes[i]->isEnabled(), !externo);
+        }
+        m_janela->defineComandoDisponivel(QStringLiteral("Relatorio"), true);
+        QVERIFY(m_janela->acaoBarra(QStringLiteral("Relatorio"))->isEnabled());
+        QCOMPARE(m_janela->windowTitle(), QStringLiteral("Lançamento dos Livros de Congregação  - VERSÃO SETORIAL"));
+        QCOMPARE(m_janela->size(), QSize(812, 637));
+        QCOMPARE(m_janela->timerTimeOut()->interval(), 10000);
+        QVERIFY(!m_janela->timerTimeOut()->isActive());
+    }
+
+    void freshWindow()
+    {
+        QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QCOMPARE(caixa("txtdataadmissao")->text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(caixa("txtnascido")->text(), QStringLiteral("03/2024"));
+        QCOMPARE(caixa("txtDepartamento")->text(), QStringLiteral("SETOR 7"));
+        QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("txtregistro"))->text(), QStringLiteral("LIVRO"));
+        QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("painelUsuario"))->text(), QStringLiteral("Usuario: maria"));
+        QCOMPARE(m_janela->comandos().campos().txtusuario, QStringLiteral("Usuario OnLine: maria"));
+        QCOMPARE(m_janela->comandos().campos().TXTVALOR, QStringLiteral("0,00"));
+    }
+
+    void incluirNovoGetsNumber()
+    {
+        Caixa::Gravador gravador;
+        m_peer->respostas << resposta(7, 1234);
+        caixa("txtNome")->setText(QStringLiteral("Dízimos"));
+        caixa("txtn")->setText(QStringLiteral("150"));
+        aciona("btnIncluir");
+        QCOMPARE(m_peer->pedidos.size(), 1);
+        QVERIFY(m_peer->pedidos[0].startsWith(QStringLiteral("6|0|Dízimos|")));
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro SALVO com sucesso"));
+        QCOMPARE(caixa("txtNFicha")->text(), QStringLiteral("1234"));
+        QCOMPARE(caixa("txtn")->text(), QStringLiteral("150,00"));
+        QCOMPARE(m_janela->caixasetores().numeroFicha, 1234);
+    }
+
+    void timeOutRefusesSecondCommand()
+    {
+        Caixa::Gravador gravador;
+        bool barraDuranteEspera = true;
+        bool botaoDuranteEspera = true;
+        m_peer->aoReceber = [&] {
+            barraDuranteEspera = m_janela->acaoBarra(QStringLiteral("btnIncluir"))->isEnabled();
+            botaoDuranteEspera = m_janela->findChild<QToolButton*>(QStringLiteral("Command7"))->isEnabled();
+            // A second command while the first waits is refused.
+            m_janela->acaoBarra(QStringLiteral("btnIncluir"))->trigger();
+        };
+        aciona("btnIncluir");
+        QCOMPARE(m_peer->pedidos.size(), 1);
+        QVERIFY(!barraDuranteEspera);
+        QVERIFY(!botaoDuranteEspera);
+        QCOMPARE(gravador.mostradas.size(), 2);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Sem Resposta"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("O servidor não respondeu a requisição, tente novamente"));
+        QCOMPARE(gravador.mostradas[1].texto,
+                 QStringLiteral(" O Campo NUMERO DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve PREENCHER TODOS "
+                                "OS CAMPOS OBRIGATORIOS! "));
+        QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QVERIFY(m_janela->acaoBarra(QStringLiteral("btnIncluir"))->isEnabled());
+        QVERIFY(m_janela->findChild<QToolButton*>(QStringLiteral("Command7"))->isEnabled());
+    }
+
+    void alterarOnFreshWindowWarns()
+    {
+        Caixa::Gravador gravador;
+        aciona("btnSalvar");
+        QCOMPARE(m_peer->pedidos, QStringList());
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Opção Inválida"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Primeiro localize um cadastro"));
+    }
+
+    void incluirCadastroDuplicate()
+    {
+        Caixa::Gravador gravador;
+        m_peer->respostas << resposta(9, 900);
+        caixa("txtNFicha")->setText(QStringLiteral("900"));
+        aciona("btnIncluir2");
+        QCOMPARE(m_peer->pedidos.size(), 1);
+        QVERIFY(m_peer->pedidos[0].startsWith(QLatin1String("8|900|")));
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Duplicidade de Ficha"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Ficha já Exixtente. Não foi Salvo"));
+        QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("txtregistro"))->text(), QStringLiteral("caixasetores"));
+    }
+
+    void incluirCadastroBadNumber()
+    {
+        Caixa::Gravador gravador;
+        caixa("txtNFicha")->setText(QStringLiteral("9x"));
+        aciona("btnIncluir2");
+        QCOMPARE(m_peer->pedidos, QStringList());
+        QCOMPARE(gravador.mostradas.size(), 0);
+        QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("lblNFichaErro"))->text(),
+                 QStringLiteral("Número inválido: use só algarismos"));
+        QCOMPARE(caixa("txtNFicha")->text(), QStringLiteral("9x"));
+    }
+
+    void deleteAnsweredNoSendsNothing()
+    {
+        Caixa::Gravador gravador;
+        gravador.proximaResposta(Caixa::Resposta::Nao);
+        m_janela->setCaixasetores(carregado());
+        m_janela->AtualizaGUI();
+        aciona("btnExcluir");
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Deseja realmente excluir o Lançamento número: 1532 ?"));
+        QCOMPARE(m_peer->pedidos, QStringList());
+        QCOMPARE(caixa("txtNFicha")->text(), QStringLiteral("1532"));
+        QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Conta de luz"));
+    }
+
+    void textThatCannotTravelIsRefused()
+    {
+        Caixa::Gravador gravador;
+        caixa("txtNome")->setText(QStringLiteral("luz | água"));
+        aciona("btnIncluir");
+        QCOMPARE(m_peer->pedidos, QStringList());
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QVERIFY(gravador.mostradas[0].texto.contains(QLatin1String("\"Historico\"")));
+        QCOMPARE(caixa("txtNome")->text(), QStringLiteral("luz | água"));
+    }
+
+    void historyFocusFormatsValues()
+    {
+        caixa("txtn")->setText(QStringLiteral("1234,5"));
+        caixa("txtbairro")->setText(QStringLiteral("0"));
+        QApplication::setActiveWindow(m_janela);
+        caixa("txtNome")->setFocus();
+        QTRY_COMPARE(caixa("txtn")->text(), QStringLiteral("1.234,50"));
+        QCOMPARE(caixa("txtbairro")->text(), QStringLiteral("0,00"));
+    }
+
+    void logoffForgetsUserAndCloses()
+    {
+        Caixa::Gravador gravador;
+        int logoffs = 0;
+        connect(m_janela, &frmPrincipal::logoffEfetuado, this, [&] { ++logoffs; });
+        aciona("btnLogoff");
+        QCOMPARE(logoffs, 1);
+        QVERIFY(!usuarioLogado);
+        QCOMPARE(gravador.mostradas.size(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_janela);
+        initTestCase(); // the user back for the other tests
+    }
+
+    void congregationSearch()
+    {
+        BuscaFixa busca;
+        frmlocalizarigreja dialogo(&busca);
+        QCOMPARE(dialogo.windowTitle(), QStringLiteral(" Localizar Congregações"));
+        dialogo.findChild<QLineEdit*>(QStringLiteral("txtNome"))->setText(QStringLiteral("vila"));
+        dialogo.findChild<QPushButton*>(QStringLiteral("btnLocalizar"))->click();
+        QCOMPARE(busca.trechos, QStringList{QStringLiteral("vila")});
+        auto* lista = dialogo.findChild<QTreeWidget*>(QStringLiteral("lstResultados"));
+        QCOMPARE(lista->topLevelItemCount(), 2);
+        lista->setCurrentItem(lista->topLevelItem(1));
+        dialogo.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        QVERIFY(dialogo.escolhida());
+        QCOMPARE(dialogo.escolhida()->cod, QStringLiteral("13"));
+    }
+};
+
+QTEST_MAIN(tst_frmPrincipal)
+#include "tst_frmPrincipal.moc"
