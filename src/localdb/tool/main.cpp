@@ -7,10 +7,10 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    // The same organisation and name as the client, so the default database
-    // path is the one the client uses.
+    // The client's organisation and name, so the default data folder is the
+    // client's own.
+    QCoreApplication::setApplicationName(QStringLiteral("tesouraria"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tesouraria"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tesouraria"));
     QTextStream saida(stdout);
     QTextStream erros(stderr);
     FerramentaBanco ferramenta(saida, erros);
