@@ -148,8 +148,16 @@ void ArmazemSql::confirmaTransacao()
     executaDireto(QStringLiteral("COMMIT"), "commit");
 }
 
+void ArmazemSql::esqueceNumeros()
+{
+    m_ultimoNumero.reset();
+    m_maiorNumero.reset();
+    m_maiorPedido.reset();
+}
+
 void ArmazemSql::desfazTransacao()
 {
+    esqueceNumeros();
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK")); // may fail when SQLite already rolled back; nothing to undo then
 }
@@ -166,6 +174,7 @@ void ArmazemSql::liberaPonto()
 
 void ArmazemSql::voltaAoPonto()
 {
+    esqueceNumeros();
     executaDireto(QStringLiteral("ROLLBACK TO SAVEPOINT requisicao"), "rollback to");
     executaDireto(QStringLiteral("RELEASE SAVEPOINT requisicao"), "release");
 }
@@ -295,18 +304,29 @@ bool ArmazemSql::numeroOcupado(qint32 departamento, qint32 numero)
 
 qint32 ArmazemSql::reservaNumero(qint32 evitar)
 {
-    QSqlQuery& ultimo = consulta(QStringLiteral("SELECT valor FROM sequencias WHERE nome = 'lancamento'"));
-    executa(ultimo, "sequencia");
-    qint64 candidato = ultimo.next() ? ultimo.value(0).toLongLong() + 1 : 1;
-    ultimo.finish();
-
+    const auto valor = [this](const QString& sql) {
+        QSqlQuery& q = consulta(sql);
+        executa(q, "numeracao");
+        const qint64 v = q.next() ? q.value(0).toLongLong() : 0;
+        q.finish();
+        return v;
+    };
+    if (!m_ultimoNumero) {
+        m_ultimoNumero = valor(QStringLiteral("SELECT valor FROM sequencias WHERE nome = 'lancamento'"));
+        m_maiorNumero = valor(QStringLiteral("SELECT COALESCE(MAX(numero), 0) FROM lancamentos"));
+        m_maiorPedido = valor(QStringLiteral("SELECT COALESCE(MAX(numero_pedido), 0) FROM lancamentos"));
+    }
     QSqlQuery& emUso = consulta(QStringLiteral("SELECT 1 FROM lancamentos WHERE numero = :n1"
                                                " UNION ALL SELECT 1 FROM lancamentos WHERE numero_pedido = :n2 LIMIT 1"));
+    qint64 candidato = *m_ultimoNumero + 1;
     for (;; ++candidato) {
         if (candidato > std::numeric_limits<qint32>::max())
             throw ErroArmazem("números de lançamento esgotados");
         if (candidato == evitar)
             continue;
+        // Above every number and asked-for number in use, nothing to look up.
+        if (candidato > *m_maiorNumero && candidato > *m_maiorPedido)
+            break;
         emUso.bindValue(QStringLiteral(":n1"), candidato);
         emUso.bindValue(QStringLiteral(":n2"), candidato);
         executa(emUso, "numero em uso");
@@ -319,6 +339,7 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
     QSqlQuery& grava = consulta(QStringLiteral("UPDATE sequencias SET valor = :valor WHERE nome = 'lancamento'"));
     grava.bindValue(QStringLiteral(":valor"), candidato);
     executa(grava, "grava sequencia");
+    m_ultimoNumero = candidato;
     return static_cast<qint32>(candidato);
 }
 
@@ -335,6 +356,10 @@ void ArmazemSql::incluiLancamento(const LancamentoArmazenado& l)
     q.bindValue(QStringLiteral(":valor"), static_cast<qint64>(std::llround(l.valor * 100.0)));
     q.bindValue(QStringLiteral(":registro"), texto(l.texto));
     executa(q, "inclui lancamento");
+    if (m_maiorNumero)
+        m_maiorNumero = std::max<qint64>(*m_maiorNumero, l.numero);
+    if (m_maiorPedido && l.numeroPedido)
+        m_maiorPedido = std::max<qint64>(*m_maiorPedido, *l.numeroPedido);
 }
 
 void ArmazemSql::alteraLancamento(const LancamentoArmazenado& l)

@@ -53,7 +53,13 @@ private:
     void executa(QSqlQuery& q, const char* oque);
     void executaDireto(const QString& sql, const char* oque);
 
+    void esqueceNumeros();
+
     QString m_conexao;
+    // Numbering kept in memory between writes; forgotten on any rollback.
+    std::optional<qint64> m_ultimoNumero; // as in the sequence row
+    std::optional<qint64> m_maiorNumero;
+    std::optional<qint64> m_maiorPedido;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
 };

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 FilaArmazem::FilaArmazem(Fabrica fabrica, bool emLote) : m_fabrica(std::move(fabrica)), m_emLote(emLote) {}
 
 FilaArmazem::~FilaArmazem()
@@ -89,26 +91,43 @@ void FilaArmazem::laco()
 
 void FilaArmazem::executaLote(Armazem& armazem, std::deque<Tarefa>& lote)
 {
+    // Fast path: the whole batch in one transaction, no savepoints. Should
+    // any task fail, the batch is undone and run again with a savepoint per
+    // task, so that only the failing one is lost.
     std::vector<bool> ok(lote.size(), false);
     bool confirmado = false;
     try {
         armazem.iniciaTransacao();
-        for (size_t i = 0; i < lote.size(); ++i) {
-            armazem.marcaPonto();
-            try {
-                lote[i].executa(armazem);
-                armazem.liberaPonto();
-                ok[i] = true;
-            } catch (const std::exception& e) {
-                qWarning().noquote() << "armazem: gravação desfeita:" << e.what();
-                armazem.voltaAoPonto();
-            }
-        }
+        for (Tarefa& t : lote)
+            t.executa(armazem);
         armazem.confirmaTransacao();
         confirmado = true;
+        std::fill(ok.begin(), ok.end(), true);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "armazem: lote não confirmado:" << e.what();
         armazem.desfazTransacao();
+        if (lote.size() == 1)
+            qWarning().noquote() << "armazem: gravação desfeita:" << e.what();
+    }
+    if (!confirmado && lote.size() > 1) {
+        try {
+            armazem.iniciaTransacao();
+            for (size_t i = 0; i < lote.size(); ++i) {
+                armazem.marcaPonto();
+                try {
+                    lote[i].executa(armazem);
+                    armazem.liberaPonto();
+                    ok[i] = true;
+                } catch (const std::exception& e) {
+                    qWarning().noquote() << "armazem: gravação desfeita:" << e.what();
+                    armazem.voltaAoPonto();
+                }
+            }
+            armazem.confirmaTransacao();
+            confirmado = true;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "armazem: lote não confirmado:" << e.what();
+            armazem.desfazTransacao();
+        }
     }
     for (size_t i = 0; i < lote.size(); ++i)
         lote[i].conclui(confirmado && ok[i]);

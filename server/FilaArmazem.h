@@ -20,7 +20,9 @@ public:
     using Fabrica = std::function<std::unique_ptr<Armazem>()>;
 
     struct Tarefa {
-        // Runs in the queue's thread; throwing undoes what it wrote.
+        // Runs in the queue's thread; throwing undoes what it wrote. In batch
+        // mode it may run twice (when another task of its batch failed), so
+        // it must set all of its results on each run.
         std::function<void(Armazem&)> executa;
         // Runs in the queue's thread after the commit: true when what the
         // task wrote is on disk (or, outside batch mode, when it ran).

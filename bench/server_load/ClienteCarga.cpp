@@ -1,0 +1,89 @@
+#include "ClienteCarga.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+ClienteCarga::~ClienteCarga()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ClienteCarga::conecta(quint16 porta)
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_fd < 0)
+        return false;
+    const int um = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_port = htons(porta);
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return ::connect(m_fd, reinterpret_cast<sockaddr*>(&end), sizeof end) == 0;
+}
+
+QByteArray ClienteCarga::saudacao()
+{
+    return leResposta();
+}
+
+QByteArray ClienteCarga::pede(const QByteArray& pedido)
+{
+    qsizetype enviado = 0;
+    while (enviado < pedido.size()) {
+        const ssize_t n = ::send(m_fd, pedido.constData() + enviado, size_t(pedido.size() - enviado), MSG_NOSIGNAL);
+        if (n <= 0)
+            return QByteArray();
+        enviado += n;
+    }
+    return leResposta();
+}
+
+QByteArray ClienteCarga::leResposta()
+{
+    for (;;) {
+        if (const qsizetype n = tamanhoDaPrimeira(); n > 0) {
+            const QByteArray r = m_recebido.left(n);
+            m_recebido.remove(0, n);
+            return r;
+        }
+        char bloco[65536];
+        const ssize_t n = ::recv(m_fd, bloco, sizeof bloco, 0);
+        if (n <= 0)
+            return QByteArray();
+        m_recebido.append(bloco, n);
+    }
+}
+
+qsizetype ClienteCarga::tamanhoDaPrimeira() const
+{
+    const QByteArray& b = m_recebido;
+    qsizetype n = 0;
+    while (n < b.size() && b[n] >= '0' && b[n] <= '9')
+        ++n;
+    if (n == 0)
+        return 0;
+    const int codigo = b.left(n).toInt();
+    if (n == b.size())
+        return (codigo == 0 || codigo == 2 || codigo == 5 || codigo == 11 || codigo == 14) ? n : 0;
+    const int campos = codigo == 4 ? 4 : 125;
+    qsizetype pos = n + 1;
+    for (;;) {
+        for (int i = 1; i < campos; ++i) {
+            pos = b.indexOf('|', pos);
+            if (pos < 0)
+                return 0;
+            ++pos;
+        }
+        if (!QByteArrayView(b).sliced(pos).startsWith(m_depto))
+            return 0;
+        pos += m_depto.size();
+        if (codigo != 13 || !QByteArrayView(b).sliced(pos).startsWith("@@@"))
+            return pos;
+        pos += 3;
+    }
+}
