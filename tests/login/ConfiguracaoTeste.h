@@ -6,8 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-// A settings file of the test's own, with the two server addresses and a
-// one-second reply time-out.
+// A settings file of the test's own, with the two server addresses, a
+// one-second reply time-out and the local database in the same folder.
 class ConfiguracaoTeste
 {
 public:
@@ -20,6 +20,7 @@ public:
         ini.setValue(QStringLiteral("Conexao/servidorSecundario"), QStringLiteral("127.0.0.1"));
         ini.setValue(QStringLiteral("Conexao/portaSecundaria"), portaSecundaria);
         ini.setValue(QStringLiteral("Conexao/timeOutSegundos"), 1);
+        ini.setValue(QStringLiteral("BancoLocal/caminho"), m_pasta.filePath(QStringLiteral("arquim.sqlite")));
         ini.sync();
         Configuracao::defineCaminhoArquivo(m_caminho);
     }
