@@ -124,7 +124,7 @@ QString cnpjEntidade()
 QString caminhoBancoLocal()
 {
     return lido(QStringLiteral("BancoLocal"), QStringLiteral("caminho"),
-                QDir(pastaDados()).filePath(QStringLiteral("arquim.sqlite")));
+                QDir(pastaDados()).filePath(QStringLiteral("tesouraria.sqlite")));
 }
 
 QString pastaRelatorios()
