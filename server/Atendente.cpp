@@ -145,18 +145,21 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
 void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim)
 {
     clsAgenda registro;
+    QString texto;
     try {
         registro.fromPipeString(Windows1252::decode(conteudo));
         if (!std::isfinite(registro.Valor) || std::abs(registro.Valor) > valorMaximo)
             throw ErroAplicacao(QString::fromLatin1(clsAgenda::sourceName), QStringLiteral("valor fora da faixa"));
         registro.departamento = sessao.departamento;
         // Nothing is stored that could not be sent back.
-        (void)registro.toPipeString();
+        texto = registro.toPipeString();
     } catch (const ErroAplicacao&) {
         fim(falha(QStringLiteral("registro malformado")));
         return;
     }
     const qint32 pedido = registro.numeroFicha;
+    // The stored text is the checked one with the stored number in front.
+    const QString campos = texto.mid(texto.indexOf(u'|'));
     if ((c == Codigo::Salvar && pedido < 0) || (c == Codigo::Excluir && pedido <= 0)) {
         fim(falha(QStringLiteral("numero invalido")));
         return;
@@ -165,7 +168,7 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
     auto estado = std::make_shared<EstadoGravacao>();
     const QString usuario = sessao.usuario;
     const qint32 depto = sessao.departamento.idDepartamento;
-    auto executa = [c, registro, pedido, estado, usuario, depto](Armazem& a) mutable {
+    auto executa = [c, registro, campos, pedido, estado, usuario, depto](Armazem& a) {
         EntradaAuditoria auditoria;
         auditoria.momento = QDateTime::currentDateTimeUtc();
         auditoria.usuario = usuario;
@@ -193,7 +196,7 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
                 return;
             }
             l.numero = pedido;
-            l.texto = registro.toPipeString();
+            l.texto = QString::number(pedido) + campos;
             a.alteraLancamento(l);
             auditoria.numero = pedido;
             auditoria.antes = *antes;
@@ -212,8 +215,7 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
             l.numero = a.reservaNumero(pedido);
             if (c == Codigo::SalvarComNumero && pedido > 0)
                 l.numeroPedido = pedido;
-            registro.numeroFicha = l.numero;
-            l.texto = registro.toPipeString();
+            l.texto = QString::number(l.numero) + campos;
             a.incluiLancamento(l);
             auditoria.numero = l.numero;
             auditoria.depois = l.texto;

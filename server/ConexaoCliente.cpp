@@ -74,7 +74,7 @@ void ConexaoCliente::processa(bool silencio)
         switch (q.tipo) {
         case Quadro::Tipo::Incompleto:
         case Quadro::Tipo::AguardaSilencio:
-            if (m_buffer.isEmpty()) {
+            if (m_buffer.isEmpty() || Enquadrador::soKeepAlive(m_buffer)) {
                 m_prazo.stop();
             } else if (!m_prazo.isActive()) {
                 m_prazo.start();

@@ -109,28 +109,29 @@ Enquadrador::Fim Enquadrador::fimDaCauda(QByteArrayView cauda, QByteArrayView es
 Quadro Enquadrador::proximo(QByteArray& buffer, bool silencio)
 {
     Quadro q;
-    if (!m_caudaTardia.isEmpty() && !buffer.isEmpty()) {
-        const qsizetype n = std::min(buffer.size(), m_caudaTardia.size());
-        if (QByteArrayView(buffer).first(n) == QByteArrayView(m_caudaTardia).first(n)) {
-            buffer.remove(0, n);
-            m_caudaTardia.remove(0, n);
-        } else {
+    // Bytes of a department name that arrive after their request was taken
+    // with an empty name: the expected name's bytes, or any that cannot
+    // start a request, are dropped; a digit ends the name.
+    while (m_tardia && !buffer.isEmpty()) {
+        if (!m_caudaTardia.isEmpty() && buffer[0] == m_caudaTardia[0]) {
+            m_caudaTardia.remove(0, 1);
+        } else if (!digito(buffer[0]) && buffer[0] != '|' && m_tardios < nomeMaximo) {
             m_caudaTardia.clear();
+        } else {
+            m_tardia = false;
+            break;
         }
+        buffer.remove(0, 1);
+        ++m_tardios;
     }
     if (buffer.isEmpty())
         return q;
 
     if (buffer[0] == '1') {
-        if (buffer.size() == 1) {
-            if (!silencio) {
-                q.tipo = Quadro::Tipo::AguardaSilencio;
-                return q;
-            }
-            buffer.clear();
-            q.tipo = Quadro::Tipo::KeepAlive;
+        // A lone "1" may be a keep-alive or the start of 10 or 12; it needs
+        // no reply either way, so it waits for whatever comes next.
+        if (buffer.size() == 1)
             return q;
-        }
         // "1" then "0" or "2" is code 10 or 12; "1" then another digit that
         // starts a request, or then anything but a digit or "|", is a
         // keep-alive glued to what follows.
@@ -205,11 +206,10 @@ Quadro Enquadrador::proximo(QByteArray& buffer, bool silencio)
     q.tipo = Quadro::Tipo::Requisicao;
     q.conteudo = buffer.mid(inicioConteudo, fim - inicioConteudo);
     buffer.remove(0, fim);
-    // Taken with an empty name while the department has one: if the name
-    // was only late, its bytes are the next to arrive.
-    if (tamanhoCauda == 0 && !esperado.isEmpty() && !digito(esperado[0]) && buffer.isEmpty())
-        m_caudaTardia = esperado;
-    else
-        m_caudaTardia.clear();
+    // Taken with an empty name and nothing after it: if the name was only
+    // late, its bytes are the next to arrive.
+    m_tardia = tamanhoCauda == 0 && buffer.isEmpty();
+    m_tardios = 0;
+    m_caudaTardia = m_tardia && !esperado.isEmpty() && !digito(esperado[0]) ? esperado : QByteArray();
     return q;
 }

@@ -45,6 +45,9 @@ public:
     // True when the bytes can be the start of a request or of keep-alives.
     static bool podeIniciarMensagem(QByteArrayView bytes);
 
+    // A lone "1" waits for what follows it (see proximo): no deadline.
+    static bool soKeepAlive(QByteArrayView buffer) { return buffer == "1"; }
+
     static constexpr qsizetype nomeMaximo = 200;
 
 private:
@@ -53,7 +56,9 @@ private:
 
     qsizetype m_tamanhoMaximo;
     QByteArray m_departamento;
-    // The department name still owed by a request that was taken as
-    // complete with an empty name; dropped if it arrives late.
-    QByteArray m_caudaTardia;
+    // After a request taken with an empty name: the department name may
+    // still be on its way, and is dropped when it comes.
+    bool m_tardia = false;
+    qsizetype m_tardios = 0;
+    QByteArray m_caudaTardia; // the expected name's bytes still to come
 };

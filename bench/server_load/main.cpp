@@ -2,6 +2,7 @@
 // --entries entries (default 100,000, about 100 per day). Phases:
 //   mix:    N clients, each logging in, then 80% saves and 20% one-day
 //           searches (about 100 matches) for --seconds;
+//   save:   N clients doing only saves;
 //   search: N clients doing only those searches;
 //   login:  N clients logging in again and again (after a first login
 //           that pays the full Argon2 cost).
@@ -121,20 +122,21 @@ void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigne
     while (!pronto->load())
         std::this_thread::yield();
     std::mt19937 rng(semente);
-    const QDate diaDosNovos(2030, 1, 1); // outside the searched days
-    int i = 0;
+    // Saved on a day outside the searched ones, so searches keep ~100 matches.
+    const QByteArray novo = Windows1252::encode(registro(0, int(semente), QDate(2030, 1, 1)).toPipeStringWithCommand(6));
     QElapsedTimer total;
     total.start();
     while (total.elapsed() < segundos * 1000) {
         QByteArray pedido, nome;
         QByteArray esperado;
-        const bool salva = tipo == QLatin1String("mix") && std::uniform_int_distribution<int>(0, 99)(rng) < 80;
+        const bool salva = tipo == QLatin1String("save") ||
+                           (tipo == QLatin1String("mix") && std::uniform_int_distribution<int>(0, 99)(rng) < 80);
         if (tipo == QLatin1String("login")) {
             pedido = login();
             nome = "login";
             esperado = "4|";
         } else if (salva) {
-            pedido = Windows1252::encode(registro(0, i++, diaDosNovos).toPipeStringWithCommand(6));
+            pedido = novo;
             nome = "save";
             esperado = "7|";
         } else {
@@ -254,7 +256,7 @@ int main(int argc, char* argv[])
         std::printf("first login (Argon2id, interactive cost): %.1f ms %s\n", double(frio.nsecsElapsed()) / 1e6,
                     ok ? "" : "FAILED");
     }
-    for (const char* tipo : {"mix", "search", "login"}) {
+    for (const char* tipo : {"save", "mix", "search", "login"}) {
         for (const int n : {1, 8, 64})
             fase(porta, QString::fromLatin1(tipo), n, segundos, dias);
     }

@@ -91,15 +91,23 @@ private slots:
                                      << QList<QByteArray>{"R3:ana|pw|0|"};
         QTest::newRow("keep-alive glued to login")
             << QList<QByteArray>{"13|ana|pw|0|"} << QByteArray() << QList<QByteArray>{"K", "R3:ana|pw|0|"};
-        QTest::newRow("keep-alive alone waits for quiet")
-            << QList<QByteArray>{"1", "~"} << QByteArray() << QList<QByteArray>{"K"};
+        QTest::newRow("keep-alive alone waits for what follows")
+            << QList<QByteArray>{"1", "~", "3|ana|pw|0|"} << QByteArray() << QList<QByteArray>{"K", "R3:ana|pw|0|"};
+        QTest::newRow("search split after its first digit")
+            << QList<QByteArray>{"1", "~", "2|0||30/12/1899|30/12/1899|1|"} << QByteArray("SETOR CENTRAL")
+            << QList<QByteArray>{"R12:0||30/12/1899|30/12/1899|1|"};
         QTest::newRow("two keep-alives then a search")
             << QList<QByteArray>{"1112|0||30/12/1899|30/12/1899|1|SETOR CENTRAL"} << QByteArray("SETOR CENTRAL")
             << QList<QByteArray>{"K", "K", "R12:0||30/12/1899|30/12/1899|1|SETOR CENTRAL"};
         QTest::newRow("keep-alive before delete")
             << QList<QByteArray>{"110|" + s} << QByteArray("SETOR CENTRAL") << QList<QByteArray>{"K", "R10:" + s};
         QTest::newRow("save then keep-alive glued after the department")
-            << QList<QByteArray>{"6|" + s + "1", "~"} << QByteArray("SETOR CENTRAL") << QList<QByteArray>{"R6:" + s, "K"};
+            << QList<QByteArray>{"6|" + s + "1", "~", "3|ana|pw|0|"} << QByteArray("SETOR CENTRAL")
+            << QList<QByteArray>{"R6:" + s, "K", "R3:ana|pw|0|"};
+        QTest::newRow("another department name arriving late")
+            << QList<QByteArray>{"12|0||30/12/1899|30/12/1899|1|", "NO", "RTE", "3|ana|pw|0|"}
+            << QByteArray("SETOR CENTRAL")
+            << QList<QByteArray>{"R12:0||30/12/1899|30/12/1899|1|", "R3:ana|pw|0|"};
         QTest::newRow("save with the department still on its way")
             << QList<QByteArray>{"6|" + s.chopped(7), "CENTRAL"} << QByteArray("SETOR CENTRAL")
             << QList<QByteArray>{"R6:" + s};
