@@ -70,7 +70,11 @@ private slots:
             QVERIFY(!janela.findChild<QLineEdit*>(QString::fromLatin1(nome))->isEnabled());
         QVERIFY(!janela.findChild<AreaClicavel*>(QStringLiteral("Image2"))->isEnabled());
         QCOMPARE(janela.findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->maxLength(), 20);
-        QCOMPARE(janela.findChild<QLineEdit*>(QStringLiteral("txtSenha"))->echoMode(), QLineEdit::Password);
+        auto* senha = janela.findChild<QLineEdit*>(QStringLiteral("txtSenha"));
+        QCOMPARE(senha->echoMode(), QLineEdit::Password);
+        senha->setText(QStringLiteral("abc"));
+        QCOMPARE(senha->displayText(), QStringLiteral("***"));
+        senha->clear();
 
         janela.sondagem()->TestaConexao();
         QCOMPARE(status->text(), QStringLiteral("SERVIDOR ON-LINE"));

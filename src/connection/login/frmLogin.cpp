@@ -13,6 +13,7 @@
 #include "modGlobais.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,11 @@ frmLogin::frmLogin(ConexaoServidor* conexao, QWidget* parent)
     m_txtSenha = caixaTexto(this, "txtSenha", Twips::retangulo(2280, 6000, 2895, 435), arial(15.75, true));
     m_txtSenha->setEchoMode(QLineEdit::Password);
     m_txtSenha->setAlignment(Qt::AlignCenter);
+    // The password shows "*": the style sheet sets that character, but a
+    // line edit only reads it again on a style change.
+    m_txtSenha->ensurePolished();
+    QEvent estiloMudou(QEvent::StyleChange);
+    QCoreApplication::sendEvent(m_txtSenha, &estiloMudou);
     setTabOrder(m_txtUsuario, m_txtSenha);
 
     m_Label2 = new QLabel(textoOffLine, this);

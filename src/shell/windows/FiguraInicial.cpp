@@ -8,8 +8,8 @@
 FiguraInicial::FiguraInicial(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Image2"));
-    // Drawn from the window's left edge, so no white seam shows beside it.
-    setGeometry(0, 0, Twips::pixels(120 + 12000), Twips::pixels(9000));
+    // Drawn across the whole window, so no white seam shows beside it.
+    setGeometry(0, 0, Twips::pixels(12150), Twips::pixels(9000));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
