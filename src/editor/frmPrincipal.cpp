@@ -1,19 +1,28 @@
 #include "frmPrincipal.h"
 
+#include "BancoLocal.h"
 #include "BuscaCongregacoesLocal.h"
 #include "CaixaMensagem.h"
 #include "CapturaLancamento.h"
 #include "ConexaoServidor.h"
 #include "Configuracao.h"
+#include "ConsultasReferencia.h"
+#include "CopiaLocalEditor.h"
+#include "DestinoLancamento.h"
+#include "ErroAplicacao.h"
+#include "FRMPLANOCONTASFISCAL.h"
 #include "IconesEditor.h"
+#include "ListaConsulta.h"
+#include "ModeloLancamentosRecentes.h"
 #include "Relogio.h"
 #include "Sessao.h"
+#include "frmLocalizar.h"
 #include "frmlocalizarigreja.h"
 #include "modGlobais.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,7 +71,8 @@ const BotaoBarra botoesBarra[] = {
     {"btnSair", QStringLiteral("Sair"), QStringLiteral("Sair\n")},
 };
 
-// Commands that only ask other windows to act; disabled until answered.
+// Commands that only ask other windows to act, and "Contas" (without a local
+// database); disabled until answered.
 const char* const comandosExternos[] = {"btnLocalizar", "Relatorio", "btnRelatorio", "Command3"};
 
 const QString estilo = QStringLiteral(R"(
@@ -83,6 +93,12 @@ QLineEdit#txtNFicha { border: none; border-bottom: 1px solid rgb(0, 96, 96); bac
     color: rgb(0, 0, 128); font-weight: bold; }
 QLabel[destaque="true"] { color: rgb(0, 0, 128); font-weight: bold; }
 QLabel[erro="true"] { color: rgb(200, 0, 0); }
+QLabel#lblBancoLocal { color: rgb(160, 0, 0); background: rgb(255, 244, 230); border: 1px solid rgb(220, 160, 120);
+    padding: 3px; }
+QTableView#DBGrid1 { gridline-color: rgb(200, 216, 216); selection-background-color: rgb(0, 64, 64);
+    selection-color: yellow; alternate-background-color: rgb(240, 248, 248); }
+QHeaderView::section { background: rgb(236, 244, 244); color: rgb(0, 48, 48); border: none;
+    border-right: 1px solid rgb(200, 216, 216); border-bottom: 1px solid rgb(0, 96, 96); padding: 2px 4px; }
 QToolBar { background: rgb(236, 244, 244); border-bottom: 1px solid rgb(0, 96, 96); spacing: 0px; }
 QToolButton { color: rgb(0, 48, 48); padding: 2px 1px; }
 QToolButton:disabled { color: rgb(150, 160, 160); }
@@ -122,15 +138,32 @@ QLineEdit* cabecalho(const char* nome, QWidget* pai, int largura)
     return campo;
 }
 
-QComboBox* lista(const char* nome, QWidget* pai, int largura)
+ListaConsulta* lista(const char* nome, QWidget* pai, int largura)
 {
-    auto* combo = new QComboBox(pai);
+    auto* combo = new ListaConsulta(pai);
     combo->setObjectName(QString::fromLatin1(nome));
     combo->setProperty("entrada", true);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::InsertAlphabetically);
     combo->setFixedWidth(largura);
     return combo;
+}
+
+// A hidden button that only exists to be the default (Enter) button.
+QPushButton* botaoOculto(const char* nome, QWidget* pai)
+{
+    auto* botao = new QPushButton(pai);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoDefault(false);
+    botao->setVisible(false);
+    return botao;
+}
+
+// A value box keeps its place while the account type hides it, so the
+// other one does not slide under the wrong label.
+void guardaLugar(QWidget* campo)
+{
+    QSizePolicy politica = campo->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    campo->setSizePolicy(politica);
 }
 
 QLabel* erro(const char* nome, QWidget* pai)
@@ -185,6 +218,12 @@ frmPrincipal::frmPrincipal(QWidget* parent)
 
     m_buscaPadrao = std::make_unique<BuscaCongregacoesLocal>(Configuracao::caminhoBancoLocal());
     m_busca = m_buscaPadrao.get();
+    abreBancoLocal();
+    tornaPadrao(false);
+    // "Alterar Cadastro" looks the account up first; its fields are already
+    // read and are shown when the command ends.
+    m_comandos.defineConsultaConta(
+        [this] { aplicaEfeito(m_consultas.ConsultaConta(m_comandos.campos(), false)); });
 
     if (ConexaoServidor* conexao = conexaoServidor())
         connect(conexao, &ConexaoServidor::ocupadoMudou, this, &frmPrincipal::atualizaHabilitacao);
@@ -198,7 +237,69 @@ frmPrincipal::frmPrincipal(QWidget* parent)
     atualizaHabilitacao();
 }
 
-frmPrincipal::~frmPrincipal() = default;
+frmPrincipal::~frmPrincipal()
+{
+    // The browser reads the database this window owns.
+    delete m_plano;
+}
+
+void frmPrincipal::abreBancoLocal()
+{
+    try {
+        m_banco = std::make_unique<BancoLocal>(Configuracao::caminhoBancoLocal());
+    } catch (const ErroAplicacao& erro) {
+        desligaBancoLocal(erro.description());
+        return;
+    }
+    m_referencia = std::make_unique<ConsultasReferencia>(*m_banco);
+    m_consultas.defineReferencia(m_referencia.get());
+    m_modelo = std::make_unique<ModeloLancamentosRecentes>(*m_banco);
+    m_copiaLocal = std::make_unique<CopiaLocalEditor>(*m_banco, m_modelo.get());
+    m_comandos.defineCopiaLocal(m_copiaLocal.get());
+    m_disponivel.insert(QStringLiteral("Command3"), true);
+
+    txtconta->defineFonte([this] { return m_consultas.itensConta(); });
+    txtdescricao2->defineFonte([this] { return m_consultas.itensDescricao(); });
+    txtIGREJA->defineFonte([this] { return m_consultas.itensCongregacao(); });
+
+    QAbstractItemModel* colunas = m_grade->model();
+    m_grade->setModel(m_modelo.get());
+    delete colunas;
+    m_grade->setColumnWidth(0, 55);
+    m_grade->setColumnWidth(1, 75);
+    m_grade->setColumnWidth(2, 65);
+    m_grade->setColumnWidth(3, 220);
+    m_grade->setColumnWidth(4, 90);
+    m_grade->setColumnWidth(5, 90);
+    m_grade->setColumnWidth(6, 200);
+    m_grade->setColumnWidth(8, 180);
+    AtualizaListaRecentes();
+}
+
+void frmPrincipal::desligaBancoLocal(const QString& motivo)
+{
+    m_motivoSemBanco = motivo;
+    lblBancoLocal->setText(
+        QStringLiteral("Banco de dados local indisponível: %1 Os lançamentos continuam sendo gravados no servidor; "
+                       "as listas de contas e igrejas, o plano de contas, a cópia local e esta lista ficam desligados.")
+            .arg(motivo));
+    lblBancoLocal->setVisible(true);
+}
+
+void frmPrincipal::AtualizaListaRecentes()
+{
+    if (!m_modelo)
+        return;
+    try {
+        m_modelo->atualiza();
+    } catch (const ErroAplicacao& erro) {
+        lblBancoLocal->setText(QStringLiteral("A lista de lançamentos recentes não pôde ser lida: ") +
+                               erro.description());
+        lblBancoLocal->setVisible(true);
+        return;
+    }
+    lblBancoLocal->setVisible(!m_motivoSemBanco.isEmpty());
+}
 
 void frmPrincipal::montaBarra()
 {
@@ -302,7 +403,21 @@ QWidget* frmPrincipal::montaFicha()
     Command3 = new QPushButton(QStringLiteral("Contas"), ficha);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setAutoDefault(false);
-    connect(Command3, &QPushButton::clicked, this, &frmPrincipal::contasSolicitadas);
+    Command3->setToolTip(QStringLiteral("Plano de Contas"));
+    connect(Command3, &QPushButton::clicked, this, &frmPrincipal::AbrePlanoContas);
+    Command6 = botaoOculto("Command6", ficha);
+    Command2 = botaoOculto("Command2", ficha);
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        if (ocupado())
+            return;
+        leCampos();
+        const auto efeito = m_consultas.ConsultaConta(m_comandos.campos(), true);
+        mostraCampos();
+        aplicaEfeito(efeito);
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] { aplicaFoco(QStringLiteral("txtIGREJA")); });
+    for (ListaConsulta* escolha : {txtconta, txtdescricao2})
+        connect(escolha, &QComboBox::activated, this, [this, escolha] { consultaLista(escolha); });
     Label14 = new QLabel(ficha);
     Label14->setObjectName(QStringLiteral("Label14"));
     Label14->setProperty("destaque", true);
@@ -317,6 +432,7 @@ QWidget* frmPrincipal::montaFicha()
 
     // Congregation.
     txtIGREJA = lista("txtIGREJA", ficha, twips(6075));
+    connect(txtIGREJA, &QComboBox::activated, this, [this] { consultaLista(txtIGREJA); });
     txtcodcong = cabecalho("txtcodcong", ficha, twips(900));
     txtcidadecong = cabecalho("txtcidadecong", ficha, twips(3600));
     txtsetor = cabecalho("txtsetor", ficha, twips(700));
@@ -342,6 +458,8 @@ QWidget* frmPrincipal::montaFicha()
     txtbairro = entrada("txtbairro", ficha, twips(1700));
     txtn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtbairro->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    guardaLugar(txtn);
+    guardaLugar(txtbairro);
     auto* valores = new QHBoxLayout;
     valores->addWidget(txtn);
     valores->addSpacing(12);
@@ -392,6 +510,14 @@ QWidget* frmPrincipal::montaFicha()
     grade->addLayout(rodape, 9, 0, 1, 6);
 
     grade->setColumnStretch(4, 1);
+
+    // Enter runs the default button from any box of the card; the account
+    // code makes the account lookup the default; the value boxes check the
+    // congregation's sector.
+    for (QWidget* campo : ficha->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(campo) || qobject_cast<QComboBox*>(campo))
+            campo->installEventFilter(this);
+    }
     return ficha;
 }
 
@@ -409,6 +535,14 @@ QWidget* frmPrincipal::montaRecentes()
     m_grade->setAlternatingRowColors(true);
     m_grade->verticalHeader()->setVisible(false);
     m_grade->horizontalHeader()->setStretchLastSection(true);
+    m_grade->verticalHeader()->setDefaultSectionSize(20);
+    m_grade->setToolTip(QStringLiteral("Duplo clique: localiza o lançamento no servidor"));
+    connect(m_grade, &QTableView::doubleClicked, this, &frmPrincipal::DBGrid1_DblClick);
+    lblBancoLocal = new QLabel(grupo);
+    lblBancoLocal->setObjectName(QStringLiteral("lblBancoLocal"));
+    lblBancoLocal->setWordWrap(true);
+    lblBancoLocal->setVisible(false);
+    layout->addWidget(lblBancoLocal);
     // The columns of the local copy; its rows come with the local copy.
     auto* colunas = new QStandardItemModel(0, 14, m_grade);
     colunas->setHorizontalHeaderLabels({QStringLiteral("Cód."), QStringLiteral("Data"), QStringLiteral("Nº Conta"),
@@ -443,14 +577,19 @@ void frmPrincipal::defineComandoDisponivel(const QString& chave, bool disponivel
 
 void frmPrincipal::atualizaHabilitacao()
 {
-    const ConexaoServidor* conexao = conexaoServidor();
-    const bool ocupado = m_emComando || (conexao && conexao->requisicaoEmAndamento());
+    const bool espera = ocupado();
     for (QAction* acao : std::as_const(m_acoes))
-        acao->setEnabled(!ocupado && m_disponivel.value(acao->objectName(), true));
-    Command3->setEnabled(!ocupado && m_disponivel.value(QStringLiteral("Command3")));
+        acao->setEnabled(!espera && m_disponivel.value(acao->objectName(), true));
+    Command3->setEnabled(!espera && m_disponivel.value(QStringLiteral("Command3")));
     for (QWidget* botao : {static_cast<QWidget*>(Command7), static_cast<QWidget*>(btnLimparFormulario),
                            static_cast<QWidget*>(Command1)})
-        botao->setEnabled(!ocupado);
+        botao->setEnabled(!espera);
+}
+
+bool frmPrincipal::ocupado() const
+{
+    const ConexaoServidor* conexao = conexaoServidor();
+    return m_emComando || (conexao && conexao->requisicaoEmAndamento());
 }
 
 void frmPrincipal::leCampos()
@@ -477,6 +616,120 @@ void frmPrincipal::leCampos()
     c.txtIGREJA = txtIGREJA->currentText();
     c.txtregistro = txtregistro->text();
     c.Label14 = Label14->text();
+}
+
+void frmPrincipal::ConsultaConta()
+{
+    if (ocupado())
+        return;
+    leCampos();
+    const auto efeito = m_consultas.ConsultaConta(m_comandos.campos(), false);
+    mostraCampos();
+    aplicaEfeito(efeito);
+}
+
+void frmPrincipal::consultaLista(ListaConsulta* lista)
+{
+    if (ocupado())
+        return;
+    leCampos();
+    CamposLancamento& c = m_comandos.campos();
+    if (lista == txtconta) {
+        const auto efeito = m_consultas.ConsultaConta(c, false);
+        mostraCampos();
+        aplicaEfeito(efeito);
+    } else if (lista == txtdescricao2) {
+        const auto efeito = m_consultas.ConsultaContaPorDescricao(c);
+        mostraCampos();
+        aplicaEfeito(efeito);
+    } else {
+        m_consultas.ConsultaCongregacao(c);
+        mostraCampos();
+    }
+}
+
+void frmPrincipal::aplicaEfeito(const ConsultasLancamento::Efeito& efeito)
+{
+    using CaixaValor = ConsultasLancamento::CaixaValor;
+    if (efeito.mostraHistorico) {
+        txtNome->setVisible(true);
+        Label15->setVisible(true);
+    }
+    if (efeito.caixaValor != CaixaValor::Mantem) {
+        txtn->setVisible(efeito.caixaValor == CaixaValor::Entrada);
+        txtbairro->setVisible(efeito.caixaValor == CaixaValor::Saida);
+    }
+    if (efeito.padraoCommand2)
+        tornaPadrao(true);
+    aplicaFoco(efeito.foco);
+}
+
+void frmPrincipal::tornaPadrao(bool command2)
+{
+    m_padraoCommand2 = command2;
+    Command2->setDefault(command2);
+    Command6->setDefault(!command2);
+}
+
+void frmPrincipal::executaPadrao()
+{
+    (m_padraoCommand2 ? Command2 : Command6)->click();
+}
+
+void frmPrincipal::VerificaSetor()
+{
+    if (ocupado())
+        return;
+    leCampos();
+    if (!ConsultasLancamento::VerificaSetor(m_comandos.campos()))
+        aplicaFoco(QStringLiteral("txtIGREJA"));
+}
+
+void frmPrincipal::AbrePlanoContas()
+{
+    if (!m_referencia)
+        return;
+    if (m_plano) {
+        m_plano->raise();
+        m_plano->activateWindow();
+        return;
+    }
+    m_plano = new FRMPLANOCONTASFISCAL(*m_referencia, this);
+    connect(m_plano, &FRMPLANOCONTASFISCAL::contaEscolhida, this, &frmPrincipal::contaDoPlano);
+    m_plano->show();
+}
+
+void frmPrincipal::contaDoPlano(const ContaPlano& conta)
+{
+    if (ocupado())
+        return;
+    leCampos();
+    const auto efeito = ConsultasLancamento::AplicaContaDoPlano(m_comandos.campos(), conta);
+    mostraCampos();
+    aplicaEfeito(efeito);
+}
+
+void frmPrincipal::DBGrid1_DblClick(const QModelIndex& indice)
+{
+    if (!m_modelo || !indice.isValid() || ocupado())
+        return;
+    const qint32 numero = m_modelo->numeroFicha(indice.row());
+    if (numero <= 0)
+        return;
+    txtNFicha->setText(QString::number(numero));
+    m_comandos.campos().txtNFicha = txtNFicha->text();
+    AbreLocalizarPorNumero(txtNFicha->text());
+}
+
+void frmPrincipal::AbreLocalizarPorNumero(const QString& numeroFicha)
+{
+    const QPointer<frmPrincipal> vivo(this);
+    frmLocalizar::abre(DestinoLancamento::daJanela(this,
+                                                   [vivo] {
+                                                       if (vivo)
+                                                           vivo->ConsultaConta();
+                                                   }),
+                       this, numeroFicha);
 }
 
 void frmPrincipal::mostraCampos()
@@ -566,6 +819,23 @@ void frmPrincipal::aplicaFoco(const QString& nomeControle)
 
 bool frmPrincipal::eventFilter(QObject* alvo, QEvent* evento)
 {
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+            (static_cast<QKeyEvent*>(evento)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            executaPadrao();
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        // Coming back from a box or a popup is not entering the field.
+        const bool entrou = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+        if (alvo == txtconta || alvo == txtconta->lineEdit())
+            tornaPadrao(false);
+        if (entrou && (alvo == txtn || alvo == txtbairro))
+            QMetaObject::invokeMethod(this, &frmPrincipal::VerificaSetor, Qt::QueuedConnection);
+    }
     // Entering the history shows both values in the money format.
     if (alvo == txtNome && evento->type() == QEvent::FocusIn) {
         txtn->setText(CapturaLancamento::FormataValor(txtn->text()));

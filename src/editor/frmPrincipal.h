@@ -3,19 +3,27 @@
 #include "BuscaCongregacoes.h"
 #include "CanalConexao.h"
 #include "ComandosLancamento.h"
+#include "ConsultasLancamento.h"
 #include "clsAgenda.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
+class BancoLocal;
+class ConsultasReferencia;
+class CopiaLocalEditor;
+class FRMPLANOCONTASFISCAL;
+class ListaConsulta;
+class ModeloLancamentosRecentes;
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QModelIndex;
 class QTableView;
 class QToolButton;
 
@@ -34,10 +42,18 @@ class QToolButton;
 // Toolbar keys (QAction and QToolButton object names, in this order):
 // btnlimpa, btnIncluir, btnIncluir2, btnSalvar, btnLocalizar, btnExcluir,
 // Relatorio, btnLocalizarcong, btnRelatorio, btnLogoff, btnSair.
-// "Localizar Cadastro" (btnLocalizar), "Relatorio" (Relatorio), "Renovar
-// Carteira" (btnRelatorio) and the "Contas" button (Command3) only emit a
-// signal; they stay disabled until the code that answers it calls
-// defineComandoDisponivel(key, true).
+// "Localizar Cadastro" (btnLocalizar), "Relatorio" (Relatorio) and "Renovar
+// Carteira" (btnRelatorio) only emit a signal; they stay disabled until the
+// code that answers it calls defineComandoDisponivel(key, true).
+//
+// The local database of the settings is opened when the window loads. It
+// feeds the account and congregation lists, the "Contas" browser (Command3),
+// the local copy of saved entries and the recent-entries grid. When it
+// cannot be opened the window still works against the server, and a line
+// above the grid says why the local features are off.
+//
+// Recent entries: a double-click on a row (or Enter on it) puts its number
+// into txtNFicha and opens the entry search dialog with that number.
 //
 // While a command or any request on the connection runs, the toolbar and
 // the buttons are disabled and a second command is refused.
@@ -78,6 +94,20 @@ public:
     void leCampos();
     void mostraCampos();
 
+    // The account lookup on the code now in txtconta, as when the user
+    // chooses it (the entry search dialog runs it after a double-click).
+    void ConsultaConta();
+    // "Contas": the chart-of-accounts browser, modeless, one at a time.
+    void AbrePlanoContas();
+    FRMPLANOCONTASFISCAL* planoContas() const { return m_plano; }
+    // Re-reads the recent-entries grid.
+    void AtualizaListaRecentes();
+    // The entry search dialog, modal, with the number filled in.
+    void AbreLocalizarPorNumero(const QString& numeroFicha);
+
+    // Empty while the local database is open; else why it is not.
+    const QString& motivoSemBancoLocal() const { return m_motivoSemBanco; }
+
     // Where " Localizar Congregações" searches; by default the local
     // database of the settings. Ownership stays with the caller.
     void defineBuscaCongregacoes(BuscaCongregacoes* busca) { m_busca = busca; }
@@ -96,8 +126,6 @@ signals:
     void relatorioSolicitado();
     // Show the entry search dialog, modal and owned by this window.
     void localizarCadastroSolicitado();
-    // "Contas": show the chart-of-accounts browser.
-    void contasSolicitadas();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -114,12 +142,33 @@ private:
     void fechaPorComando();
     void encerraConexao();
     void LocalizarIgrejas();
+    void abreBancoLocal();
+    void desligaBancoLocal(const QString& motivo);
+    bool ocupado() const;
+    void aplicaEfeito(const ConsultasLancamento::Efeito& efeito);
+    void consultaLista(ListaConsulta* lista);
+    void executaPadrao();
+    void tornaPadrao(bool command2);
+    void VerificaSetor();
+    void DBGrid1_DblClick(const QModelIndex& indice);
+    void contaDoPlano(const ContaPlano& conta);
 
     QTimer m_timerTimeOut;
     CanalConexao m_canal;
     ComandosLancamento m_comandos;
     std::unique_ptr<BuscaCongregacoes> m_buscaPadrao;
     BuscaCongregacoes* m_busca = nullptr;
+
+    // The local database and what lives on it; the listing and the local
+    // copy go before the database does.
+    std::unique_ptr<BancoLocal> m_banco;
+    std::unique_ptr<ConsultasReferencia> m_referencia;
+    std::unique_ptr<ModeloLancamentosRecentes> m_modelo;
+    std::unique_ptr<CopiaLocalEditor> m_copiaLocal;
+    ConsultasLancamento m_consultas;
+    QString m_motivoSemBanco;
+    QPointer<FRMPLANOCONTASFISCAL> m_plano;
+    bool m_padraoCommand2 = false;
 
     bool m_emComando = false;
     bool m_fechandoPorComando = false;
@@ -134,11 +183,13 @@ private:
     QLineEdit* txtdataadmissao = nullptr;
     QLineEdit* txtvalidade = nullptr;
     QLineEdit* txtnascido = nullptr;
-    QComboBox* txtconta = nullptr;
-    QComboBox* txtdescricao2 = nullptr;
+    ListaConsulta* txtconta = nullptr;
+    ListaConsulta* txtdescricao2 = nullptr;
     QPushButton* Command3 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command2 = nullptr;
     QLabel* Label14 = nullptr;
-    QComboBox* txtIGREJA = nullptr;
+    ListaConsulta* txtIGREJA = nullptr;
     QLineEdit* txtcodcong = nullptr;
     QLineEdit* txtcidadecong = nullptr;
     QLineEdit* txtsetor = nullptr;
@@ -154,5 +205,6 @@ private:
     QLabel* lblDataErro = nullptr;
     QLabel* lblValorErro = nullptr;
     QTableView* m_grade = nullptr;
+    QLabel* lblBancoLocal = nullptr;
     QLabel* m_painelUsuario = nullptr;
 };

@@ -1,0 +1,156 @@
+#include "ConsultasLancamento.h"
+
+#include "CaixaMensagem.h"
+#include "ConsultasReferencia.h"
+#include "ErroAplicacao.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Runs a read of the local database; a failure counts as "nothing found".
+template <typename F>
+auto le(F&& leitura) -> decltype(leitura())
+{
+    try {
+        return leitura();
+    } catch (const ErroAplicacao&) {
+        return {};
+    }
+}
+
+QStringList ordenados(QStringList itens)
+{
+    QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ordem.setCaseSensitivity(Qt::CaseInsensitive);
+    ordem.setNumericMode(false);
+    std::stable_sort(itens.begin(), itens.end(), ordem);
+    return itens;
+}
+
+} // namespace
+
+bool ConsultasLancamento::contaEspecial(const QString& codigo)
+{
+    return codigo == QLatin1String("021221") || codigo == QLatin1String("020809");
+}
+
+ConsultasLancamento::CaixaValor ConsultasLancamento::caixaDoTipo(const QString& tipo)
+{
+    if (tipo == QLatin1String("Entrada"))
+        return CaixaValor::Entrada;
+    if (tipo == QLatin1String("Saida"))
+        return CaixaValor::Saida;
+    return CaixaValor::Mantem;
+}
+
+QStringList ConsultasLancamento::itensConta() const
+{
+    if (!m_referencia)
+        return {};
+    return ordenados(le([this] { return m_referencia->codigosConta(); }));
+}
+
+QStringList ConsultasLancamento::itensDescricao() const
+{
+    if (!m_referencia)
+        return {};
+    return ordenados(le([this] { return m_referencia->descricoesConta(); }));
+}
+
+QStringList ConsultasLancamento::itensCongregacao() const
+{
+    if (!m_referencia)
+        return {};
+    return ordenados(le([this] { return m_referencia->nomesCongregacao(); }));
+}
+
+ConsultasLancamento::Efeito ConsultasLancamento::avisaContaEspecial()
+{
+    Caixa::mostra(QStringLiteral("Advertência"), QStringLiteral("DESCREVA A OBSERVAÇÃO"), Caixa::Icone::Exclamacao);
+    Efeito efeito;
+    efeito.mostraHistorico = true;
+    efeito.foco = QStringLiteral("txtNome");
+    efeito.padraoCommand2 = true;
+    return efeito;
+}
+
+ConsultasLancamento::Efeito ConsultasLancamento::ConsultaConta(CamposLancamento& campos, bool porEnter) const
+{
+    Efeito efeito;
+    const QString codigo = campos.txtconta;
+    const std::optional<ContaPlano> conta =
+        m_referencia ? le([&] { return m_referencia->contaPorCodigo(codigo); }) : std::nullopt;
+    if (conta) {
+        campos.txtdescricao2 = conta->descricao;
+        campos.txttipo = conta->tipo;
+        campos.Label13 = conta->codgrupotexto;
+        campos.Label14 = conta->descricaogrupo;
+        if (porEnter)
+            efeito.foco = QStringLiteral("txtIGREJA");
+    }
+    if (contaEspecial(campos.txtconta))
+        return avisaContaEspecial();
+    efeito.caixaValor = caixaDoTipo(campos.txttipo);
+    return efeito;
+}
+
+ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaPorDescricao(CamposLancamento& campos) const
+{
+    const QString descricao = campos.txtdescricao2;
+    const std::optional<ContaPlano> conta =
+        m_referencia ? le([&] { return m_referencia->contaPorDescricao(descricao); }) : std::nullopt;
+    if (conta) {
+        campos.txtconta = conta->codtexto;
+        campos.txttipo = conta->tipo;
+        campos.Label13 = conta->codgrupotexto;
+        campos.Label14 = conta->descricaogrupo;
+    }
+    if (contaEspecial(campos.txtconta)) {
+        Efeito efeito = avisaContaEspecial();
+        efeito.caixaValor = CaixaValor::Saida;
+        return efeito;
+    }
+    Efeito efeito;
+    efeito.caixaValor = caixaDoTipo(campos.txttipo);
+    return efeito;
+}
+
+void ConsultasLancamento::ConsultaCongregacao(CamposLancamento& campos) const
+{
+    if (!m_referencia)
+        return;
+    const QString nome = campos.txtIGREJA;
+    const std::optional<Congregacao> congregacao = le([&] { return m_referencia->congregacaoPorNome(nome); });
+    if (!congregacao)
+        return;
+    campos.txtcodcong = congregacao->cod;
+    campos.txtIGREJA = congregacao->congregacao;
+    campos.txtsetor = congregacao->setor;
+    campos.txtcidadecong = congregacao->setornome;
+    campos.txtufcong = congregacao->uf;
+}
+
+bool ConsultasLancamento::VerificaSetor(const CamposLancamento& campos)
+{
+    if (campos.txtcidadecong == campos.txtDepartamento)
+        return true;
+    Caixa::mostra(QString(), QStringLiteral(" ESTA CONGREGAÇÃO NAO PERTENCE AO SEU SETOR! "));
+    return false;
+}
+
+ConsultasLancamento::Efeito ConsultasLancamento::AplicaContaDoPlano(CamposLancamento& campos, const ContaPlano& conta)
+{
+    campos.txtconta = conta.codtexto;
+    campos.txtdescricao2 = conta.descricao;
+    campos.txttipo = conta.tipo;
+    campos.Label14 = conta.descricaogrupo;
+    campos.Label13 = conta.codgrupotexto;
+    Efeito efeito;
+    efeito.caixaValor = caixaDoTipo(campos.txttipo);
+    return efeito;
+}
