@@ -149,19 +149,18 @@ QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStr
 
 QString preparaDemo(Armazem& armazem, const ConfiguracaoServidor& config)
 {
-    const QString erro = protegido([&] {
-        if (!armazem.departamento(config.demoDepartamento))
-            return incluiDepartamento(armazem, config.demoDepartamento, config.demoNomeDepartamento);
-        return QString();
-    });
-    if (!erro.isEmpty())
-        return erro;
     return protegido([&] {
         if (armazem.usuario(config.demoUsuario))
             return QString();
         if (config.demoSenha.isEmpty())
             return QStringLiteral("Defina a senha de demonstração em TESOURARIA_DEMO_PASSWORD ou na chave demo/senha "
                                   "do arquivo de configuração.");
+        if (!armazem.departamento(config.demoDepartamento)) {
+            const QString erro =
+                incluiDepartamento(armazem, config.demoDepartamento, config.demoNomeDepartamento);
+            if (!erro.isEmpty())
+                return erro;
+        }
         return incluiUsuario(armazem, config.demoUsuario, config.demoDepartamento, config.demoSenha,
                              Senhas::custoDoNome(config.custoSenha));
     });

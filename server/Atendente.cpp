@@ -111,7 +111,13 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
             clsUsuario resposta;
             resposta.usuario = u.nome;
             resposta.departamento = u.departamento;
-            fim({codigoComTexto(Codigo::LoginAceito, resposta.toPipeString()), QStringLiteral("4")});
+            try {
+                fim({codigoComTexto(Codigo::LoginAceito, resposta.toPipeString()), QStringLiteral("4")});
+            } catch (const ErroAplicacao&) {
+                // A name the wire cannot carry (put in the store by hand).
+                *pSessao = Sessao();
+                fim(falha(QStringLiteral("usuario ou departamento impossivel de enviar")));
+            }
         });
     };
     m_r.leitura.enfileira(

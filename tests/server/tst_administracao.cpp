@@ -107,6 +107,7 @@ private slots:
         c.demoUsuario = QStringLiteral("demo");
         QVERIFY(!Administracao::preparaDemo(*m_armazem, c).isEmpty()); // no password set: refused
         QVERIFY(!m_armazem->usuario(QStringLiteral("demo")));
+        QVERIFY(!m_armazem->departamento(7)); // nothing half done
         c.demoSenha = QStringLiteral("segredo");
         QCOMPARE(Administracao::preparaDemo(*m_armazem, c), QString());
         const auto u = m_armazem->usuario(QStringLiteral("demo"));
