@@ -120,32 +120,32 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
             }
         });
     };
-    m_r.leitura.enfileira(
-        {[encontrado, nome](Armazem& a) { *encontrado = a.usuario(nome); },
-         [this, encontrado, senha, alvo, fim, decide](bool ok) {
-             if (!ok) {
-                 entrega(alvo, [fim] { fim(falha(QStringLiteral("armazem"))); });
-                 return;
-             }
-             const std::optional<UsuarioArmazenado>& u = *encontrado;
-             if (u && m_r.cache.contem(u->nome, u->hashSenha, senha)) {
-                 decide(true);
-                 return;
-             }
-             // The slow check runs on the hash pool, never on the main thread.
-             m_r.hashes.start([this, encontrado, senha, decide] {
-                 const std::optional<UsuarioArmazenado>& usuario = *encontrado;
-                 if (!usuario) {
-                     Senhas::confere(m_r.hashFicticio, senha);
-                     decide(false);
-                     return;
-                 }
-                 const bool aceito = Senhas::confere(usuario->hashSenha, senha);
-                 if (aceito)
-                     m_r.cache.guarda(usuario->nome, usuario->hashSenha, senha);
-                 decide(aceito);
-             });
-         }});
+    // One indexed row, read here: a login that the cache knows is answered
+    // without leaving the main thread.
+    try {
+        *encontrado = m_r.local.usuario(nome);
+    } catch (const ErroArmazem&) {
+        fim(falha(QStringLiteral("armazem")));
+        return;
+    }
+    const std::optional<UsuarioArmazenado>& u = *encontrado;
+    if (u && m_r.cache.contem(u->nome, u->hashSenha, senha)) {
+        decide(true);
+        return;
+    }
+    // The slow check runs on the hash pool, never on the main thread.
+    m_r.hashes.start([this, encontrado, senha, decide] {
+        const std::optional<UsuarioArmazenado>& usuario = *encontrado;
+        if (!usuario) {
+            Senhas::confere(m_r.hashFicticio, senha);
+            decide(false);
+            return;
+        }
+        const bool aceito = Senhas::confere(usuario->hashSenha, senha);
+        if (aceito)
+            m_r.cache.guarda(usuario->nome, usuario->hashSenha, senha);
+        decide(aceito);
+    });
 }
 
 void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class Armazem;
 class CacheCredenciais;
 class FilaArmazem;
 class QThreadPool;
@@ -24,7 +25,8 @@ struct Sessao {
 struct RecursosServidor {
     const ConfiguracaoServidor& config;
     FilaArmazem& gravacao; // the one writer: commits concurrent saves together
-    FilaArmazem& leitura;  // logins and searches, beside the writer
+    FilaArmazem& leitura;  // searches, beside the writer
+    Armazem& local;        // the main thread's own connection: user lookups, one indexed row
     QThreadPool& hashes;   // Argon2 checks, few at a time (each takes 64 MiB)
     CacheCredenciais& cache;
     QByteArray hashFicticio; // checked for unknown users, so they cost what a wrong password costs

@@ -29,7 +29,8 @@ QString ServidorTesouraria::inicia()
     const QString driver = QStringLiteral("QSQLITE");
     const QString caminho = m_config.banco;
     try {
-        ArmazemSql(driver, caminho).criaEsquema();
+        m_local = std::make_unique<ArmazemSql>(driver, caminho);
+        m_local->criaEsquema();
         auto fabrica = [driver, caminho] { return std::make_unique<ArmazemSql>(driver, caminho); };
         m_gravacao = std::make_unique<FilaArmazem>(fabrica, true);
         m_leitura = std::make_unique<FilaArmazem>(fabrica, false);
@@ -38,6 +39,7 @@ QString ServidorTesouraria::inicia()
     } catch (const ErroArmazem& e) {
         m_gravacao.reset();
         m_leitura.reset();
+        m_local.reset();
         return QStringLiteral("Banco %1: %2").arg(caminho, QString::fromStdString(e.what()));
     }
     QByteArray ficticio;
@@ -46,7 +48,7 @@ QString ServidorTesouraria::inicia()
     } catch (const std::exception& e) {
         return QString::fromStdString(e.what());
     }
-    m_recursos.reset(new RecursosServidor{m_config, *m_gravacao, *m_leitura, m_hashes, m_cache, ficticio, &m_correio});
+    m_recursos.reset(new RecursosServidor{m_config, *m_gravacao, *m_leitura, *m_local, m_hashes, m_cache, ficticio, &m_correio});
     m_atendente = std::make_unique<Atendente>(*m_recursos);
 
     QHostAddress endereco;

@@ -41,6 +41,7 @@ private:
     QTcpServer m_tcp;
     std::unique_ptr<FilaArmazem> m_gravacao;
     std::unique_ptr<FilaArmazem> m_leitura;
+    std::unique_ptr<Armazem> m_local;
     QThreadPool m_hashes;
     CacheCredenciais m_cache;
     std::unique_ptr<RecursosServidor> m_recursos;
