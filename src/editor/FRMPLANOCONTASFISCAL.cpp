@@ -81,6 +81,7 @@ FRMPLANOCONTASFISCAL::FRMPLANOCONTASFISCAL(const ConsultasReferencia& consultas,
     Grade2->verticalHeader()->setVisible(false);
     Grade2->verticalHeader()->setDefaultSectionSize(20);
     Grade2->horizontalHeader()->setHighlightSections(false);
+    Grade2->horizontalHeader()->setMinimumSectionSize(0);
     Grade2->setWordWrap(false);
     auto* caixaResultado = new QVBoxLayout(resultado);
     caixaResultado->addWidget(Grade2);
