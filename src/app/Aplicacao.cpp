@@ -2,6 +2,7 @@
 
 #include "ConexaoServidor.h"
 #include "Frminicial.h"
+#include "Sessao.h"
 #include "frmLogin.h"
 #include "frmPrincipal.h"
 
@@ -44,16 +45,26 @@ void Aplicacao::entrega()
     // An editor left from an earlier session belongs to its user; it goes
     // without closing, as closing it would drop the new connection.
     delete m_editor.data();
-    m_editor = new frmPrincipal;
-    connect(m_editor, &frmPrincipal::logoffEfetuado, this, &Aplicacao::aposLogoff);
-    emit editorCarregado(m_editor);
+    carregaEditor();
 
     if (m_shell)
         m_shell->Carrega();
     else
         m_shell = new Frminicial;
-    m_shell->defineEditor(m_editor);
+    m_shell->defineEditor([this]() -> QWidget* { return carregaEditor(); });
     m_shell->show();
+}
+
+frmPrincipal* Aplicacao::carregaEditor()
+{
+    if (!usuarioLogado)
+        return nullptr;
+    if (!m_editor) {
+        m_editor = new frmPrincipal;
+        connect(m_editor, &frmPrincipal::logoffEfetuado, this, &Aplicacao::aposLogoff);
+        emit editorCarregado(m_editor);
+    }
+    return m_editor;
 }
 
 void Aplicacao::aposLogoff()

@@ -33,6 +33,8 @@ signals:
 private:
     void entrega();
     void aposLogoff();
+    // The editor of the session, loaded anew when the user had closed it.
+    frmPrincipal* carregaEditor();
 
     ConexaoServidor* m_conexao;
     // Windows may be deleted by the orderly end; hence guarded pointers.

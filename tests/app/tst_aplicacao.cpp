@@ -64,7 +64,17 @@ private slots:
         QVERIFY(app.login()->isHidden());
         QCOMPARE(app.login()->conexao()->State(), int(ConexaoServidor::Conectado));
 
-        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        QAction* lancamentos = app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"));
+        lancamentos->trigger();
+        QVERIFY(app.editor()->isVisible());
+
+        // Closed with its "Sair" command, the editor comes back anew.
+        QPointer<frmPrincipal> primeiro = app.editor();
+        primeiro->close();
+        QTRY_VERIFY(!primeiro);
+        QCOMPARE(app.login()->conexao()->State(), int(ConexaoServidor::Fechado));
+        lancamentos->trigger();
+        QVERIFY(app.editor());
         QVERIFY(app.editor()->isVisible());
 
         app.editor()->EfetuaLogoff();

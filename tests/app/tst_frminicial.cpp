@@ -80,7 +80,7 @@ private slots:
         Frminicial janela;
         QWidget editor;
         acao(janela, "mnumembros")->trigger(); // no editor yet: nothing happens
-        janela.defineEditor(&editor);
+        janela.defineEditor([&editor]() -> QWidget* { return &editor; });
         QVERIFY(editor.isHidden());
         acao(janela, "mnumembros")->trigger();
         QVERIFY(editor.isVisible());

@@ -88,11 +88,6 @@ void Frminicial::Carrega()
     m_Timer3->start(intervaloBannerMs);
 }
 
-void Frminicial::defineEditor(QWidget* editor)
-{
-    m_editor = editor;
-}
-
 QString Frminicial::textoBanner() const
 {
     return m_Label3->text();
@@ -111,11 +106,12 @@ void Frminicial::Timer3_Timer()
 
 void Frminicial::mnumembros_Click()
 {
-    if (!m_editor)
+    QWidget* editor = m_editor ? m_editor() : nullptr;
+    if (!editor)
         return;
-    m_editor->show();
-    m_editor->raise();
-    m_editor->activateWindow();
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
 }
 
 void Frminicial::mnusair_Click()

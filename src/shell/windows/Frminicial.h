@@ -3,7 +3,8 @@
 #include "BannerRotativo.h"
 
 #include <QMainWindow>
-#include <QPointer>
+
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -23,8 +24,10 @@ public:
     // at each login, so a new user is named.
     void Carrega();
 
-    // The entry editor "&Lançamentos" shows (loaded hidden at login).
-    void defineEditor(QWidget* editor);
+    // Where "&Lançamentos" gets the entry editor to show: the one loaded
+    // hidden at login, or a new one after the user closed it.
+    using FonteEditor = std::function<QWidget*()>;
+    void defineEditor(FonteEditor fonte) { m_editor = std::move(fonte); }
 
     QString textoBanner() const;
     QString textoStatus() const;
@@ -41,5 +44,5 @@ private:
     QLabel* m_Label3;
     QLabel* m_painelStatus;
     QTimer* m_Timer3;
-    QPointer<QWidget> m_editor;
+    FonteEditor m_editor;
 };
