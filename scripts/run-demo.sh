@@ -126,6 +126,8 @@ portaPrimaria=$porta
 servidorSecundario=127.0.0.1
 portaSecundaria=$porta
 timeOutSegundos=10
+; keeps the session alive: the server drops connections idle for an hour
+keepAliveSegundos=60
 
 [BancoLocal]
 caminho=$banco_local
