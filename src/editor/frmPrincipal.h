@@ -4,6 +4,7 @@
 #include "CanalConexao.h"
 #include "ComandosLancamento.h"
 #include "ConsultasLancamento.h"
+#include "FRMPLANOCONTASFISCAL.h"
 #include "clsAgenda.h"
 
 #include <QHash>
@@ -16,7 +17,6 @@
 class BancoLocal;
 class ConsultasReferencia;
 class CopiaLocalEditor;
-class FRMPLANOCONTASFISCAL;
 class ListaConsulta;
 class ModeloLancamentosRecentes;
 class QAction;

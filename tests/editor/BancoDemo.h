@@ -8,13 +8,14 @@
 
 #include <memory>
 
-// A local database at `caminho` with the project's demo data, plus two
-// accounts the demo lacks: one whose code does not begin with "0" and one
-// with an apostrophe in its description.
-inline std::unique_ptr<BancoLocal> bancoDemo(const QString& caminho)
+// A local database at `caminho` with the demo data of `pasta` (by default
+// the project's), plus two accounts the demo lacks: one whose code does not
+// begin with "0" and one with an apostrophe in its description.
+inline std::unique_ptr<BancoLocal> bancoDemo(const QString& caminho,
+                                             const QString& pasta = qEnvironmentVariable("TESOURARIA_TEST_DATA"))
 {
     auto banco = std::make_unique<BancoLocal>(caminho);
-    DadosDemo::carrega(*banco, qEnvironmentVariable("TESOURARIA_TEST_DATA"));
+    DadosDemo::carrega(*banco, pasta);
     const QString conta = QStringLiteral("INSERT INTO planocontas (CODTEXTO, Descricao, tipo, codgrupotexto, "
                                          "descricaogrupo, codgrupo, TIPOID) VALUES (?, ?, ?, ?, ?, ?, ?)");
     banco->executa(QStringLiteral("teste"), conta,

@@ -33,7 +33,8 @@ private slots:
         const QString ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
         QFile arquivo(ini);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write("[Conexao]\ntimeOutSegundos=5\n");
+        arquivo.write("[Conexao]\ntimeOutSegundos=5\n[BancoLocal]\ncaminho=");
+        arquivo.write(m_pasta.filePath(QStringLiteral("local.sqlite")).toUtf8() + "\n");
         arquivo.close();
         Configuracao::defineCaminhoArquivo(ini);
 

@@ -73,7 +73,8 @@ private slots:
         const QString ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
         QFile arquivo(ini);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write("[Conexao]\ntimeOutSegundos=1\n");
+        arquivo.write("[Conexao]\ntimeOutSegundos=1\n[BancoLocal]\ncaminho=");
+        arquivo.write(m_pasta.filePath(QStringLiteral("local.sqlite")).toUtf8() + "\n");
         arquivo.close();
         Configuracao::defineCaminhoArquivo(ini);
         Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));

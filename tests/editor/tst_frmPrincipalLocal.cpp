@@ -1,0 +1,379 @@
+#include "BancoDemo.h"
+#include "CaixaMensagem.h"
+#include "ConexaoServidor.h"
+#include "Configuracao.h"
+#include "FRMPLANOCONTASFISCAL.h"
+#include "ModeloLancamentosRecentes.h"
+#include "PeerEditor.h"
+#include "Relogio.h"
+#include "Sessao.h"
+#include "frmPrincipal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString resposta(qint32 codigo, qint32 numero)
+{
+    clsAgenda r;
+    r.numeroFicha = numero;
+    return r.toPipeStringWithCommand(codigo);
+}
+
+// Double-click a cell of a view as a user does (a click first).
+void duploClique(QAbstractItemView* vista, const QModelIndex& indice)
+{
+    vista->scrollTo(indice);
+    const QPoint ponto = vista->visualRect(indice).center();
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, ponto);
+}
+
+} // namespace
+
+// The editor with its local database: lookups, the "Contas" browser, the
+// local copy and the recent-entries grid, against a scripted server.
+class tst_frmPrincipalLocal : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_pasta;
+    QString m_ini;
+    int m_teste = 0;
+    PeerEditor* m_peer = nullptr;
+    ConexaoServidor* m_conexao = nullptr;
+    QPointer<frmPrincipal> m_janela;
+
+    template <class T = QLineEdit>
+    T* controle(const char* nome) const
+    {
+        return m_janela->findChild<T*>(QString::fromLatin1(nome));
+    }
+    QTableView* grade() const { return m_janela->DBGrid1(); }
+    qint32 numeroNoTopo() const { return grade()->model()->index(0, 0).data().toInt(); }
+    void aciona(const char* chave) { m_janela->acaoBarra(QString::fromLatin1(chave))->trigger(); }
+    QString focado() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+    void escreveIni(const QString& caminhoBanco)
+    {
+        QFile arquivo(m_ini);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write("[Conexao]\ntimeOutSegundos=1\n[BancoLocal]\ncaminho=");
+        arquivo.write(caminhoBanco.toUtf8());
+        arquivo.write("\n");
+    }
+
+    void escolhe(QComboBox* lista, const QString& item)
+    {
+        const int indice = lista->findText(item);
+        QVERIFY2(indice >= 0, qPrintable(item));
+        lista->setCurrentIndex(indice);
+        emit lista->activated(indice);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_pasta.isValid());
+        // The demo reference data with only five local entries (1001-1005).
+        const QString dados = qEnvironmentVariable("TESOURARIA_TEST_DATA");
+        QDir().mkpath(m_pasta.filePath(QStringLiteral("dados")));
+        for (const QString& nome : QDir(dados).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+            QFile origem(QDir(dados).filePath(nome));
+            QVERIFY(origem.open(QIODevice::ReadOnly));
+            QByteArray conteudo = origem.readAll();
+            if (nome == QLatin1String("caixasetores.csv")) {
+                const QList<QByteArray> linhas = conteudo.split('\n');
+                conteudo.clear();
+                for (int i = 0; i < 6; ++i)
+                    conteudo += linhas.at(i) + '\n';
+            }
+            QFile destino(m_pasta.filePath(QStringLiteral("dados/") + nome));
+            QVERIFY(destino.open(QIODevice::WriteOnly));
+            destino.write(conteudo);
+        }
+        m_ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
+        Configuracao::defineCaminhoArquivo(m_ini);
+        Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        clsUsuario u;
+        u.usuario = QStringLiteral("maria");
+        u.departamento.idDepartamento = 1;
+        u.departamento.dsDepartamento = QStringLiteral("SETOR 1 - CENTRO");
+        usuarioLogado = u;
+    }
+
+    void init()
+    {
+        const QString banco = m_pasta.filePath(QStringLiteral("local%1.sqlite").arg(++m_teste));
+        bancoDemo(banco, m_pasta.filePath(QStringLiteral("dados")));
+        escreveIni(banco);
+        m_peer = new PeerEditor;
+        m_conexao = new ConexaoServidor;
+        defineConexaoServidor(m_conexao);
+        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
+        m_janela = new frmPrincipal;
+        m_janela->show();
+        QApplication::setActiveWindow(m_janela);
+        QVERIFY(QTest::qWaitForWindowActive(m_janela));
+    }
+
+    void cleanup()
+    {
+        if (m_janela)
+            m_janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_janela);
+        defineConexaoServidor(nullptr);
+        delete m_conexao;
+        delete m_peer;
+    }
+
+    void gridShowsLocalEntriesNewestFirst()
+    {
+        QVERIFY(m_janela->motivoSemBancoLocal().isEmpty());
+        QVERIFY(!controle<QLabel>("lblBancoLocal")->isVisible());
+        QVERIFY(qobject_cast<ModeloLancamentosRecentes*>(grade()->model()));
+        QCOMPARE(grade()->model()->rowCount(), 5);
+        QCOMPARE(numeroNoTopo(), 1005);
+        QStringList titulos;
+        for (int c = 0; c < grade()->model()->columnCount(); ++c)
+            titulos << grade()->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos, (QStringList{u"Cód."_qs, u"Data"_qs, u"Nº Conta"_qs, u"Histórico"_qs, u"Entrada"_qs,
+                                       u"Saída"_qs, u"desc"_qs, u"codcongtxt"_qs, u"congregacao"_qs, u"codhis"_qs,
+                                       u"dataconf"_qs, u"cod"_qs, u"USER"_qs, u"DESCRICAOGRUPO"_qs}));
+        QVERIFY(controle<QPushButton>("Command3")->isEnabled());
+    }
+
+    void incluirNovoPutsLocalRowOnTop()
+    {
+        Caixa::Gravador gravador;
+        m_peer->respostas << resposta(7, 1234);
+        escolhe(controle<QComboBox>("txtIGREJA"), QStringLiteral("Sede - Templo Central"));
+        controle<QComboBox>("txtconta")->setEditText(QStringLiteral("011001"));
+        controle("txtn")->setText(QStringLiteral("150"));
+        aciona("btnIncluir");
+        QCOMPARE(m_peer->pedidos.size(), 1);
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
+        QCOMPARE(numeroNoTopo(), 1234);
+        QCOMPARE(grade()->model()->rowCount(), 6);
+        QCOMPARE(grade()->model()->index(0, 3).data().toString(), QStringLiteral("."));
+        QCOMPARE(grade()->model()->index(0, 8).data().toString(), QStringLiteral("Sede - Templo Central"));
+        QCOMPARE(controle("txtNome")->text(), QStringLiteral("."));
+        QTRY_COMPARE(focado(), QStringLiteral("txtconta"));
+    }
+
+    void failedLocalWriteIsReportedAndNothingIsLost()
+    {
+        Caixa::Gravador gravador;
+        m_peer->respostas << resposta(7, 1235);
+        controle("txtnascido")->setText(QStringLiteral("13/2024"));
+        controle("txtNome")->setText(QStringLiteral("Oferta especial"));
+        aciona("btnIncluir");
+        QCOMPARE(gravador.mostradas.size(), 2);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
+        QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Cópia Local"));
+        QVERIFY(gravador.mostradas[1].texto.contains(u"O lançamento 1235 está salvo no servidor"_qs));
+        QCOMPARE(numeroNoTopo(), 1005);
+        QCOMPARE(controle("txtNFicha")->text(), QStringLiteral("1235"));
+        QCOMPARE(controle("txtNome")->text(), QStringLiteral("Oferta especial"));
+    }
+
+    void confirmedUpdateRewritesItsOwnRow_data()
+    {
+        QTest::addColumn<bool>("confirma");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("no reply") << false;
+    }
+
+    void confirmedUpdateRewritesItsOwnRow()
+    {
+        QFETCH(bool, confirma);
+        Caixa::Gravador gravador;
+        if (confirma)
+            m_peer->respostas << resposta(7, 1003);
+        clsAgenda r;
+        r.numeroFicha = 1003; // not the grid's top row
+        r.Data = QDate(2021, 1, 1);
+        r.nome = QStringLiteral("Oferta de missões corrigida");
+        r.conta = QStringLiteral("011003");
+        r.n = QStringLiteral("930,00");
+        r.IGREJA = QStringLiteral("Sede - Templo Central");
+        m_janela->setCaixasetores(r);
+        m_janela->AtualizaGUI();
+        const int linha = 2;
+        QCOMPARE(grade()->model()->index(linha, 0).data().toInt(), 1003);
+        const QString antes = grade()->model()->index(linha, 3).data().toString();
+        aciona("btnSalvar");
+        QCOMPARE(m_peer->pedidos.size(), 1);
+        QCOMPARE(gravador.mostradas.last().titulo, confirma ? QStringLiteral("ALTERADO") : QStringLiteral("Sem Resposta"));
+        QCOMPARE(grade()->model()->rowCount(), 5);
+        QCOMPARE(grade()->model()->index(linha, 3).data().toString(),
+                 confirma ? QStringLiteral("Oferta de missões corrigida") : antes);
+        QCOMPARE(grade()->model()->index(linha, 4).data().toString(),
+                 confirma ? QStringLiteral("R$ 930,00") : QStringLiteral("R$ 925,13"));
+    }
+
+    void specialAccountFromListThenEnterGoesToCongregation()
+    {
+        Caixa::Gravador gravador;
+        controle<QComboBox>("txtconta")->setFocus();
+        escolhe(controle<QComboBox>("txtconta"), QStringLiteral("021221"));
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Advertência"));
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("DESCREVA A OBSERVAÇÃO"));
+        QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(),
+                 QStringLiteral("OUTROS PAGAMENTOS A OBREIROS (DESCREVER NO HISTÓRICO)"));
+        QCOMPARE(controle<QLabel>("Label14")->text(), QStringLiteral("PESSOAL E MINISTÉRIO"));
+        QTRY_COMPARE(focado(), QStringLiteral("txtNome"));
+        QVERIFY(controle<QPushButton>("Command2")->isDefault());
+        QTest::keyClick(controle("txtNome"), Qt::Key_Return);
+        QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
+        // Back in the account code, Enter looks the account up again.
+        controle<QComboBox>("txtconta")->setFocus();
+        QTRY_VERIFY(controle<QPushButton>("Command6")->isDefault());
+        QVERIFY(!controle<QPushButton>("Command2")->isDefault());
+    }
+
+    void enterInAccountCodeLooksItUp_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<bool>("entrada");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("expense") << u"020801"_qs << u"ALUGUEL"_qs << false << u"txtIGREJA"_qs;
+        QTest::newRow("income") << u"011006"_qs << u"VOTOS"_qs << true << u"txtIGREJA"_qs;
+        QTest::newRow("unknown code changes nothing") << u"777777"_qs << QString() << true << u"txtconta"_qs;
+    }
+
+    void enterInAccountCodeLooksItUp()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, descricao);
+        QFETCH(bool, entrada);
+        QFETCH(QString, foco);
+        Caixa::Gravador gravador;
+        auto* conta = controle<QComboBox>("txtconta");
+        conta->setFocus();
+        QTRY_COMPARE(focado(), QStringLiteral("txtconta"));
+        conta->setEditText(codigo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(gravador.mostradas.size(), 0);
+        QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), descricao);
+        QCOMPARE(conta->currentText(), codigo);
+        QCOMPARE(controle("txtn")->isVisible(), entrada);
+        QCOMPARE(controle("txtbairro")->isVisible(), !entrada || descricao.isEmpty());
+        QTRY_COMPARE(focado(), foco);
+    }
+
+    void sectorMessageRepeatsUntilOwnCongregation()
+    {
+        Caixa::Gravador gravador;
+        const QString mensagem = QStringLiteral(" ESTA CONGREGAÇÃO NAO PERTENCE AO SEU SETOR! ");
+        escolhe(controle<QComboBox>("txtIGREJA"), QStringLiteral("Congregação Vila Formosa"));
+        QCOMPARE(controle("txtcidadecong")->text(), QStringLiteral("SETOR 2 - ZONA LESTE"));
+        QCOMPARE(controle("txtcodcong")->text(), QStringLiteral("202"));
+        for (const char* caixa : {"txtn", "txtbairro", "txtn"}) {
+            const qsizetype antes = gravador.mostradas.size();
+            controle(caixa)->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(gravador.mostradas.size(), antes + 1);
+            QCOMPARE(gravador.mostradas.last().texto, mensagem);
+            QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
+        }
+        escolhe(controle<QComboBox>("txtIGREJA"), QStringLiteral("Congregação Vila Esperança"));
+        const qsizetype antes = gravador.mostradas.size();
+        controle("txtn")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focado(), QStringLiteral("txtn"));
+        QTest::qWait(20);
+        QCOMPARE(gravador.mostradas.size(), antes);
+        QCOMPARE(focado(), QStringLiteral("txtn"));
+    }
+
+    void contasBrowserFillsTheAccount()
+    {
+        Caixa::Gravador gravador;
+        controle("txtn")->setVisible(false);
+        controle<QPushButton>("Command3")->click();
+        QPointer<FRMPLANOCONTASFISCAL> plano = m_janela->planoContas();
+        QVERIFY(plano);
+        QVERIFY(plano->isVisible());
+        auto* lista = plano->findChild<QTableWidget*>(QStringLiteral("Grade2"));
+        const QList<QTableWidgetItem*> achados = lista->findItems(QStringLiteral("011002"), Qt::MatchExactly);
+        QCOMPARE(achados.size(), 1);
+        duploClique(lista, lista->indexFromItem(achados[0]));
+        QCOMPARE(controle<QComboBox>("txtconta")->currentText(), QStringLiteral("011002"));
+        QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), QStringLiteral("OFERTAS DOS CULTOS"));
+        QCOMPARE(controle<QLabel>("Label14")->text(), QStringLiteral("RECEITAS ECLESIÁSTICAS"));
+        QCOMPARE(m_janela->comandos().campos().Label13, QStringLiteral("011"));
+        QVERIFY(controle("txtn")->isVisible());
+        QVERIFY(!controle("txtbairro")->isVisible());
+        QCOMPARE(gravador.mostradas.size(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!plano);
+    }
+
+    void gridRowOpensSearchWithItsNumber()
+    {
+        QString numeroNoDialogo;
+        QString titulo;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* dialogo = QApplication::activeModalWidget();
+            if (!dialogo)
+                return;
+            titulo = dialogo->windowTitle();
+            if (auto* numero = dialogo->findChild<QLineEdit*>(QStringLiteral("txtNFicha")))
+                numeroNoDialogo = numero->text();
+            dialogo->close();
+        });
+        duploClique(grade(), grade()->model()->index(1, 3));
+        QCOMPARE(titulo, QStringLiteral("Localizar"));
+        QCOMPARE(numeroNoDialogo, QStringLiteral("1004"));
+        QCOMPARE(controle("txtNFicha")->text(), QStringLiteral("1004"));
+        QCOMPARE(m_peer->pedidos, QStringList());
+    }
+
+    void withoutLocalDatabaseTheServerStillWorks()
+    {
+        m_janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString estranho = m_pasta.filePath(QStringLiteral("estranho.sqlite"));
+        QFile arquivo(estranho);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray(4096, 'x'));
+        arquivo.close();
+        escreveIni(estranho);
+
+        Caixa::Gravador gravador;
+        m_janela = new frmPrincipal;
+        m_janela->show();
+        QVERIFY(!m_janela->motivoSemBancoLocal().isEmpty());
+        auto* aviso = controle<QLabel>("lblBancoLocal");
+        QVERIFY(aviso->isVisible());
+        QVERIFY(aviso->text().startsWith(u"Banco de dados local indisponível: "_qs));
+        QVERIFY(aviso->text().contains(m_janela->motivoSemBancoLocal()));
+        QVERIFY(!controle<QPushButton>("Command3")->isEnabled());
+        QCOMPARE(controle<QComboBox>("txtconta")->count(), 0);
+
+        m_peer->respostas << resposta(7, 1300);
+        aciona("btnIncluir");
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
+        QCOMPARE(controle("txtNFicha")->text(), QStringLiteral("1300"));
+        QCOMPARE(arquivo.size(), 4096);
+    }
+};
+
+QTEST_MAIN(tst_frmPrincipalLocal)
+#include "tst_frmPrincipalLocal.moc"
