@@ -2,6 +2,7 @@
 
 #include "ErroAplicacao.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,8 +38,7 @@ QGroupBox { color: white; font-weight: bold; border: 1px solid rgb(128, 128, 128
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
 QLineEdit { background: white; color: black; padding: 2px; }
 QTableWidget { background: white; gridline-color: rgb(192, 192, 192); selection-background-color: rgb(0, 64, 128); }
-QHeaderView::section { background: rgb(212, 208, 200); color: black; padding: 2px; border: 1px solid rgb(160, 160, 160);
-    font-weight: bold; }
+QHeaderView::section { background: rgb(212, 208, 200); color: black; padding: 2px; border: 1px solid rgb(160, 160, 160); }
 )");
 
 QPushButton* botao(const char* nome, const QString& texto, QWidget* pai)
@@ -114,12 +116,18 @@ void FRMPLANOCONTASFISCAL::lista(ListagemPlanoContas::Ordem ordem)
     Grade2->clearContents();
     Grade2->setRowCount(0);
     QStringList titulos;
-    for (int c = 0; c < static_cast<int>(std::size(colunas)); ++c) {
-        titulos << colunas[c].titulo;
-        Grade2->setColumnWidth(c, colunas[c].largura / 15);
-        Grade2->setColumnHidden(c, colunas[c].largura == 0);
-    }
+    for (const Coluna& coluna : colunas)
+        titulos << coluna.titulo;
     Grade2->setHorizontalHeaderLabels(titulos);
+    // The widths of the original layout, widened where this system's font
+    // would cut a heading.
+    const QFontMetrics medida(Grade2->horizontalHeader()->font());
+    for (int c = 0; c < static_cast<int>(std::size(colunas)); ++c) {
+        const int largura = colunas[c].largura / 15;
+        const int titulo = colunas[c].titulo.isEmpty() ? 0 : medida.horizontalAdvance(colunas[c].titulo) + 12;
+        Grade2->setColumnWidth(c, largura > 0 ? std::max(largura, titulo) : 0);
+        Grade2->setColumnHidden(c, largura == 0);
+    }
     Grade2->setRowCount(static_cast<int>(contas.size()));
     for (int linha = 0; linha < contas.size(); ++linha) {
         const ContaPlano& conta = contas.at(linha);

@@ -266,7 +266,7 @@ void frmPrincipal::abreBancoLocal()
     m_grade->setModel(m_modelo.get());
     delete colunas;
     m_grade->setColumnWidth(0, 55);
-    m_grade->setColumnWidth(1, 75);
+    m_grade->setColumnWidth(1, 82);
     m_grade->setColumnWidth(2, 65);
     m_grade->setColumnWidth(3, 220);
     m_grade->setColumnWidth(4, 90);

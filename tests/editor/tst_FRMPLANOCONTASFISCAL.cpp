@@ -77,11 +77,15 @@ private slots:
             titulos << grade()->horizontalHeaderItem(c)->text();
         QCOMPARE(titulos, (QStringList{QString(), u"COD.CONTA"_qs, u"DESCRIÇAO DA CONTA"_qs, u"TIPO DA CONTA"_qs,
                                        u"FAMILIA"_qs, u"ID"_qs, QString()}));
+        // Widths in twips; a narrow column may grow to show its heading.
         const int larguras[] = {200, 1000, 4000, 800, 4000};
         for (int c = 0; c < 5; ++c) {
-            QCOMPARE(grade()->columnWidth(c), larguras[c] / 15);
+            QVERIFY(grade()->columnWidth(c) >= larguras[c] / 15);
             QVERIFY(!grade()->isColumnHidden(c));
         }
+        QCOMPARE(grade()->columnWidth(0), 200 / 15);
+        QCOMPARE(grade()->columnWidth(2), 4000 / 15);
+        QCOMPARE(grade()->columnWidth(4), 4000 / 15);
         QVERIFY(grade()->isColumnHidden(5));
         QVERIFY(grade()->isColumnHidden(6));
 
