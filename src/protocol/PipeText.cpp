@@ -100,7 +100,8 @@ void PipeWriter::addAmount(double value)
 
 void PipeWriter::addText(const QString& value, const char* field)
 {
-    PipeText::checkText(value, QString::fromUtf8(field), QString::fromLatin1(m_source));
+    if (PipeText::firstProblem(value) >= 0)
+        PipeText::checkText(value, QString::fromUtf8(field), QString::fromLatin1(m_source));
     separator();
     m_out += value;
 }
@@ -121,20 +122,32 @@ void PipeWriter::addNested(const QString& pipe)
 
 namespace PipeText {
 
+qsizetype firstProblem(QStringView value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (c == u'|' || (c == u'@' && i + 2 < value.size() && value[i + 1] == u'@' && value[i + 2] == u'@') ||
+            (c >= 0x80 && !Windows1252::canEncode(value.mid(i, 1))))
+            return i;
+    }
+    return -1;
+}
+
 void checkText(QStringView value, const QString& field, const QString& source)
 {
-    if (value.contains(u'|'))
+    const qsizetype i = firstProblem(value);
+    if (i < 0)
+        return;
+    const QChar bad = value[i];
+    if (bad == u'|')
         throw ErroAplicacao(source, QStringLiteral("O campo \"%1\" não pode conter o caractere \"|\".").arg(field));
-    if (value.contains(recordSeparator))
+    if (bad == u'@')
         throw ErroAplicacao(source, QStringLiteral("O campo \"%1\" não pode conter \"@@@\".").arg(field));
-    const QChar bad = Windows1252::firstUnencodable(value);
-    if (!bad.isNull()) {
-        const QString shown = bad.isSurrogate() ? QStringLiteral("?") : QString(bad);
-        const QString code = QStringLiteral("%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        throw ErroAplicacao(source, QStringLiteral("O campo \"%1\" contém o caractere \"%2\" (U+%3), que não pode ser "
-                                                   "enviado ao servidor.")
-                                        .arg(field, shown, code));
-    }
+    const QString shown = bad.isSurrogate() ? QStringLiteral("?") : QString(bad);
+    const QString code = QStringLiteral("%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    throw ErroAplicacao(source, QStringLiteral("O campo \"%1\" contém o caractere \"%2\" (U+%3), que não pode ser "
+                                               "enviado ao servidor.")
+                                    .arg(field, shown, code));
 }
 
 QString withCommand(qint32 command, const QString& pipe)

@@ -63,6 +63,9 @@ private:
 
 namespace PipeText {
 
+// Where a text value first holds "|", "@@@" or a character Windows-1252
+// cannot carry; -1 when it can travel as it is.
+qsizetype firstProblem(QStringView value);
 // Checks one text value; throws naming the field when it cannot travel.
 void checkText(QStringView value, const QString& field, const QString& source);
 
@@ -74,6 +77,20 @@ QStringView splitCommand(QStringView text, QStringView* codeText);
 qint32 commandValue(QStringView codeText, const char* source);
 
 inline constexpr QStringView recordSeparator = u"@@@";
+
+// Where the next "@@@" starts at or after `from`, or -1. A scan for "@"
+// first: much faster than a general substring search on long replies.
+inline qsizetype indexOfRecordSeparator(QStringView text, qsizetype from)
+{
+    for (;;) {
+        const qsizetype at = text.indexOf(u'@', from);
+        if (at < 0 || at + 2 >= text.size())
+            return -1;
+        if (text[at + 1] == u'@' && text[at + 2] == u'@')
+            return at;
+        from = at + 1;
+    }
+}
 
 template <class Record>
 QString collectionToPipeString(const QList<Record>& records)
@@ -93,12 +110,23 @@ QList<Record> collectionFromPipeString(QStringView text)
     QList<Record> records;
     if (text.isEmpty())
         return records;
-    records.reserve(text.count(recordSeparator) + 1);
+    qsizetype count = 1;
+    for (qsizetype at = indexOfRecordSeparator(text, 0); at >= 0; at = indexOfRecordSeparator(text, at + 3))
+        ++count;
+    // Reserved exactly: each record may point at the one before it.
+    records.reserve(count);
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = text.indexOf(recordSeparator, from);
+        const qsizetype at = indexOfRecordSeparator(text, from);
         // Filled in place: a record is large, moving it in costs more than reading it.
-        records.emplace_back().fromPipeString(text.mid(from, at < 0 ? -1 : at - from));
+        const QStringView piece = text.mid(from, at < 0 ? -1 : at - from);
+        if constexpr (requires(Record r) { r.fromPipeString(piece, &r); }) {
+            const Record* previous = records.isEmpty() ? nullptr : &records.constLast();
+            Record& record = records.emplace_back();
+            record.fromPipeString(piece, previous);
+        } else {
+            records.emplace_back().fromPipeString(piece);
+        }
         if (at < 0)
             break;
         from = at + recordSeparator.size();

@@ -333,7 +333,7 @@ QString clsAgenda::toPipeString() const
     return writer.take();
 }
 
-void clsAgenda::fromPipeString(QStringView text)
+void clsAgenda::fromPipeString(QStringView text, const clsAgenda* anterior)
 {
     PipeReader reader(text, sourceName);
     for (int i = 0; i < ownFieldCount; ++i) {
@@ -348,8 +348,14 @@ void clsAgenda::fromPipeString(QStringView text)
         case posValor:
             Valor = reader.nextAmount(names[index]);
             break;
-        default:
-            this->*textMembers[index] = reader.nextText(names[index]);
+        default: {
+            QString clsAgenda::*member = textMembers[index];
+            const QStringView piece = reader.next(names[index]);
+            if (anterior && anterior->*member == piece)
+                this->*member = anterior->*member;
+            else
+                this->*member = PipeReader::toText(piece);
+        }
         }
     }
     departamento.fromPipeString(reader.rest());

@@ -143,7 +143,10 @@ public:
     clsDepartamento departamento;
 
     QString toPipeString() const;
-    void fromPipeString(QStringView text);
+    void fromPipeString(QStringView text) { fromPipeString(text, nullptr); }
+    // Reading a collection: a text equal to the previous record's at the
+    // same position shares its string instead of allocating another.
+    void fromPipeString(QStringView text, const clsAgenda* anterior);
 
     // Field access by wire position (0-based, 0..122), for code that stores
     // or compares whole records. Names are those of the wire table.
