@@ -5,6 +5,7 @@
 #include "frmPrincipal.h"
 
 #include <QApplication>
+#include <QPointer>
 
 int main(int argc, char* argv[])
 {
@@ -17,7 +18,15 @@ int main(int argc, char* argv[])
     Aplicacao aplicacao;
     QObject::connect(&aplicacao, &Aplicacao::editorCarregado, &aplicacao, [](frmPrincipal* editor) {
         QObject::connect(editor, &frmPrincipal::localizarCadastroSolicitado, editor,
-                         [editor] { frmLocalizar::abre(DestinoLancamento::daJanela(editor), editor); });
+                         [editor] {
+                             // A double-click in the dialog looks the loaded entry's account up.
+                             const QPointer<frmPrincipal> alvo(editor);
+                             const auto consultaConta = [alvo] {
+                                 if (alvo)
+                                     alvo->ConsultaConta();
+                             };
+                             frmLocalizar::abre(DestinoLancamento::daJanela(editor, consultaConta), editor);
+                         });
         editor->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
     });
     aplicacao.inicia();

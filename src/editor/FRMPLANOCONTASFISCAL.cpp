@@ -92,7 +92,7 @@ FRMPLANOCONTASFISCAL::FRMPLANOCONTASFISCAL(const ConsultasReferencia& consultas,
     layout->setContentsMargins(8, 6, 8, 8);
     layout->addWidget(chave);
     layout->addWidget(resultado, 1);
-    resize(11000 / 15, 7000 / 15);
+    resize(790, 470);
 
     using ListagemPlanoContas::Ordem;
     connect(Command1, &QPushButton::clicked, this, [this] { lista(Ordem::Conta); });
