@@ -3,6 +3,7 @@
 #include "DestinoLancamento.h"
 #include "frmLocalizar.h"
 #include "frmPrincipal.h"
+#include "frmRelatorio.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
                              frmLocalizar::abre(DestinoLancamento::daJanela(editor, consultaConta), editor);
                          });
         editor->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
+        QObject::connect(editor, &frmPrincipal::totaisSolicitados, editor,
+                         [editor] { frmRelatorio::abre(DestinoLancamento::daJanela(editor), editor); });
+        editor->defineComandoDisponivel(QStringLiteral("mnuTotais"), true);
     });
     aplicacao.inicia();
     return QApplication::exec();

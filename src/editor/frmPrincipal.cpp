@@ -36,6 +36,8 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,7 +75,7 @@ const BotaoBarra botoesBarra[] = {
 
 // Commands that only ask other windows to act, and "Contas" (without a local
 // database); disabled until answered.
-const char* const comandosExternos[] = {"btnLocalizar", "Relatorio", "btnRelatorio", "Command3"};
+const char* const comandosExternos[] = {"btnLocalizar", "Relatorio", "btnRelatorio", "Command3", "mnuTotais"};
 
 const QString estilo = QStringLiteral(R"(
 QMainWindow, QWidget#centro, QFrame#ficha { background: white; }
@@ -200,6 +202,7 @@ frmPrincipal::frmPrincipal(QWidget* parent)
         m_disponivel.insert(QString::fromLatin1(chave), false);
 
     montaBarra();
+    montaMenu();
     auto* centro = new QWidget(this);
     centro->setObjectName(QStringLiteral("centro"));
     auto* layout = new QVBoxLayout(centro);
@@ -341,6 +344,18 @@ void frmPrincipal::montaBarra()
             &frmPrincipal::AbreRenovacaoCarteira);
     connect(acaoBarra(QStringLiteral("btnLogoff")), &QAction::triggered, this, &frmPrincipal::EfetuaLogoff);
     connect(acaoBarra(QStringLiteral("btnSair")), &QAction::triggered, this, &frmPrincipal::fechaPorComando);
+}
+
+// The toolbar keeps its eleven commands; the totals report lives in a menu.
+void frmPrincipal::montaMenu()
+{
+    QMenu* relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
+    relatorios->setObjectName(QStringLiteral("mnuRelatorios"));
+    QAction* totais = relatorios->addAction(QStringLiteral("&Totais por Período..."));
+    totais->setObjectName(QStringLiteral("mnuTotais"));
+    totais->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_acoes.append(totais);
+    connect(totais, &QAction::triggered, this, &frmPrincipal::totaisSolicitados);
 }
 
 QWidget* frmPrincipal::montaFicha()

@@ -43,8 +43,9 @@ class QToolButton;
 // btnlimpa, btnIncluir, btnIncluir2, btnSalvar, btnLocalizar, btnExcluir,
 // Relatorio, btnLocalizarcong, btnRelatorio, btnLogoff, btnSair.
 // "Localizar Cadastro" (btnLocalizar), "Relatorio" (Relatorio) and "Renovar
-// Carteira" (btnRelatorio) only emit a signal; they stay disabled until the
-// code that answers it calls defineComandoDisponivel(key, true).
+// Carteira" (btnRelatorio) only emit a signal, as does the menu entry of the
+// totals report (mnuTotais); they stay disabled until the code that answers
+// them calls defineComandoDisponivel(key, true).
 //
 // The local database of the settings is opened when the window loads. It
 // feeds the account and congregation lists, the "Contas" browser (Command3),
@@ -126,6 +127,8 @@ signals:
     void relatorioSolicitado();
     // Show the entry search dialog, modal and owned by this window.
     void localizarCadastroSolicitado();
+    // Show the printed totals report dialog (menu "Relatórios").
+    void totaisSolicitados();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -134,6 +137,7 @@ protected:
 
 private:
     void montaBarra();
+    void montaMenu();
     QWidget* montaFicha();
     QWidget* montaRecentes();
     void executa(void (ComandosLancamento::*comando)());

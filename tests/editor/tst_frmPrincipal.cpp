@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -131,6 +132,15 @@ private slots:
         }
         m_janela->defineComandoDisponivel(QStringLiteral("Relatorio"), true);
         QVERIFY(m_janela->acaoBarra(QStringLiteral("Relatorio"))->isEnabled());
+
+        // The totals report is reached from the menu, off until someone answers it.
+        QAction* totais = m_janela->acaoBarra(QStringLiteral("mnuTotais"));
+        QVERIFY(totais);
+        QVERIFY(!totais->isEnabled());
+        m_janela->defineComandoDisponivel(QStringLiteral("mnuTotais"), true);
+        QSignalSpy pedidos(m_janela, &frmPrincipal::totaisSolicitados);
+        totais->trigger();
+        QCOMPARE(pedidos.count(), 1);
         QCOMPARE(m_janela->windowTitle(), QStringLiteral("Lançamento dos Livros de Congregação  - VERSÃO SETORIAL"));
         QCOMPARE(m_janela->size(), QSize(812, 637));
         QCOMPARE(m_janela->timerTimeOut()->interval(), 10000);
