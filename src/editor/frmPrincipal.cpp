@@ -51,7 +51,6 @@ constexpr int twips(int t)
 }
 
 // What the window shows of its record: widget, field.
-using CampoTexto = QString CamposLancamento::*;
 
 struct BotaoBarra {
     const char* chave;
@@ -607,10 +606,10 @@ bool frmPrincipal::ocupado() const
     return m_emComando || (conexao && conexao->requisicaoEmAndamento());
 }
 
-void frmPrincipal::leCampos()
+// The text boxes and the field each one shows, for both directions.
+auto frmPrincipal::caixasDeTexto() const -> std::array<std::pair<QLineEdit*, CampoTexto>, 12>
 {
-    CamposLancamento& c = m_comandos.campos();
-    const std::pair<QLineEdit*, CampoTexto> caixas[] = {
+    return {{
         {txtNFicha, &CamposLancamento::txtNFicha},
         {txtDepartamento, &CamposLancamento::txtDepartamento},
         {txtdataadmissao, &CamposLancamento::txtdataadmissao},
@@ -623,7 +622,13 @@ void frmPrincipal::leCampos()
         {txtn, &CamposLancamento::txtn},
         {txtbairro, &CamposLancamento::txtbairro},
         {txtnficha2, &CamposLancamento::txtnficha2},
-    };
+    }};
+}
+
+void frmPrincipal::leCampos()
+{
+    CamposLancamento& c = m_comandos.campos();
+    const auto caixas = caixasDeTexto();
     for (const auto& [caixa, campo] : caixas)
         c.*campo = caixa->text();
     c.txtconta = txtconta->currentText();
@@ -750,20 +755,7 @@ void frmPrincipal::AbreLocalizarPorNumero(const QString& numeroFicha)
 void frmPrincipal::mostraCampos()
 {
     const CamposLancamento& c = m_comandos.campos();
-    const std::pair<QLineEdit*, CampoTexto> caixas[] = {
-        {txtNFicha, &CamposLancamento::txtNFicha},
-        {txtDepartamento, &CamposLancamento::txtDepartamento},
-        {txtdataadmissao, &CamposLancamento::txtdataadmissao},
-        {txtvalidade, &CamposLancamento::txtvalidade},
-        {txtnascido, &CamposLancamento::txtnascido},
-        {txtcodcong, &CamposLancamento::txtcodcong},
-        {txtcidadecong, &CamposLancamento::txtcidadecong},
-        {txtsetor, &CamposLancamento::txtsetor},
-        {txtNome, &CamposLancamento::txtNome},
-        {txtn, &CamposLancamento::txtn},
-        {txtbairro, &CamposLancamento::txtbairro},
-        {txtnficha2, &CamposLancamento::txtnficha2},
-    };
+    const auto caixas = caixasDeTexto();
     for (const auto& [caixa, campo] : caixas) {
         if (caixa->text() != c.*campo)
             caixa->setText(c.*campo);

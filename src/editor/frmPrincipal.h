@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 class BancoLocal;
 class ConsultasReferencia;
@@ -138,6 +140,8 @@ protected:
 private:
     void montaBarra();
     void montaMenu();
+    using CampoTexto = QString CamposLancamento::*;
+    std::array<std::pair<QLineEdit*, CampoTexto>, 12> caixasDeTexto() const;
     QWidget* montaFicha();
     QWidget* montaRecentes();
     void executa(void (ComandosLancamento::*comando)());
