@@ -135,6 +135,14 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
             return QString::fromLatin1(d.nome);
         }
     }
+    // The reference month goes to the server as text and into the local
+    // books as a date: a month that does not exist would be kept as typed.
+    if (!c.txtnascido.trimmed().isEmpty() && !BrFormat::parseDate(c.txtnascido)) {
+        Caixa::mostra(QStringLiteral("Mês inválido"),
+                      QStringLiteral("O campo \"Mes Referente\" deve conter um mês, por exemplo 05/2021."),
+                      Caixa::Icone::Exclamacao);
+        return QStringLiteral("txtnascido");
+    }
     return QString();
 }
 

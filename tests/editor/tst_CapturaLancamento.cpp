@@ -217,6 +217,9 @@ private slots:
         QTest::newRow("expense not an amount") << "txtbairro" << "dez" << "txtbairro" << "Valor inválido"
                                                << "VR - Saida";
         QTest::newRow("amount fine") << "txtbairro" << "-1.000,00" << "" << "" << "";
+        QTest::newRow("month that does not exist") << "txtnascido" << "13/2024" << "txtnascido" << "Mês inválido"
+                                                   << "Mes Referente";
+        QTest::newRow("month fine") << "txtnascido" << "05/2021" << "" << "" << "";
     }
     void verificaEntrada()
     {
@@ -233,6 +236,8 @@ private slots:
             c.txtIGREJA = valor;
         else if (campo == QLatin1String("txtn"))
             c.txtn = valor;
+        else if (campo == QLatin1String("txtnascido"))
+            c.txtnascido = valor;
         else
             c.txtbairro = valor;
         QCOMPARE(CapturaLancamento::VerificaEntrada(c), foco);

@@ -179,7 +179,10 @@ private slots:
     {
         Caixa::Gravador gravador;
         m_peer->respostas << resposta(7, 1235);
-        controle("txtnascido")->setText(QStringLiteral("13/2024"));
+        // The local table refuses new rows, as a full or damaged disk would.
+        BancoLocal(m_pasta.filePath(QStringLiteral("local%1.sqlite").arg(m_teste)))
+            .executa(QStringLiteral("teste"), QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON caixasetores "
+                                                             "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
         controle("txtNome")->setText(QStringLiteral("Oferta especial"));
         aciona("btnIncluir");
         QCOMPARE(gravador.mostradas.size(), 2);
