@@ -10,6 +10,8 @@
 #include "modGlobais.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -17,6 +19,28 @@ namespace
 {
 
 ConexaoServidor* g_conexao = nullptr;
+
+// The busy cursor while a reply is awaited (a login's password check can
+// take a second or two); the boxes that follow show the normal cursor.
+class CursorDeEspera
+{
+public:
+    CursorDeEspera() : m_ativo(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_ativo)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~CursorDeEspera()
+    {
+        if (m_ativo)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CursorDeEspera(const CursorDeEspera&) = delete;
+    CursorDeEspera& operator=(const CursorDeEspera&) = delete;
+
+private:
+    bool m_ativo;
+};
 
 const QString origemSocket = QStringLiteral("wskClient");
 
@@ -257,8 +281,11 @@ int ConexaoServidor::aguarda(QTimer* timer)
 
     // The owner may be torn down by a handler run from the pump.
     const QPointer<ConexaoServidor> viva(this);
-    while (viva && m_fim == FimEspera::Nenhum)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    {
+        const CursorDeEspera cursor;
+        while (viva && m_fim == FimEspera::Nenhum)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 
     if (relogio)
         relogio->stop();
