@@ -2,7 +2,7 @@
 #include "ArmazemSql.h"
 #include "CaixaMensagem.h"
 #include "ConexaoServidor.h"
-#include "Configuracao.h"
+#include "ConfiguracaoTeste.h"
 #include "Requisicao.h"
 #include "ServidorTesouraria.h"
 #include "Sessao.h"
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The editor against the real treasury server, in this process: log in,
@@ -22,24 +21,18 @@ class tst_editor_servidor : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_pasta;
+    std::unique_ptr<ConfiguracaoTeste> m_config;
     std::unique_ptr<ServidorTesouraria> m_servidor;
     std::unique_ptr<ConexaoServidor> m_conexao;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_pasta.isValid());
-        const QString ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
-        QFile arquivo(ini);
-        QVERIFY(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write("[Conexao]\ntimeOutSegundos=5\n[BancoLocal]\ncaminho=");
-        arquivo.write(m_pasta.filePath(QStringLiteral("local.sqlite")).toUtf8() + "\n");
-        arquivo.close();
-        Configuracao::defineCaminhoArquivo(ini);
+        m_config = std::make_unique<ConfiguracaoTeste>();
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
 
         QVERIFY(Senhas::inicializa());
-        const QString banco = m_pasta.filePath(QStringLiteral("servidor.db"));
+        const QString banco = m_config->arquivo(QStringLiteral("servidor.db"));
         {
             ArmazemSql armazem(QStringLiteral("QSQLITE"), banco);
             armazem.criaEsquema();

@@ -1,7 +1,7 @@
 #include "CaixaMensagem.h"
 #include "ConexaoServidor.h"
-#include "Configuracao.h"
-#include "PeerEditor.h"
+#include "ConfiguracaoTeste.h"
+#include "PeerTesouraria.h"
 #include "Relogio.h"
 #include "Sessao.h"
 #include "frmPrincipal.h"
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -59,8 +58,8 @@ class tst_frmPrincipal : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_pasta;
-    PeerEditor* m_peer = nullptr;
+    std::unique_ptr<ConfiguracaoTeste> m_config;
+    PeerTesouraria* m_peer = nullptr;
     ConexaoServidor* m_conexao = nullptr;
     QPointer<frmPrincipal> m_janela;
 
@@ -70,14 +69,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_pasta.isValid());
-        const QString ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
-        QFile arquivo(ini);
-        QVERIFY(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write("[Conexao]\ntimeOutSegundos=1\n[BancoLocal]\ncaminho=");
-        arquivo.write(m_pasta.filePath(QStringLiteral("local.sqlite")).toUtf8() + "\n");
-        arquivo.close();
-        Configuracao::defineCaminhoArquivo(ini);
+        m_config = std::make_unique<ConfiguracaoTeste>();
         Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
         clsUsuario u;
         u.usuario = QStringLiteral("maria");
@@ -88,7 +80,7 @@ private slots:
 
     void init()
     {
-        m_peer = new PeerEditor;
+        m_peer = new PeerTesouraria;
         m_conexao = new ConexaoServidor;
         defineConexaoServidor(m_conexao);
         m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));

@@ -1,10 +1,10 @@
 #include "BancoDemo.h"
 #include "CaixaMensagem.h"
 #include "ConexaoServidor.h"
-#include "Configuracao.h"
+#include "ConfiguracaoTeste.h"
 #include "FRMPLANOCONTASFISCAL.h"
 #include "ModeloLancamentosRecentes.h"
-#include "PeerEditor.h"
+#include "PeerTesouraria.h"
 #include "Relogio.h"
 #include "Sessao.h"
 #include "frmPrincipal.h"
@@ -50,9 +50,9 @@ class tst_frmPrincipalLocal : public QObject
     Q_OBJECT
 
     QTemporaryDir m_pasta;
-    QString m_ini;
+    std::unique_ptr<ConfiguracaoTeste> m_config;
     int m_teste = 0;
-    PeerEditor* m_peer = nullptr;
+    PeerTesouraria* m_peer = nullptr;
     ConexaoServidor* m_conexao = nullptr;
     QPointer<frmPrincipal> m_janela;
 
@@ -68,11 +68,7 @@ class tst_frmPrincipalLocal : public QObject
 
     void escreveIni(const QString& caminhoBanco)
     {
-        QFile arquivo(m_ini);
-        QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        arquivo.write("[Conexao]\ntimeOutSegundos=1\n[BancoLocal]\ncaminho=");
-        arquivo.write(caminhoBanco.toUtf8());
-        arquivo.write("\n");
+        m_config->define(QStringLiteral("BancoLocal/caminho"), caminhoBanco);
     }
 
     void escolhe(QComboBox* lista, const QString& item)
@@ -104,8 +100,7 @@ private slots:
             QVERIFY(destino.open(QIODevice::WriteOnly));
             destino.write(conteudo);
         }
-        m_ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
-        Configuracao::defineCaminhoArquivo(m_ini);
+        m_config = std::make_unique<ConfiguracaoTeste>();
         Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
         clsUsuario u;
         u.usuario = QStringLiteral("maria");
@@ -119,7 +114,7 @@ private slots:
         const QString banco = m_pasta.filePath(QStringLiteral("local%1.sqlite").arg(++m_teste));
         bancoDemo(banco, m_pasta.filePath(QStringLiteral("dados")));
         escreveIni(banco);
-        m_peer = new PeerEditor;
+        m_peer = new PeerTesouraria;
         m_conexao = new ConexaoServidor;
         defineConexaoServidor(m_conexao);
         m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));

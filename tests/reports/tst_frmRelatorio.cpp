@@ -1,8 +1,7 @@
 #include "CaixaMensagem.h"
 #include "ConexaoServidor.h"
-#include "Configuracao.h"
-#include "PeerBusca.h"
-#include "Windows1252.h"
+#include "ConfiguracaoTeste.h"
+#include "PeerTesouraria.h"
 #include "clsFiltroBusca.h"
 #include "frmRelatorio.h"
 #include "modCommands.h"
@@ -12,8 +11,6 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -21,7 +18,7 @@
 
 namespace {
 
-QByteArray encontrados(int quantos)
+QString encontrados(int quantos)
 {
     QList<clsAgenda> registros;
     for (int i = 0; i < quantos; ++i) {
@@ -34,7 +31,7 @@ QByteArray encontrados(int quantos)
         registro.departamento.dsDepartamento = QStringLiteral("SETOR 7 - VILA NOVA");
         registros << registro;
     }
-    return Windows1252::encode(clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados));
+    return clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados);
 }
 
 // Presses a button of the print preview once it is up.
@@ -86,8 +83,8 @@ private:
         QTest::mouseClick(controle<QPushButton>("btnOk"), Qt::LeftButton);
     }
 
-    QTemporaryDir m_pasta;
-    std::unique_ptr<PeerBusca> m_peer;
+    std::unique_ptr<ConfiguracaoTeste> m_config;
+    std::unique_ptr<PeerTesouraria> m_peer;
     std::unique_ptr<ConexaoServidor> m_conexao;
     std::unique_ptr<Caixa::Gravador> m_caixas;
     std::unique_ptr<frmRelatorio> m_dialogo;
@@ -97,17 +94,12 @@ private:
 
 void tst_frmRelatorio::initTestCase()
 {
-    QVERIFY(m_pasta.isValid());
-    const QString arquivo = m_pasta.filePath(QStringLiteral("configtes.ini"));
-    QSettings ini(arquivo, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Conexao/timeOutSegundos"), 1);
-    ini.sync();
-    Configuracao::defineCaminhoArquivo(arquivo);
+    m_config = std::make_unique<ConfiguracaoTeste>();
 }
 
 void tst_frmRelatorio::init()
 {
-    m_peer = std::make_unique<PeerBusca>();
+    m_peer = std::make_unique<PeerTesouraria>();
     QVERIFY(m_peer->porta() != 0);
     m_conexao = std::make_unique<ConexaoServidor>();
     defineConexaoServidor(m_conexao.get());
@@ -163,7 +155,7 @@ void tst_frmRelatorio::nenhumRegistroNaoImprime()
         m_visualizados << texto;
         return true;
     });
-    m_peer->respostas << QByteArray("14");
+    m_peer->respostas << QStringLiteral("14");
     pedeRelatorio();
 
     clsFiltroBusca esperado;
@@ -183,7 +175,7 @@ void tst_frmRelatorio::semRespostaNaoImprime()
         m_visualizados << texto;
         return true;
     });
-    m_peer->respostas << QByteArray();
+    m_peer->respostas << std::nullopt;
     pedeRelatorio();
     QCOMPARE(m_caixas->mostradas.size(), 1);
     QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Sem Resposta"));

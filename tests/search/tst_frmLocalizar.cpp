@@ -1,8 +1,7 @@
 #include "CaixaMensagem.h"
 #include "ConexaoServidor.h"
-#include "Configuracao.h"
-#include "PeerBusca.h"
-#include "Windows1252.h"
+#include "ConfiguracaoTeste.h"
+#include "PeerTesouraria.h"
 #include "clsFiltroBusca.h"
 #include "frmLocalizar.h"
 #include "modCommands.h"
@@ -12,8 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -33,9 +30,9 @@ clsAgenda lancamento(qint32 numero, const QString& historico, const QString& con
     return registro;
 }
 
-QByteArray encontrados(const QList<clsAgenda>& registros)
+QString encontrados(const QList<clsAgenda>& registros)
 {
-    return Windows1252::encode(clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados));
+    return clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados);
 }
 
 } // namespace
@@ -71,8 +68,8 @@ private:
     void localiza() { QTest::mouseClick(controle<QPushButton>("btnLocalizar"), Qt::LeftButton); }
     QStringList linhas();
 
-    QTemporaryDir m_pasta;
-    std::unique_ptr<PeerBusca> m_peer;
+    std::unique_ptr<ConfiguracaoTeste> m_config;
+    std::unique_ptr<PeerTesouraria> m_peer;
     std::unique_ptr<ConexaoServidor> m_conexao;
     std::unique_ptr<Caixa::Gravador> m_caixas;
     std::unique_ptr<frmLocalizar> m_dialogo;
@@ -83,17 +80,12 @@ private:
 
 void tst_frmLocalizar::initTestCase()
 {
-    QVERIFY(m_pasta.isValid());
-    const QString arquivo = m_pasta.filePath(QStringLiteral("configtes.ini"));
-    QSettings ini(arquivo, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Conexao/timeOutSegundos"), 1);
-    ini.sync();
-    Configuracao::defineCaminhoArquivo(arquivo);
+    m_config = std::make_unique<ConfiguracaoTeste>();
 }
 
 void tst_frmLocalizar::init()
 {
-    m_peer = std::make_unique<PeerBusca>();
+    m_peer = std::make_unique<PeerTesouraria>();
     QVERIFY(m_peer->porta() != 0);
     m_conexao = std::make_unique<ConexaoServidor>();
     defineConexaoServidor(m_conexao.get());
@@ -187,7 +179,7 @@ void tst_frmLocalizar::duploCliqueCarregaEConsultaConta()
 
 void tst_frmLocalizar::nenhumRegistroEsvaziaALista()
 {
-    m_peer->respostas << encontrados({lancamento(1, QStringLiteral("A"))}) << QByteArray("14");
+    m_peer->respostas << encontrados({lancamento(1, QStringLiteral("A"))}) << QStringLiteral("14");
     localiza();
     QCOMPARE(linhas().size(), 1);
     localiza();
@@ -211,7 +203,7 @@ void tst_frmLocalizar::nenhumRegistroEsvaziaALista()
 
 void tst_frmLocalizar::semRespostaDoServidor()
 {
-    m_peer->respostas << encontrados({lancamento(1, QStringLiteral("A"))}) << QByteArray();
+    m_peer->respostas << encontrados({lancamento(1, QStringLiteral("A"))}) << std::nullopt;
     localiza();
     QCOMPARE(linhas().size(), 1);
     localiza();
@@ -226,18 +218,18 @@ void tst_frmLocalizar::semRespostaDoServidor()
 
 void tst_frmLocalizar::falhaEComandoDesconhecido_data()
 {
-    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("resposta");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("0") << QByteArray("0") << QStringLiteral("Falha no Comando")
+    QTest::newRow("0") << QStringLiteral("0") << QStringLiteral("Falha no Comando")
                        << QStringLiteral("Ocorreu uma falha no servidor ao efetuar a ação, tente novamente");
-    QTest::newRow("7") << QByteArray("7") << QStringLiteral("Comando Desconhecido")
+    QTest::newRow("7") << QStringLiteral("7") << QStringLiteral("Comando Desconhecido")
                        << QStringLiteral("O servidor retornou um comando desconhecido");
 }
 
 void tst_frmLocalizar::falhaEComandoDesconhecido()
 {
-    QFETCH(QByteArray, resposta);
+    QFETCH(QString, resposta);
     QFETCH(QString, titulo);
     QFETCH(QString, texto);
     m_peer->respostas << resposta;
@@ -274,7 +266,7 @@ void tst_frmLocalizar::numeroInvalidoNaoBusca()
     QVERIFY(m_peer->pedidos.isEmpty());
 
     // Corrected, the search runs and the label clears.
-    m_peer->respostas << QByteArray("14");
+    m_peer->respostas << QStringLiteral("14");
     controle<QLineEdit>("txtNFicha")->setText(QStringLiteral("99"));
     localiza();
     QCOMPARE(m_peer->pedidos.size(), 1);

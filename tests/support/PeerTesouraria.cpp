@@ -1,16 +1,16 @@
-#include "PeerEditor.h"
+#include "PeerTesouraria.h"
 
 #include "Windows1252.h"
 
 #include <QTcpSocket>
 
-PeerEditor::PeerEditor()
+PeerTesouraria::PeerTesouraria()
 {
     m_servidor.listen(QHostAddress::LocalHost, 0);
-    connect(&m_servidor, &QTcpServer::newConnection, this, &PeerEditor::aoConectar);
+    connect(&m_servidor, &QTcpServer::newConnection, this, &PeerTesouraria::aoConectar);
 }
 
-void PeerEditor::aoConectar()
+void PeerTesouraria::aoConectar()
 {
     while (QTcpSocket* socket = m_servidor.nextPendingConnection()) {
         auto* pausa = new QTimer(socket);

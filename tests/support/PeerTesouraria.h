@@ -12,10 +12,10 @@
 // thread: the client's wait pumps its events. Greets every connection with
 // "2"; a request is what arrives before a short pause, and gets the next
 // scripted reply (an empty optional keeps silent, as does an empty script).
-class PeerEditor : public QObject
+class PeerTesouraria : public QObject
 {
 public:
-    PeerEditor();
+    PeerTesouraria();
 
     quint16 porta() const { return m_servidor.serverPort(); }
 
