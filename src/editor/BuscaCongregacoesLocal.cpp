@@ -1,9 +1,9 @@
 #include "BuscaCongregacoesLocal.h"
 
+#include "BrFormat.h"
 #include "BancoLocal.h"
 #include "ConsultasReferencia.h"
 
-#include <QCollator>
 
 #include <algorithm>
 
@@ -29,9 +29,7 @@ QList<Congregacao> BuscaCongregacoesLocal::busca(const QString& trecho)
         if (chaveDeBusca(nome).contains(procurado) && !nomes.contains(nome))
             nomes.append(nome);
     }
-    QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ordem.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(nomes.begin(), nomes.end(), ordem);
+    std::sort(nomes.begin(), nomes.end(), BrFormat::ordemAlfabetica());
     QList<Congregacao> encontradas;
     for (const QString& nome : std::as_const(nomes)) {
         if (auto congregacao = consultas.congregacaoPorNome(nome))

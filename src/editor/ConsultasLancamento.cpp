@@ -1,11 +1,10 @@
 #include "ConsultasLancamento.h"
 
+#include "BrFormat.h"
 #include "CaixaMensagem.h"
 #include "ConsultasReferencia.h"
 #include "ErroAplicacao.h"
 
-#include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 #include <optional>
@@ -25,10 +24,7 @@ auto le(F&& leitura) -> decltype(leitura())
 
 QStringList ordenados(QStringList itens)
 {
-    QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ordem.setCaseSensitivity(Qt::CaseInsensitive);
-    ordem.setNumericMode(false);
-    std::stable_sort(itens.begin(), itens.end(), ordem);
+    std::stable_sort(itens.begin(), itens.end(), BrFormat::ordemAlfabetica());
     return itens;
 }
 

@@ -1,10 +1,10 @@
 #include "BancoLocal.h"
 
+#include "BrFormat.h"
 #include "ErroAplicacao.h"
 #include "EsquemaLocal.h"
 
 #include <QAtomicInteger>
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,8 +170,7 @@ void BancoLocal::registraFuncoes()
                                    &dobraMaiusculas, nullptr, nullptr, nullptr)
         != SQLITE_OK)
         throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível preparar as pesquisas do banco local."));
-    auto* collator = new QCollator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    auto* collator = new QCollator(BrFormat::ordemAlfabetica());
     // SQLite owns the collator from here and frees it with the connection.
     if (sqlite3_create_collation_v2(sqlite, "tes_alfabetica", SQLITE_UTF16_ALIGNED, collator, &comparaAlfabetica,
                                     &apagaCollator)

@@ -1,5 +1,7 @@
 #include "BrFormat.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace BrFormat {
@@ -225,6 +227,14 @@ std::optional<QDate> parseDate(QStringView text)
     if (!date.isValid() || date.year() < 100)
         return std::nullopt;
     return date;
+}
+
+QCollator ordemAlfabetica()
+{
+    QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ordem.setCaseSensitivity(Qt::CaseInsensitive);
+    ordem.setNumericMode(false);
+    return ordem;
 }
 
 std::optional<qint32> parseInt32(QStringView text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -34,6 +35,10 @@ QString formatDateTime(const QDateTime& dateTime);
 // the parts, two- or four-digit year, an optional time after a blank; also
 // "MM/yyyy" (the first of the month) and "yyyy-MM-dd".
 std::optional<QDate> parseDate(QStringView text);
+
+// Alphabetical order of Portuguese text, letter case ignored, the same on
+// every machine.
+QCollator ordemAlfabetica();
 
 // Whole numbers as the readers accept them: optional sign, decimal digits,
 // blanks around ignored, within the 32-bit range.
