@@ -1,7 +1,7 @@
 #include "BuscaCongregacoesLocal.h"
 
-#include "BrFormat.h"
 #include "BancoLocal.h"
+#include "BrFormat.h"
 #include "ConsultasReferencia.h"
 
 
