@@ -8,7 +8,6 @@
 #include "modGlobais.h"
 #include "modUtil.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,7 +47,7 @@ bool visualizaNaJanela(const QString& texto, QWidget* dono)
 } // namespace
 
 frmRelatorio::frmRelatorio(DestinoLancamento editor, QWidget* dono)
-    : QDialog(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : DialogoComEspera(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_editor(std::move(editor))
     , m_visualizacao(visualizaNaJanela)
 {
@@ -97,7 +96,7 @@ void frmRelatorio::abre(const DestinoLancamento& editor, QWidget* dono)
 
 void frmRelatorio::btnOk_Click()
 {
-    if (m_buscando)
+    if (emEspera())
         return;
     const IntervaloRelatorio intervalo = ValidaIntervalo(txtDataInicial->text(), txtDataFinal->text());
     lblDataInicialErro->setText(intervalo.erroDataInicial);
@@ -133,23 +132,7 @@ void frmRelatorio::btnOk_Click()
 
 void frmRelatorio::defineOcupado(bool ocupado)
 {
-    m_buscando = ocupado;
+    defineEmEspera(ocupado);
     btnOk->setEnabled(!ocupado);
     btnFechar->setEnabled(!ocupado);
-}
-
-void frmRelatorio::reject()
-{
-    // Not while the request waits or the report prints: the dialog is on
-    // their stack.
-    if (!m_buscando)
-        QDialog::reject();
-}
-
-void frmRelatorio::closeEvent(QCloseEvent* evento)
-{
-    if (m_buscando)
-        evento->ignore();
-    else
-        QDialog::closeEvent(evento);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "DestinoLancamento.h"
-
-#include <QDialog>
+#include "DialogoComEspera.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +10,7 @@ class QPushButton;
 // "Relatório": the entries of the user's sector in a date range, fetched
 // from the server, shown as they will print, and printed with their total
 // on the default printer. Stays open for another range until "Fechar".
-class frmRelatorio : public QDialog
+class frmRelatorio : public DialogoComEspera
 {
     Q_OBJECT
 
@@ -29,11 +28,7 @@ public:
     using Visualizacao = std::function<bool(const QString& texto, QWidget* dono)>;
     void defineVisualizacao(Visualizacao visualizacao) { m_visualizacao = std::move(visualizacao); }
 
-public slots:
-    void reject() override;
 
-protected:
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void btnOk_Click();
@@ -41,7 +36,6 @@ private:
 
     DestinoLancamento m_editor;
     Visualizacao m_visualizacao;
-    bool m_buscando = false;
 
     QLineEdit* txtDataInicial;
     QLineEdit* txtDataFinal;

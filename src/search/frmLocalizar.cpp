@@ -5,7 +5,6 @@
 #include "FiltroLocalizar.h"
 #include "modGlobais.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,7 +35,7 @@ QLineEdit* caixa(const QString& nome, QWidget* dono)
 } // namespace
 
 frmLocalizar::frmLocalizar(DestinoLancamento destino, QWidget* dono)
-    : QDialog(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : DialogoComEspera(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_destino(std::move(destino))
 {
     setObjectName(QStringLiteral("frmLocalizar"));
@@ -116,7 +115,7 @@ void frmLocalizar::abre(const DestinoLancamento& destino, QWidget* dono, const Q
 
 void frmLocalizar::btnLocalizar_Click()
 {
-    if (m_buscando)
+    if (emEspera())
         return;
     const TextosFiltro textos{txtNFicha->text(), txtNome->text(), txtDataInicial->text(), txtDataFinal->text()};
     ErrosFiltro erros;
@@ -170,13 +169,13 @@ bool frmLocalizar::carregaSelecionado()
 
 void frmLocalizar::btnOk_Click()
 {
-    if (!m_buscando)
+    if (!emEspera())
         carregaSelecionado();
 }
 
 void frmLocalizar::lstResultados_DblClick()
 {
-    if (m_buscando)
+    if (emEspera())
         return;
     carregaSelecionado();
     if (m_destino.consultaConta)
@@ -185,24 +184,9 @@ void frmLocalizar::lstResultados_DblClick()
 
 void frmLocalizar::defineOcupado(bool ocupado)
 {
-    m_buscando = ocupado;
+    defineEmEspera(ocupado);
     btnLocalizar->setEnabled(!ocupado);
     btnOk->setEnabled(!ocupado);
     btnCancelar->setEnabled(!ocupado);
     lstResultados->setEnabled(!ocupado);
-}
-
-void frmLocalizar::reject()
-{
-    // Not while the request waits: the dialog is on its stack.
-    if (!m_buscando)
-        QDialog::reject();
-}
-
-void frmLocalizar::closeEvent(QCloseEvent* evento)
-{
-    if (m_buscando)
-        evento->ignore();
-    else
-        QDialog::closeEvent(evento);
 }

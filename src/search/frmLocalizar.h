@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DestinoLancamento.h"
+#include "DialogoComEspera.h"
 #include "clsAgenda.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <optional>
@@ -17,7 +17,7 @@ class QPushButton;
 // "Localizar": finds entries of the user's sector on the server by number,
 // history text and date range, lists them one line each, and hands the
 // chosen one to the entry editor (DestinoLancamento).
-class frmLocalizar : public QDialog
+class frmLocalizar : public DialogoComEspera
 {
     Q_OBJECT
 
@@ -33,11 +33,7 @@ public:
     // after a failed one; empty after "Nenhum Registro".
     const std::optional<QList<clsAgenda>>& resultadoBusca() const { return m_resultadoBusca; }
 
-public slots:
-    void reject() override;
 
-protected:
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void btnLocalizar_Click();
@@ -50,7 +46,6 @@ private:
 
     DestinoLancamento m_destino;
     std::optional<QList<clsAgenda>> m_resultadoBusca;
-    bool m_buscando = false;
 
     QLineEdit* txtNFicha;
     QLabel* lblNFichaErro;
