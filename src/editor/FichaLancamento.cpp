@@ -336,3 +336,51 @@ QList<QAction*> FichaLancamento::montaBarra(QMainWindow* janela)
     acoes.append(totais);
     return acoes;
 }
+
+auto FichaLancamento::caixasDeTexto() const -> std::array<std::pair<QLineEdit*, CampoTexto>, 12>
+{
+    return {{
+        {txtNFicha, &CamposLancamento::txtNFicha},
+        {txtDepartamento, &CamposLancamento::txtDepartamento},
+        {txtdataadmissao, &CamposLancamento::txtdataadmissao},
+        {txtvalidade, &CamposLancamento::txtvalidade},
+        {txtnascido, &CamposLancamento::txtnascido},
+        {txtcodcong, &CamposLancamento::txtcodcong},
+        {txtcidadecong, &CamposLancamento::txtcidadecong},
+        {txtsetor, &CamposLancamento::txtsetor},
+        {txtNome, &CamposLancamento::txtNome},
+        {txtn, &CamposLancamento::txtn},
+        {txtbairro, &CamposLancamento::txtbairro},
+        {txtnficha2, &CamposLancamento::txtnficha2},
+    }};
+}
+
+void FichaLancamento::leFicha(CamposLancamento& c) const
+{
+    const auto caixas = caixasDeTexto();
+    for (const auto& [caixa, campo] : caixas)
+        c.*campo = caixa->text();
+    c.txtconta = txtconta->currentText();
+    c.txtdescricao2 = txtdescricao2->currentText();
+    c.txtIGREJA = txtIGREJA->currentText();
+    c.txtregistro = txtregistro->text();
+    c.Label14 = Label14->text();
+}
+
+void FichaLancamento::mostraFicha(const CamposLancamento& c)
+{
+    const auto caixas = caixasDeTexto();
+    for (const auto& [caixa, campo] : caixas) {
+        if (caixa->text() != c.*campo)
+            caixa->setText(c.*campo);
+    }
+    txtconta->setEditText(c.txtconta);
+    txtdescricao2->setEditText(c.txtdescricao2);
+    txtIGREJA->setEditText(c.txtIGREJA);
+    txtregistro->setText(c.txtregistro);
+    Label14->setText(c.Label14);
+    lblNFichaErro->setText(c.lblNFichaErro);
+    lblNFicha2Erro->setText(c.lblNFicha2Erro);
+    lblDataErro->setText(c.lblDataErro);
+    lblValorErro->setText(c.lblValorErro);
+}

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editor/CamposLancamento.h"
+
 #include <QList>
+
+#include <array>
+#include <utility>
 
 class ListaConsulta;
 class QAction;
@@ -18,6 +23,11 @@ class QWidget;
 class FichaLancamento
 {
 protected:
+    // The fields from the controls, and the controls from the fields (the
+    // error labels included).
+    void leFicha(CamposLancamento& campos) const;
+    void mostraFicha(const CamposLancamento& campos);
+
     // The toolbar (keys btnlimpa ... btnSair, in this order) and the menu
     // "Relatórios" (mnuTotais); returns their actions.
     QList<QAction*> montaBarra(QMainWindow* janela);
@@ -58,4 +68,9 @@ protected:
     QLabel* lblValorErro = nullptr;
     QTableView* m_grade = nullptr;
     QLabel* lblBancoLocal = nullptr;
+
+private:
+    // What the window shows of its record: text box, field.
+    using CampoTexto = QString CamposLancamento::*;
+    std::array<std::pair<QLineEdit*, CampoTexto>, 12> caixasDeTexto() const;
 };

@@ -55,8 +55,6 @@ QString estiloDaJanela()
     return QString::fromUtf8(arquivo.readAll());
 }
 
-// What the window shows of its record: widget, field.
-
 // Commands that only ask other windows to act, and "Contas" (without a local
 // database); disabled until answered.
 const char* const comandosExternos[] = {"btnLocalizar", "Relatorio", "btnRelatorio", "Command3", "mnuTotais"};
@@ -274,35 +272,9 @@ bool frmPrincipal::ocupado() const
 }
 
 // The text boxes and the field each one shows, for both directions.
-auto frmPrincipal::caixasDeTexto() const -> std::array<std::pair<QLineEdit*, CampoTexto>, 12>
-{
-    return {{
-        {txtNFicha, &CamposLancamento::txtNFicha},
-        {txtDepartamento, &CamposLancamento::txtDepartamento},
-        {txtdataadmissao, &CamposLancamento::txtdataadmissao},
-        {txtvalidade, &CamposLancamento::txtvalidade},
-        {txtnascido, &CamposLancamento::txtnascido},
-        {txtcodcong, &CamposLancamento::txtcodcong},
-        {txtcidadecong, &CamposLancamento::txtcidadecong},
-        {txtsetor, &CamposLancamento::txtsetor},
-        {txtNome, &CamposLancamento::txtNome},
-        {txtn, &CamposLancamento::txtn},
-        {txtbairro, &CamposLancamento::txtbairro},
-        {txtnficha2, &CamposLancamento::txtnficha2},
-    }};
-}
-
 void frmPrincipal::leCampos()
 {
-    CamposLancamento& c = m_comandos.campos();
-    const auto caixas = caixasDeTexto();
-    for (const auto& [caixa, campo] : caixas)
-        c.*campo = caixa->text();
-    c.txtconta = txtconta->currentText();
-    c.txtdescricao2 = txtdescricao2->currentText();
-    c.txtIGREJA = txtIGREJA->currentText();
-    c.txtregistro = txtregistro->text();
-    c.Label14 = Label14->text();
+    leFicha(m_comandos.campos());
 }
 
 void frmPrincipal::ConsultaConta()
@@ -421,22 +393,8 @@ void frmPrincipal::AbreLocalizarPorNumero(const QString& numeroFicha)
 
 void frmPrincipal::mostraCampos()
 {
-    const CamposLancamento& c = m_comandos.campos();
-    const auto caixas = caixasDeTexto();
-    for (const auto& [caixa, campo] : caixas) {
-        if (caixa->text() != c.*campo)
-            caixa->setText(c.*campo);
-    }
-    txtconta->setEditText(c.txtconta);
-    txtdescricao2->setEditText(c.txtdescricao2);
-    txtIGREJA->setEditText(c.txtIGREJA);
-    txtregistro->setText(c.txtregistro);
-    Label14->setText(c.Label14);
-    lblNFichaErro->setText(c.lblNFichaErro);
-    lblNFicha2Erro->setText(c.lblNFicha2Erro);
-    lblDataErro->setText(c.lblDataErro);
-    lblValorErro->setText(c.lblValorErro);
-    m_painelUsuario->setText(c.painelUsuario);
+    mostraFicha(m_comandos.campos());
+    m_painelUsuario->setText(m_comandos.campos().painelUsuario);
 }
 
 void frmPrincipal::AtualizaGUI()

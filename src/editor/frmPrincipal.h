@@ -144,8 +144,6 @@ protected:
 private:
     // What the toolbar's and the menu's commands do.
     void ligaBarra();
-    using CampoTexto = QString CamposLancamento::*;
-    std::array<std::pair<QLineEdit*, CampoTexto>, 12> caixasDeTexto() const;
     // What the card's controls do.
     void ligaFicha(QWidget* ficha);
     void executa(void (ComandosLancamento::*comando)());
