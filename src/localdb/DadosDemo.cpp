@@ -41,7 +41,7 @@ QDateTime momento(const QString& texto, const QString& origem, qsizetype linha)
             hora = QTime::fromString(parteHora, QStringLiteral("H:mm"));
     }
     if (!dia || !dia->isValid() || !hora.isValid())
-        throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: a data do usuário \"%3\" não é uma data válida.")
+        throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: A data do usuário \"%3\" não é uma data válida.")
                                        .arg(origem)
                                        .arg(linha)
                                        .arg(texto));
