@@ -39,7 +39,7 @@ LinhaCopiaLocal copiaCompleta(qint32 numero)
 
 } // namespace
 
-class TstCopiasLocais : public QObject
+class TstTabelaCopiaLocal : public QObject
 {
     Q_OBJECT
 
@@ -229,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCopiasLocais)
+QTEST_GUILESS_MAIN(TstTabelaCopiaLocal)
 #include "tst_TabelaCopiaLocal.moc"
