@@ -1,7 +1,6 @@
 // Times the recent-entries listing and the month ledger selections over a
 // local database of 200,000 entries. Prints figures; asserts nothing.
 #include "localdb/BancoLocal.h"
-#include "protocol/BrFormat.h"
 #include "localdb/ConsultaRelatorio.h"
 #include "localdb/TabelaCopiaLocal.h"
 #include "localdb/ModeloLancamentosRecentes.h"
@@ -47,11 +46,11 @@ void preenche(BancoLocal& banco)
             LinhaCopiaLocal c;
             c.numeroFicha = i;
             c.codigoSetor = QString::number(cong / 3 + 1);
-            c.data = BrFormat::formatDate(dia);
+            c.data = dia;
             c.congregacao = QStringLiteral("Congregação %1").arg(cong);
             c.historico = QStringLiteral("Lançamento de teste número %1").arg(i);
-            c.entrada = BrFormat::formatAmount(gerador.bounded(100000) / 100.0);
-            c.mesReferencia = BrFormat::formatMonth(dia);
+            c.entrada = gerador.bounded(100000) / 100.0;
+            c.mesReferencia = dia;
             c.dataLancamento = c.data;
             c.dataConferencia = c.data;
             c.codigoCongregacao = QString::number(101 + cong);

@@ -6,11 +6,47 @@
 #include "protocol/ErroAplicacao.h"
 #include "localdb/ModeloLancamentosRecentes.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
+const QString fonte = QStringLiteral("CopiaLocalNoBanco");
 const QString titulo = QStringLiteral("Cópia Local");
 const QString listaIlegivel =
     QStringLiteral("A cópia local está em dia, mas a lista de lançamentos recentes não pôde ser lida.");
+
+void padrao(QString& campo, const QString& valor)
+{
+    if (campo.trimmed().isEmpty())
+        campo = valor;
+}
+
+// An empty box, or one still showing the input mask, holds no date.
+bool semData(const QString& texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'_' || c == u'/' || c == u' '; });
+}
+
+QDate dia(const QString& texto, const QString& campo)
+{
+    if (semData(texto))
+        return QDate();
+    const std::optional<QDate> d = BrFormat::parseDate(texto);
+    if (!d)
+        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é uma data válida.").arg(campo, texto));
+    return *d;
+}
+
+double valor(const QString& texto, const QString& campo)
+{
+    if (texto.trimmed().isEmpty())
+        return 0.0;
+    const std::optional<double> v = BrFormat::parseAmount(texto);
+    if (!v)
+        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é um valor válido.").arg(campo, texto));
+    return BrFormat::roundToCents(*v);
+}
 
 void avisaFalha(const QString& situacao, const ErroAplicacao& erro)
 {
@@ -21,17 +57,23 @@ void avisaFalha(const QString& situacao, const ErroAplicacao& erro)
 
 LinhaCopiaLocal CopiaLocalNoBanco::copiaDosCampos(CamposLancamento& campos, qint32 numeroFicha)
 {
+    // The window shows the defaults it stores.
+    padrao(campos.txtdataadmissao, QStringLiteral("__/__/____"));
+    padrao(campos.txtvalidade, QStringLiteral("__/__/____"));
+    padrao(campos.txtn, QStringLiteral("0,00"));
+    padrao(campos.txtbairro, QStringLiteral("0,00"));
+
     LinhaCopiaLocal c;
     c.numeroFicha = numeroFicha;
     c.codigoSetor = campos.txtsetor;
-    c.data = campos.txtData;
+    c.data = dia(campos.txtData, QStringLiteral("A data"));
     c.congregacao = campos.txtIGREJA;
     c.historico = campos.txtNome;
-    c.entrada = campos.txtn;
-    c.saida = campos.txtbairro;
-    c.mesReferencia = campos.txtnascido;
-    c.dataLancamento = campos.txtdataadmissao;
-    c.dataConferencia = campos.txtvalidade;
+    c.entrada = valor(campos.txtn, QStringLiteral("O valor de entrada"));
+    c.saida = valor(campos.txtbairro, QStringLiteral("O valor de saída"));
+    c.mesReferencia = dia(campos.txtnascido, QStringLiteral("O mês de referência"));
+    c.dataLancamento = dia(campos.txtdataadmissao, QStringLiteral("A data de lançamento"));
+    c.dataConferencia = dia(campos.txtvalidade, QStringLiteral("A data de conferência"));
     c.codigoCongregacao = campos.txtcodcong;
     c.nomeSetor = campos.txtcidadecong;
     c.usuario = campos.txtusuario;
@@ -42,16 +84,11 @@ LinhaCopiaLocal CopiaLocalNoBanco::copiaDosCampos(CamposLancamento& campos, qint
     c.descricaoGrupo = campos.Label14;
     c.aplicaPadroes();
 
-    // The window shows the defaults it stored.
-    campos.txtdataadmissao = c.dataLancamento;
-    campos.txtvalidade = c.dataConferencia;
     campos.txtconta = c.conta;
     campos.txtdescricao2 = c.descricaoConta;
     campos.txtNome = c.historico;
     campos.txtIGREJA = c.congregacao;
     campos.txtcidadecong = c.nomeSetor;
-    campos.txtn = c.entrada;
-    campos.txtbairro = c.saida;
     campos.txtcodcong = c.codigoCongregacao;
     campos.txtsetor = c.codigoSetor;
     return c;
@@ -59,13 +96,12 @@ LinhaCopiaLocal CopiaLocalNoBanco::copiaDosCampos(CamposLancamento& campos, qint
 
 void CopiaLocalNoBanco::GravaCopiaLocal(CamposLancamento& campos, const clsAgenda& registro)
 {
-    const LinhaCopiaLocal copia = copiaDosCampos(campos, registro.numeroFicha);
     try {
-        TabelaCopiaLocal(m_banco).insere(copia);
+        TabelaCopiaLocal(m_banco).insere(copiaDosCampos(campos, registro.numeroFicha));
     } catch (const ErroAplicacao& erro) {
         avisaFalha(QStringLiteral("O lançamento %1 está salvo no servidor, mas a cópia local não pôde ser gravada. "
                                   "Nada foi perdido: a cópia do servidor já está guardada.")
-                       .arg(copia.numeroFicha),
+                       .arg(registro.numeroFicha),
                    erro);
         return;
     }
@@ -74,9 +110,9 @@ void CopiaLocalNoBanco::GravaCopiaLocal(CamposLancamento& campos, const clsAgend
 
 void CopiaLocalNoBanco::AtualizaCopiaLocal(CamposLancamento& campos, const clsAgenda& registro)
 {
-    const LinhaCopiaLocal copia = copiaDosCampos(campos, registro.numeroFicha);
     bool inserida = false;
     try {
+        const LinhaCopiaLocal copia = copiaDosCampos(campos, registro.numeroFicha);
         TabelaCopiaLocal copias(m_banco);
         if (copias.sobrescreve(copia) == 0) {
             // Typed on another workstation or before this copy existed: the
@@ -87,14 +123,14 @@ void CopiaLocalNoBanco::AtualizaCopiaLocal(CamposLancamento& campos, const clsAg
     } catch (const ErroAplicacao& erro) {
         avisaFalha(QStringLiteral("A alteração do lançamento %1 está salva no servidor, mas a cópia local não pôde "
                                   "ser atualizada. Nada foi perdido: a cópia do servidor já está guardada.")
-                       .arg(copia.numeroFicha),
+                       .arg(registro.numeroFicha),
                    erro);
         return;
     }
     if (inserida)
         atualizaLista();
     else
-        atualizaLinha(copia.numeroFicha);
+        atualizaLinha(registro.numeroFicha);
 }
 
 void CopiaLocalNoBanco::ExcluiCopiaLocal(qint32 numeroFicha)

@@ -26,7 +26,9 @@ public:
     void ExcluiCopiaLocal(qint32 numeroFicha) override;
 
     // The row of the fields, after the local-copy defaults (which are also
-    // written back into the fields).
+    // written back into the fields), its dates and amounts read from the
+    // typed text. Throws ErroAplicacao, naming the field, for a date or an
+    // amount it cannot read.
     static LinhaCopiaLocal copiaDosCampos(CamposLancamento& campos, qint32 numeroFicha);
 
 private:

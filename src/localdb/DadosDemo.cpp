@@ -23,13 +23,46 @@ namespace {
 
 const QString fonte = QStringLiteral("DadosDemo");
 
+// Empty, or the box's input mask: no date.
+bool semData(const QString& texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'_' || c == u'/' || c == u' '; });
+}
+
+ErroAplicacao erroNaLinha(const QString& origem, qsizetype linha, const QString& motivo)
+{
+    return ErroAplicacao(fonte, QStringLiteral("%1, linha %2: %3").arg(origem).arg(linha).arg(motivo));
+}
+
+// A date as the editor's boxes hold it ("dd/MM/yyyy", a month "MM/yyyy");
+// empty: none.
+QDate dia(const QString& texto, const QString& campo, const QString& origem, qsizetype linha)
+{
+    if (semData(texto))
+        return QDate();
+    const std::optional<QDate> d = BrFormat::parseDate(texto);
+    if (!d)
+        throw erroNaLinha(origem, linha, QStringLiteral("%1 \"%2\" não é uma data válida.").arg(campo, texto));
+    return *d;
+}
+
+// An amount as the editor's boxes hold it ("1.234,50"); empty: 0.
+double valor(const QString& texto, const QString& campo, const QString& origem, qsizetype linha)
+{
+    if (texto.isEmpty())
+        return 0.0;
+    const std::optional<double> v = BrFormat::parseAmount(texto);
+    if (!v)
+        throw erroNaLinha(origem, linha, QStringLiteral("%1 \"%2\" não é um valor válido.").arg(campo, texto));
+    return *v;
+}
+
 // "dd/MM/yyyy hh:mm:ss" (or without seconds, or a date alone) as the file
 // holds the user's moment; empty: none.
 QDateTime momento(const QString& texto, const QString& origem, qsizetype linha)
 {
     const QString limpo = texto.trimmed();
-    // Empty, or the box's input mask: no moment.
-    if (std::all_of(limpo.begin(), limpo.end(), [](QChar c) { return c == u'_' || c == u'/' || c == u' '; }))
+    if (semData(limpo))
         return QDateTime();
     const std::optional<QDate> dia = BrFormat::parseDate(limpo);
     const qsizetype espaco = limpo.indexOf(u' ');
@@ -75,19 +108,19 @@ int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& 
             return i >= 0 ? reg.campos.value(i).trimmed() : QString();
         };
         LinhaCopiaLocal c;
-        bool ok = false;
-        c.numeroFicha = campo("numeroFicha").toInt(&ok);
-        if (!ok)
+        const std::optional<qint32> numero = BrFormat::parseInt32(campo("numeroFicha"));
+        if (!numero)
             throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: numeroFicha não é um número.").arg(origem).arg(reg.linha));
+        c.numeroFicha = *numero;
         c.codigoSetor = campo("codigoSetor");
-        c.data = campo("data");
+        c.data = dia(campo("data"), QStringLiteral("A data"), origem, reg.linha);
         c.congregacao = campo("congregacao");
         c.historico = campo("historico");
-        c.entrada = campo("entrada");
-        c.saida = campo("saida");
-        c.mesReferencia = campo("mesReferencia");
-        c.dataLancamento = campo("dataLancamento");
-        c.dataConferencia = campo("dataConferencia");
+        c.entrada = valor(campo("entrada"), QStringLiteral("O valor de entrada"), origem, reg.linha);
+        c.saida = valor(campo("saida"), QStringLiteral("O valor de saída"), origem, reg.linha);
+        c.mesReferencia = dia(campo("mesReferencia"), QStringLiteral("O mês de referência"), origem, reg.linha);
+        c.dataLancamento = dia(campo("dataLancamento"), QStringLiteral("A data de lançamento"), origem, reg.linha);
+        c.dataConferencia = dia(campo("dataConferencia"), QStringLiteral("A data de conferência"), origem, reg.linha);
         c.codigoCongregacao = campo("codigoCongregacao");
         c.nomeSetor = campo("nomeSetor");
         c.usuario = campo("usuario");

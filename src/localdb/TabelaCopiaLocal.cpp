@@ -20,32 +20,17 @@ struct Valor {
     QVariant valor;
 };
 
-// The box is empty or still shows the input mask.
-bool semData(const QString& texto)
+QVariant data(const QDate& dia)
 {
-    for (const QChar c : texto) {
-        if (c != u'_' && c != u'/' && c != u' ')
-            return false;
-    }
-    return true;
-}
-
-QVariant data(const QString& texto, const QString& campo)
-{
-    if (semData(texto))
+    if (!dia.isValid())
         return QVariant(QMetaType::fromType<QString>());
-    const std::optional<QDate> d = BrFormat::parseDate(texto);
-    if (!d || !d->isValid())
-        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é uma data válida.").arg(campo, texto));
-    return d->toString(Qt::ISODate);
+    return dia.toString(Qt::ISODate);
 }
 
-QVariant mesReferencia(const QString& texto)
+QVariant mesReferencia(const QDate& dia)
 {
-    const QVariant d = data(texto, QStringLiteral("O mês de referência"));
-    if (d.isNull())
-        return d;
-    const QDate dia = QDate::fromString(d.toString(), Qt::ISODate);
+    if (!dia.isValid())
+        return QVariant(QMetaType::fromType<QString>());
     return QDate(dia.year(), dia.month(), 1).toString(Qt::ISODate);
 }
 
@@ -56,27 +41,16 @@ QVariant dataHora(const QDateTime& momento)
     return momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-double valor(const QString& texto, const QString& campo)
-{
-    if (texto.trimmed().isEmpty())
-        return 0.0;
-    const std::optional<double> v = BrFormat::parseAmount(texto);
-    if (!v)
-        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é um valor válido.").arg(campo, texto));
-    return BrFormat::roundToCents(*v);
-}
-
 QList<Valor> posicoes(const LinhaCopiaLocal& c)
 {
     if (c.numeroFicha <= 0)
         throw ErroAplicacao(fonte, QStringLiteral("O lançamento não tem número; a cópia local não foi gravada."));
-    // Every conversion first, so a bad field writes nothing.
-    const QVariant dataLanc = data(c.data, QStringLiteral("A data"));
-    const double entrada = valor(c.entrada, QStringLiteral("O valor de entrada"));
-    const double saida = valor(c.saida, QStringLiteral("O valor de saída"));
+    const QVariant dataLanc = data(c.data);
+    const double entrada = BrFormat::roundToCents(c.entrada);
+    const double saida = BrFormat::roundToCents(c.saida);
     const QVariant nascido = mesReferencia(c.mesReferencia);
-    const QVariant datalanc = data(c.dataLancamento, QStringLiteral("A data de lançamento"));
-    const QVariant dataconf = data(c.dataConferencia, QStringLiteral("A data de conferência"));
+    const QVariant datalanc = data(c.dataLancamento);
+    const QVariant dataconf = data(c.dataConferencia);
     const QVariant datausuario = dataHora(c.dataUsuario);
 
     const QVariant numero = c.numeroFicha;

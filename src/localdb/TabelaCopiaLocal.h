@@ -8,12 +8,10 @@ class BancoLocal;
 // positional layout (see ColunasCaixaSetores.h). Rows are found by their
 // entry number (`nr_ficha`), never by a grid's current row.
 //
-// Texts are stored as given. Dates are converted to real dates: an empty
-// date or the empty mask "__/__/____" is stored as no date; a text that is
-// no date is refused. Amounts are stored twice: as a number (positions 14,
-// 16) and re-formatted "1.234,50" (69, 70); an empty amount counts as 0.
-// The user's moment comes as a date-time. Every failure throws ErroAplicacao
-// and writes nothing.
+// Texts are stored as given, dates as ISO dates (an invalid one as no date).
+// Amounts are stored twice, rounded to cents: as a number (positions 14, 16)
+// and written "1.234,50" (69, 70). A row without an entry number is refused.
+// Every failure throws ErroAplicacao and writes nothing.
 class TabelaCopiaLocal
 {
 public:

@@ -177,6 +177,68 @@ private slots:
         QCOMPARE(celula(linhaDe(1002), colunaHistorico), historico);
     }
 
+    void fieldsAreReadIntoValues()
+    {
+        CamposLancamento c = campos(QStringLiteral("Oferta"), QStringLiteral(" 1.234,5 "));
+        c.txtData = QStringLiteral("05/03/2024");
+        c.txtnascido = QStringLiteral("03/2024");
+        c.txtdataadmissao = QStringLiteral("__/__/____");
+        c.txtvalidade.clear();
+        c.txtbairro.clear();
+        const LinhaCopiaLocal linha = CopiaLocalNoBanco::copiaDosCampos(c, 7);
+        QCOMPARE(linha.numeroFicha, 7);
+        QCOMPARE(linha.data, QDate(2024, 3, 5));
+        QCOMPARE(linha.mesReferencia, QDate(2024, 3, 1));
+        QVERIFY(!linha.dataLancamento.isValid()); // the empty mask is no date
+        QVERIFY(!linha.dataConferencia.isValid());
+        QCOMPARE(linha.entrada, 1234.5);
+        QCOMPARE(linha.saida, 0.0); // an empty amount counts as 0
+        QCOMPARE(c.txtvalidade, QStringLiteral("__/__/____"));
+        QCOMPARE(c.txtbairro, QStringLiteral("0,00"));
+    }
+
+    void badDateOrAmountWritesNothing_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("data") << u"data"_qs << u"31/02/2021"_qs << u"A data \"31/02/2021\" não é uma data válida"_qs;
+        QTest::newRow("mês") << u"mes"_qs << u"13/2021"_qs << u"mês de referência"_qs;
+        QTest::newRow("data de lançamento")
+            << u"lancamento"_qs << u"32/01/2021"_qs << u"A data de lançamento \"32/01/2021\" não é uma data válida"_qs;
+        QTest::newRow("valor") << u"entrada"_qs << u"12,3,4"_qs << u"O valor de entrada \"12,3,4\" não é um valor válido"_qs;
+        QTest::newRow("saída") << u"saida"_qs << u"abc"_qs << u"O valor de saída \"abc\" não é um valor válido"_qs;
+    }
+
+    void badDateOrAmountWritesNothing()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        Caixa::Gravador gravador;
+        CamposLancamento c = campos(QStringLiteral("Com erro"), QStringLiteral("10,00"));
+        if (campo == u"data"_qs)
+            c.txtData = valor;
+        else if (campo == u"mes"_qs)
+            c.txtnascido = valor;
+        else if (campo == u"lancamento"_qs)
+            c.txtdataadmissao = valor;
+        else if (campo == u"entrada"_qs)
+            c.txtn = valor;
+        else
+            c.txtbairro = valor;
+        const QList<qint32> antes = numeros();
+        const QString historico = celula(linhaDe(1002), colunaHistorico);
+        m_copia->GravaCopiaLocal(c, registro(1700));
+        m_copia->AtualizaCopiaLocal(c, registro(1002));
+        QCOMPARE(gravador.mostradas.size(), 2);
+        for (const Caixa::Mensagem& m : gravador.mostradas)
+            QVERIFY2(m.texto.contains(mensagem), qPrintable(m.texto));
+        m_modelo->atualiza();
+        QCOMPARE(numeros(), antes);
+        QCOMPARE(celula(linhaDe(1002), colunaHistorico), historico);
+    }
+
     void failedDeleteKeepsTheRowAndSaysSo()
     {
         Caixa::Gravador gravador;

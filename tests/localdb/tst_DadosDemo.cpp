@@ -114,9 +114,27 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 0);
     }
 
-    void momentoDoUsuarioInvalidoNaoGravaNada()
+    void campoInvalidoNaoGravaNada_data()
     {
-        // The user's moment becomes a value where the file is read.
+        QTest::addColumn<QByteArray>("lido");
+        QTest::addColumn<QByteArray>("escrito");
+        QTest::addColumn<QStringList>("mensagem");
+        QTest::newRow("momento do usuário")
+            << QByteArray("20/01/2021 11:32:40") << QByteArray("20/01/2021 25:99") << QStringList{u"data do usuário"_qs, u"20/01/2021 25:99"_qs};
+        QTest::newRow("valor de entrada")
+            << QByteArray(";15.344,53;") << QByteArray(";15.344,5x;") << QStringList{u"O valor de entrada \"15.344,5x\" não é um valor válido"_qs};
+        QTest::newRow("mês de referência") << QByteArray(";01/2021;20/01/2021;23/01/2021;")
+                                           << QByteArray(";13/2021;20/01/2021;23/01/2021;")
+                                           << QStringList{u"O mês de referência \"13/2021\" não é uma data válida"_qs};
+    }
+
+    void campoInvalidoNaoGravaNada()
+    {
+        // Dates, amounts and the user's moment become values where the file
+        // is read.
+        QFETCH(QByteArray, lido);
+        QFETCH(QByteArray, escrito);
+        QFETCH(QStringList, mensagem);
         QTemporaryDir outro;
         const QString dados = outro.filePath(QStringLiteral("dados"));
         QVERIFY(QDir().mkpath(dados));
@@ -125,8 +143,8 @@ private slots:
             QVERIFY(origem.open(QIODevice::ReadOnly));
             QByteArray conteudo = origem.readAll();
             if (nome == QLatin1String("caixasetores.csv")) {
-                QVERIFY(conteudo.contains("20/01/2021 11:32:40"));
-                conteudo.replace("20/01/2021 11:32:40", "20/01/2021 25:99");
+                QVERIFY(conteudo.contains(lido));
+                conteudo.replace(lido, escrito);
             }
             QFile destino(QDir(dados).filePath(nome));
             QVERIFY(destino.open(QIODevice::WriteOnly));
@@ -135,10 +153,11 @@ private slots:
         BancoLocal novo(outro.filePath(QStringLiteral("novo.sqlite")));
         try {
             DadosDemo::carrega(novo, dados);
-            QFAIL("aceitou uma data do usuário inválida");
+            QFAIL("aceitou um campo inválido");
         } catch (const ErroAplicacao& e) {
-            QVERIFY2(e.description().contains(u"data do usuário"_qs), qPrintable(e.description()));
-            QVERIFY2(e.description().contains(u"20/01/2021 25:99"_qs), qPrintable(e.description()));
+            for (const QString& parte : mensagem)
+                QVERIFY2(e.description().contains(parte), qPrintable(e.description()));
+            QVERIFY2(e.description().contains(u"linha 2:"_qs), qPrintable(e.description()));
         }
         QSqlQuery q = novo.executa(fonte, QStringLiteral("SELECT COUNT(*) FROM caixasetores"));
         QVERIFY(q.next());

@@ -12,15 +12,15 @@ namespace {
 
 const QString fonte = QStringLiteral("teste");
 
-LinhaCopiaLocal copia(qint32 numero, const QString& entrada = u"10,00"_qs)
+LinhaCopiaLocal copia(qint32 numero, double entrada = 10.0)
 {
     LinhaCopiaLocal c;
     c.numeroFicha = numero;
-    c.data = u"05/03/2021"_qs;
-    c.mesReferencia = u"03/2021"_qs;
+    c.data = QDate(2021, 3, 5);
+    c.mesReferencia = QDate(2021, 3, 1);
     c.historico = QStringLiteral("Lançamento %1").arg(numero);
     c.entrada = entrada;
-    c.dataConferencia = u"07/03/2021"_qs;
+    c.dataConferencia = QDate(2021, 3, 7);
     c.conta = u"011001"_qs;
     c.descricaoConta = u"DÍZIMOS"_qs;
     c.codigoCongregacao = u"101"_qs;
@@ -60,7 +60,7 @@ private slots:
     {
         TabelaCopiaLocal copias(*m_banco);
         for (qint32 n : {5, 1234, 17, 999})
-            copias.insere(copia(n, n == 1234 ? u"1234,5"_qs : u"10"_qs));
+            copias.insere(copia(n, n == 1234 ? 1234.5 : 10.0));
         // A row without an entry number is not listed.
         m_banco->executa(fonte, QStringLiteral("INSERT INTO caixasetores (cod, nome) VALUES (8888, 'sem número')"));
         ModeloLancamentosRecentes modelo(*m_banco);

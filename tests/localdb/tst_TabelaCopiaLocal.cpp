@@ -18,14 +18,14 @@ LinhaCopiaLocal copiaCompleta(qint32 numero)
     LinhaCopiaLocal c;
     c.numeroFicha = numero;
     c.codigoSetor = u"3"_qs;
-    c.data = u"05/03/2021"_qs;
+    c.data = QDate(2021, 3, 5);
     c.congregacao = u"Vila Nova"_qs;
     c.historico = u"Oferta do culto de domingo"_qs;
-    c.entrada = u"1234,5"_qs;
-    c.saida = u"0,00"_qs;
-    c.mesReferencia = u"03/2021"_qs;
-    c.dataLancamento = u"06/03/2021"_qs;
-    c.dataConferencia = u"08/03/2021"_qs;
+    c.entrada = 1234.5;
+    c.saida = 0.0;
+    c.mesReferencia = QDate(2021, 3, 18); // stored as the first of its month
+    c.dataLancamento = QDate(2021, 3, 6);
+    c.dataConferencia = QDate(2021, 3, 8);
     c.codigoCongregacao = u"307"_qs;
     c.nomeSetor = u"SETOR 3 - NORTE"_qs;
     c.usuario = u"Usuario OnLine: maria"_qs;
@@ -120,11 +120,11 @@ private slots:
     {
         LinhaCopiaLocal c;
         c.numeroFicha = 77;
-        c.data = u"05/03/2021"_qs;
-        c.mesReferencia = u"03/2021"_qs;
+        c.data = QDate(2021, 3, 5);
+        c.mesReferencia = QDate(2021, 3, 1);
         c.aplicaPadroes();
         QCOMPARE(c.historico, u"."_qs);
-        QCOMPARE(c.dataLancamento, u"__/__/____"_qs);
+        QVERIFY(!c.dataLancamento.isValid());
         TabelaCopiaLocal(*m_banco).insere(c);
         const QSqlRecord r = linha(77);
         for (int ponto : {10, 11, 57, 67, 68, 72, 74, 84})
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(r.value(55).toLongLong(), 0);
         QCOMPARE(r.value(73).toString(), u"0"_qs);
         QCOMPARE(r.value(1).toLongLong(), 0);
-        QVERIFY(r.isNull(52)); // the empty mask is no date
+        QVERIFY(r.isNull(52)); // no date
         QVERIFY(r.isNull(53));
         QVERIFY(r.isNull(64));
     }
@@ -145,10 +145,8 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("data") << u"data"_qs << u"31/02/2021"_qs << u"não é uma data válida"_qs;
-        QTest::newRow("mês") << u"mes"_qs << u"13/2021"_qs << u"mês de referência"_qs;
-        QTest::newRow("valor") << u"entrada"_qs << u"12,3,4"_qs << u"não é um valor válido"_qs;
         QTest::newRow("sem número") << u"numero"_qs << u"0"_qs << u"não tem número"_qs;
+        QTest::newRow("número negativo") << u"numero"_qs << u"-5"_qs << u"não tem número"_qs;
     }
 
     void dadosInvalidosNaoGravamNada()
@@ -159,14 +157,8 @@ private slots:
         TabelaCopiaLocal copias(*m_banco);
         copias.insere(copiaCompleta(10));
         LinhaCopiaLocal c = copiaCompleta(10);
-        if (campo == u"data"_qs)
-            c.data = valor;
-        else if (campo == u"mes"_qs)
-            c.mesReferencia = valor;
-        else if (campo == u"entrada"_qs)
-            c.entrada = valor;
-        else
-            c.numeroFicha = valor.toInt();
+        QCOMPARE(campo, u"numero"_qs);
+        c.numeroFicha = valor.toInt();
         for (int tentativa = 0; tentativa < 2; ++tentativa) {
             try {
                 if (tentativa == 0)
@@ -190,8 +182,8 @@ private slots:
         m_banco->executa(fonte, QStringLiteral("UPDATE caixasetores SET obs = 'nota do tesoureiro' WHERE nr_ficha = 1"));
         LinhaCopiaLocal nova = copiaCompleta(1);
         nova.historico = u"Corrigido"_qs;
-        nova.saida = u"50"_qs;
-        nova.entrada = u""_qs;
+        nova.saida = 50.0;
+        nova.entrada = 0.0;
         QCOMPARE(copias.sobrescreve(nova), 1);
         const QSqlRecord r = linha(1);
         QCOMPARE(r.value(u"nome"_qs).toString(), u"Corrigido"_qs);

@@ -25,11 +25,11 @@ void movimento(BancoLocal& b, const QString& data, double entrada, double saida,
         {data, conta, entrada, saida, pago, obreiro});
 }
 
-LinhaCopiaLocal copia(qint32 numero, const QString& mes, const QString& codcong, const QString& setor)
+LinhaCopiaLocal copia(qint32 numero, const QDate& mes, const QString& codcong, const QString& setor)
 {
     LinhaCopiaLocal c;
     c.numeroFicha = numero;
-    c.data = u"10/"_qs + mes;
+    c.data = mes.addDays(9);
     c.mesReferencia = mes;
     c.codigoCongregacao = codcong;
     c.codigoSetor = setor;
@@ -125,11 +125,11 @@ private slots:
     void selecoesDosLivros()
     {
         TabelaCopiaLocal copias(*m_banco);
-        copias.insere(copia(1, u"03/2021"_qs, u"7"_qs, u"3"_qs));
-        copias.insere(copia(2, u"03/2021"_qs, u"8"_qs, u"3"_qs));
-        copias.insere(copia(3, u"04/2021"_qs, u"7"_qs, u"3"_qs));
-        copias.insere(copia(4, u"03/2021"_qs, u"9"_qs, u"4"_qs));
-        copias.insere(copia(5, u"02/2021"_qs, u"7"_qs, u"3"_qs));
+        copias.insere(copia(1, QDate(2021, 3, 1), u"7"_qs, u"3"_qs));
+        copias.insere(copia(2, QDate(2021, 3, 1), u"8"_qs, u"3"_qs));
+        copias.insere(copia(3, QDate(2021, 4, 1), u"7"_qs, u"3"_qs));
+        copias.insere(copia(4, QDate(2021, 3, 1), u"9"_qs, u"4"_qs));
+        copias.insere(copia(5, QDate(2021, 2, 1), u"7"_qs, u"3"_qs));
         ConsultaRelatorio c(*m_banco);
         const QDate de(2021, 3, 1);
         const QDate ate(2021, 3, 31);
