@@ -3,7 +3,7 @@
 #include "connection/ConexaoServidor.h"
 #include "shell/core/Configuracao.h"
 #include "protocol/ErroAplicacao.h"
-#include "tests/support/PeerRoteirizado.h"
+#include "tests/support/PeerTesouraria.h"
 #include "connection/CicloRequisicao.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
@@ -51,7 +51,7 @@ private slots:
 private:
     void apontaPara(quint16 porta) { m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(porta)); }
     // Ends the client's side and waits for the script.
-    void encerra(PeerRoteirizado& peer)
+    void encerra(PeerTesouraria& peer)
     {
         m_conexao->EncerraConexaoNoServidor();
         peer.termina();
@@ -92,9 +92,9 @@ QByteArray emBytes(const QString& texto)
 
 // Greets, answers the first request with `resposta` (in pieces when asked),
 // then waits for the client to close.
-PeerRoteirizado::Roteiro respondeUmaVez(const QByteArray& resposta, qsizetype pedaco = 0, int pausaMs = 0)
+PeerTesouraria::Roteiro respondeUmaVez(const QByteArray& resposta, qsizetype pedaco = 0, int pausaMs = 0)
 {
-    return [=](PeerRoteirizado& p) {
+    return [=](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
@@ -154,7 +154,7 @@ void TestConexaoServidor::saudacao()
     QFETCH(int, estado);
     QFETCH(QString, caixa);
 
-    PeerRoteirizado peer([=](PeerRoteirizado& p) {
+    PeerTesouraria peer([=](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         if (!resposta.isEmpty())
@@ -283,7 +283,7 @@ void TestConexaoServidor::requisicao()
     QFETCH(Desfecho, desfecho);
     QFETCH(QString, caixa);
 
-    PeerRoteirizado peer(respondeUmaVez(resposta, pedaco, pausaMs));
+    PeerTesouraria peer(respondeUmaVez(resposta, pedaco, pausaMs));
     apontaPara(peer.porta());
 
     const ResultadoRequisicao r = Requisita(mensagem, &m_timerTimeOut, esperados);
@@ -311,7 +311,7 @@ void TestConexaoServidor::colecaoGrande()
     const QByteArray resposta = emBytes(clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados));
     QVERIFY(resposta.size() > 1024 * 1024);
 
-    PeerRoteirizado peer(respondeUmaVez(resposta));
+    PeerTesouraria peer(respondeUmaVez(resposta));
     apontaPara(peer.porta());
     const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {Codigo::Encontrados, Codigo::NadaEncontrado});
 
@@ -326,7 +326,7 @@ void TestConexaoServidor::colecaoGrande()
 
 void TestConexaoServidor::windows1252NosDoisSentidos()
 {
-    PeerRoteirizado peer(respondeUmaVez(QByteArray("4|D\xCDZIMO \x80|x|1|SETOR \xC7 \x93"
+    PeerTesouraria peer(respondeUmaVez(QByteArray("4|D\xCDZIMO \x80|x|1|SETOR \xC7 \x93"
                                                    "A\x94")));
     apontaPara(peer.porta());
 
@@ -357,7 +357,7 @@ void TestConexaoServidor::erroDuranteEspera()
     QFETCH(bool, reinicio);
     QFETCH(QString, descricao);
 
-    PeerRoteirizado peer([=](PeerRoteirizado& p) {
+    PeerTesouraria peer([=](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
@@ -386,7 +386,7 @@ void TestConexaoServidor::erroDuranteEspera()
 void TestConexaoServidor::tempoEsgotadoFechaConexao()
 {
     std::atomic<bool> clienteFechou = false;
-    PeerRoteirizado peer([&](PeerRoteirizado& p) {
+    PeerTesouraria peer([&](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
@@ -422,7 +422,7 @@ void TestConexaoServidor::tempoEsgotadoFechaConexao()
 
 void TestConexaoServidor::requisicaoAninhadaRecusada()
 {
-    PeerRoteirizado peer([](PeerRoteirizado& p) {
+    PeerTesouraria peer([](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
@@ -480,7 +480,7 @@ void TestConexaoServidor::esperaInterrompida()
 {
     QFETCH(bool, destroi);
 
-    PeerRoteirizado peer([](PeerRoteirizado& p) {
+    PeerTesouraria peer([](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
@@ -517,7 +517,7 @@ void TestConexaoServidor::esperaInterrompida()
 void TestConexaoServidor::respostaExcessivaRecusada()
 {
     m_conexao->defineLimiteResposta(4096);
-    PeerRoteirizado peer(respondeUmaVez("13|" + QByteArray(20000, 'x')));
+    PeerTesouraria peer(respondeUmaVez("13|" + QByteArray(20000, 'x')));
     apontaPara(peer.porta());
 
     const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {13, 14});
@@ -534,7 +534,7 @@ void TestConexaoServidor::respostaExcessivaRecusada()
 void TestConexaoServidor::keepAliveSoComLinhaOciosa()
 {
     QByteArray pedido = emBytes(filtro());
-    PeerRoteirizado peer([](PeerRoteirizado& p) {
+    PeerTesouraria peer([](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
@@ -573,7 +573,7 @@ void TestConexaoServidor::keepAliveSoComLinhaOciosa()
 
 void TestConexaoServidor::reconectaAposServidorFechar()
 {
-    PeerRoteirizado peer([](PeerRoteirizado& p) {
+    PeerTesouraria peer([](PeerTesouraria::Conversa& p) {
         for (int i = 0; i < 2; ++i) {
             if (!p.aceita())
                 return;
