@@ -21,7 +21,7 @@ QString BuscaCongregacoesLocal::chaveDeBusca(const QString& texto)
 
 QList<Congregacao> BuscaCongregacoesLocal::busca(const QString& trecho)
 {
-    BancoLocal banco(m_caminho);
+    BancoLocal banco(m_caminho, BancoLocal::Abertura::SoExistente);
     const ConsultasReferencia consultas(banco);
     const QString procurado = chaveDeBusca(trecho.trimmed());
     QStringList nomes;

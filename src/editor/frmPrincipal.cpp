@@ -248,7 +248,7 @@ frmPrincipal::~frmPrincipal()
 void frmPrincipal::abreBancoLocal()
 {
     try {
-        m_banco = std::make_unique<BancoLocal>(Configuracao::caminhoBancoLocal());
+        m_banco = std::make_unique<BancoLocal>(Configuracao::caminhoBancoLocal(), BancoLocal::Abertura::SoExistente);
     } catch (const ErroAplicacao& erro) {
         desligaBancoLocal(erro.description());
         return;

@@ -10,7 +10,8 @@
 // One connection to the local SQLite database.
 //
 // Opening a path that does not exist (or an empty file) creates the file
-// with the whole schema. A file that is not a Tesouraria database, or that a
+// with the whole schema, unless only an existing database may be opened (the
+// program: a mistyped path must not turn into a new empty database). A file that is not a Tesouraria database, or that a
 // newer version made, is refused with an ErroAplicacao and left untouched.
 // The file is shared with the report engine and other programs: it runs in
 // WAL mode with a busy timeout, and every write is one short transaction.
@@ -25,7 +26,9 @@
 class BancoLocal
 {
 public:
-    explicit BancoLocal(const QString& caminho);
+    enum class Abertura { CriaSeFaltar, SoExistente };
+
+    explicit BancoLocal(const QString& caminho, Abertura abertura = Abertura::CriaSeFaltar);
     ~BancoLocal();
     BancoLocal(const BancoLocal&) = delete;
     BancoLocal& operator=(const BancoLocal&) = delete;
@@ -68,7 +71,7 @@ public:
     void copiaDeSeguranca(const QString& destino) const;
 
 private:
-    void abre();
+    void abre(Abertura abertura);
     void verificaOuCria(bool arquivoNovo);
     void registraFuncoes();
     void inicia(const QString& fonte);

@@ -1,7 +1,9 @@
 #include "BancoDemo.h"
+#include "BuscaCongregacoesLocal.h"
 #include "CaixaMensagem.h"
 #include "ConexaoServidor.h"
 #include "ConfiguracaoTeste.h"
+#include "ErroAplicacao.h"
 #include "FRMPLANOCONTASFISCAL.h"
 #include "ModeloLancamentosRecentes.h"
 #include "PeerTesouraria.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -370,6 +373,26 @@ private slots:
         QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
         QCOMPARE(controle("txtNFicha")->text(), QStringLiteral("1300"));
         QCOMPARE(arquivo.size(), 4096);
+    }
+
+    void mistypedPathCreatesNoDatabaseAndSaysHowToMakeOne()
+    {
+        m_janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString errado = m_pasta.filePath(QStringLiteral("digitado/errado.sqlite"));
+        escreveIni(errado);
+
+        m_janela = new frmPrincipal;
+        m_janela->show();
+        const QString motivo = m_janela->motivoSemBancoLocal();
+        QVERIFY2(motivo.contains(errado), qPrintable(motivo));
+        QVERIFY(motivo.contains(QStringLiteral("tesouraria-localdb --banco \"%1\" create").arg(errado)));
+        QVERIFY(controle<QLabel>("lblBancoLocal")->isVisible());
+        QCOMPARE(controle<QComboBox>("txtconta")->count(), 0);
+        // Nor does the congregation search create it.
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, BuscaCongregacoesLocal(errado).busca(QStringLiteral("Sede")));
+        QVERIFY(!QFileInfo::exists(errado));
+        QVERIFY(!QFileInfo::exists(QFileInfo(errado).absolutePath()));
     }
 };
 
