@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <algorithm>
+
 namespace DadosDemoServidor
 {
 
@@ -287,6 +289,14 @@ QString carrega(Armazem& armazem, const Dados& dados, const QString& senha, Senh
                 erro = Administracao::incluiUsuario(armazem, u.nome, u.departamento, senha, custo);
         }
         if (erro.isEmpty() && primeiraVez) {
+            // The demo's numbers are taken from the sequence, as if the server
+            // had given them, so new entries are numbered after them and show
+            // on top of the recent-entries list.
+            qint32 maior = 0;
+            for (const clsAgenda& r : dados.registros)
+                maior = std::max(maior, r.numeroFicha);
+            while (armazem.reservaNumero(0) < maior) {
+            }
             for (const clsAgenda& r : dados.registros) {
                 if (armazem.numeroOcupado(r.departamento.idDepartamento, r.numeroFicha))
                     continue;

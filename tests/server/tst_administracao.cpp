@@ -143,6 +143,7 @@ private slots:
         QVERIFY(m_armazem->lancamento(2, 1342));  // and one of sector 2, in its own sector
         QVERIFY(!m_armazem->lancamento(1, 1342));
         QVERIFY(m_armazem->lancamento(1, 2001)); // a member file
+        QCOMPARE(m_armazem->reservaNumero(0), 2013); // new entries come after the demo's
 
         // Once filled, the store keeps what its users changed.
         m_armazem->excluiLancamento(1, 1001);
