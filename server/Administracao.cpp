@@ -1,11 +1,11 @@
-#include "Administracao.h"
+#include "server/Administracao.h"
 
-#include "BrFormat.h"
-#include "ConfiguracaoServidor.h"
-#include "DadosDemoServidor.h"
-#include "Enquadrador.h"
-#include "PipeText.h"
-#include "Windows1252.h"
+#include "protocol/BrFormat.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/DadosDemoServidor.h"
+#include "server/Enquadrador.h"
+#include "protocol/PipeText.h"
+#include "protocol/Windows1252.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "DadosDemoServidor.h"
+#include "server/DadosDemoServidor.h"
 
-#include "Administracao.h"
-#include "BrFormat.h"
-#include "ErroAplicacao.h"
-#include "LeitorCsv.h"
-#include "Windows1252.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/LeitorCsv.h"
+#include "protocol/Windows1252.h"
+#include "server/Administracao.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Armazem.h"
-#include "Senhas.h"
-#include "clsAgenda.h"
-#include "clsDepartamento.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsDepartamento.h"
+#include "server/Armazem.h"
+#include "server/Senhas.h"
 
 #include <QList>
 #include <QString>

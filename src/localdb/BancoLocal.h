@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <utility>
 
 // One connection to the local SQLite database.
@@ -19,7 +20,7 @@
 // Each instance has its own Qt connection name, so several instances (and
 // threads, one instance per thread) may coexist. An instance must be used on
 // the thread that made it, and it must outlive every object that uses it
-// (ConsultasReferencia, CopiasLocais, TabelasRelatorio, the listing model).
+// (ConsultasReferencia, TabelaCopiaLocal, TabelasRelatorio, the listing model).
 //
 // Every error is an ErroAplicacao whose description is a Portuguese message
 // fit to show the user.
@@ -29,6 +30,10 @@ public:
     enum class Abertura { CriaSeFaltar, SoExistente };
 
     explicit BancoLocal(const QString& caminho, Abertura abertura = Abertura::CriaSeFaltar);
+    // Opens the program's database once for the whole run, only if it
+    // exists; nothing (and why, in `motivo`) when it cannot be opened, as the
+    // program then goes on without it.
+    static std::unique_ptr<BancoLocal> tentaAbrir(const QString& caminho, QString* motivo);
     ~BancoLocal();
     BancoLocal(const BancoLocal&) = delete;
     BancoLocal& operator=(const BancoLocal&) = delete;

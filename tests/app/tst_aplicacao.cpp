@@ -1,15 +1,20 @@
-#include "Aplicacao.h"
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "Frminicial.h"
-#include "PeerRoteirizado.h"
-#include "Sessao.h"
-#include "SondagemServidor.h"
-#include "frmLogin.h"
-#include "frmPrincipal.h"
+#include "app/Aplicacao.h"
+#include "shell/core/CaixaMensagem.h"
+#include "connection/ConexaoServidor.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "shell/windows/Frminicial.h"
+#include "tests/support/PeerTesouraria.h"
+#include "shell/core/Sessao.h"
+#include "connection/SondagemServidor.h"
+#include "login/frmLogin.h"
+#include "editor/frmPrincipal.h"
+#include "localdb/BancoLocal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -20,9 +25,9 @@ class TstAplicacao : public QObject
 {
     Q_OBJECT
 
-    static void entra(Aplicacao& app, PeerRoteirizado& servidor, const QString& usuario)
+    static void entra(Aplicacao& app, PeerTesouraria& servidor, const QString& usuario)
     {
-        servidor.respondeLogin(QStringLiteral("4|%1|*|1|SETOR CENTRAL").arg(usuario));
+        servidor.respostas.append(QStringLiteral("4|%1|*|1|SETOR CENTRAL").arg(usuario));
         app.login()->findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->setText(usuario);
         auto* senha = app.login()->findChild<QLineEdit*>(QStringLiteral("txtSenha"));
         senha->setText(QStringLiteral("x"));
@@ -46,8 +51,8 @@ private slots:
 
     void loginEntregaAoShellELogoffVolta()
     {
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg(servidor.porta(), portaFechada());
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         Aplicacao app;
         app.inicia();
@@ -96,8 +101,8 @@ private slots:
 
     void fecharOShellEncerraOPrograma()
     {
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg(servidor.porta(), portaFechada());
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         Aplicacao app;
         app.inicia();
@@ -108,11 +113,90 @@ private slots:
         QVERIFY(caixas.mostradas.isEmpty());
     }
 
+    void comandosDoEditorAbremSeusDialogos_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("dialogo");
+        QTest::newRow("Localizar Cadastro") << QStringLiteral("btnLocalizar") << QStringLiteral("frmLocalizar");
+        QTest::newRow("Relatórios") << QStringLiteral("mnuTotais") << QStringLiteral("frmRelatorio");
+    }
+
+    void comandosDoEditorAbremSeusDialogos()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, dialogo);
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        QAction* acao = app.editor()->acaoBarra(chave);
+        QVERIFY(acao->isEnabled());
+
+        QString aberto;
+        QWidget* dono = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                aberto = modal->objectName();
+                dono = modal->parentWidget();
+                modal->close();
+            }
+        });
+        acao->trigger();
+        QCOMPARE(aberto, dialogo);
+        QCOMPARE(dono, static_cast<QWidget*>(app.editor()));
+        QVERIFY(caixas.mostradas.isEmpty());
+    }
+
+    void editorRecebeOBancoLocalDoPrograma_data()
+    {
+        QTest::addColumn<bool>("legivel");
+        QTest::addColumn<QString>("arquivo");
+        QTest::newRow("banco aberto") << true << QString();
+        QTest::newRow("arquivo que não é banco") << false << QStringLiteral("lixo.sqlite");
+        QTest::newRow("caminho que não existe") << false << QStringLiteral("nao/existe.sqlite");
+    }
+
+    void editorRecebeOBancoLocalDoPrograma()
+    {
+        QFETCH(bool, legivel);
+        QFETCH(QString, arquivo);
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        if (legivel) {
+            // Made beforehand, as the database tool does: the program only opens it.
+            BancoLocal(Configuracao::caminhoBancoLocal());
+        } else if (arquivo == QLatin1String("lixo.sqlite")) {
+            QFile lixo(cfg.arquivo(arquivo));
+            QVERIFY(lixo.open(QIODevice::WriteOnly));
+            lixo.write(QByteArray(4096, 'x'));
+            lixo.close();
+            cfg.define(QStringLiteral("BancoLocal/caminho"), lixo.fileName());
+        } else {
+            cfg.define(QStringLiteral("BancoLocal/caminho"), cfg.arquivo(arquivo));
+        }
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        QCOMPARE(app.bancoLocal() != nullptr, legivel);
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        QVERIFY(app.editor());
+        QCOMPARE(app.editor()->motivoSemBancoLocal().isEmpty(), legivel);
+        QCOMPARE(app.editor()->findChild<QPushButton*>(QStringLiteral("Command3"))->isEnabled(), legivel);
+        QVERIFY(caixas.mostradas.isEmpty());
+        if (!arquivo.isEmpty())
+            QVERIFY(!QFileInfo::exists(cfg.arquivo(QStringLiteral("nao"))));
+    }
+
     void simNaPerguntaDoLoginEncerraOPrograma()
     {
         // Last: the orderly end leaves the program ending for good.
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg(servidor.porta(), portaFechada());
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         caixas.proximaResposta(Caixa::Resposta::Sim);
         Aplicacao app;

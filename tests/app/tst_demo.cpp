@@ -1,19 +1,19 @@
-#include "BancoLocal.h"
-#include "BrFormat.h"
-#include "BuscaLancamentos.h"
-#include "CaixaMensagem.h"
-#include "CanalConexao.h"
-#include "ComandosLancamento.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "ConsultasLancamento.h"
-#include "ConsultasReferencia.h"
-#include "CopiaLocalEditor.h"
-#include "LoginUsuario.h"
-#include "ModeloLancamentosRecentes.h"
-#include "Relogio.h"
-#include "Sessao.h"
-#include "clsRelatorios.h"
+#include "connection/CanalConexao.h"
+#include "connection/ConexaoServidor.h"
+#include "connection/LoginUsuario.h"
+#include "editor/ComandosLancamento.h"
+#include "editor/ConsultasLancamento.h"
+#include "editor/CopiaLocalNoBanco.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/ConsultasReferencia.h"
+#include "localdb/ModeloLancamentosRecentes.h"
+#include "protocol/BrFormat.h"
+#include "reports/clsRelatorios.h"
+#include "search/BuscaLancamentos.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+#include "tests/support/ConfiguracaoTeste.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -45,7 +45,7 @@ class TstDemo : public QObject
     std::unique_ptr<BancoLocal> m_banco;
     std::unique_ptr<ConsultasReferencia> m_referencia;
     std::unique_ptr<ModeloLancamentosRecentes> m_modelo;
-    std::unique_ptr<CopiaLocalEditor> m_copia;
+    std::unique_ptr<CopiaLocalNoBanco> m_copia;
     std::unique_ptr<CanalConexao> m_canal;
     std::unique_ptr<ComandosLancamento> m_comandos;
     qint32 m_numero = 0;
@@ -73,7 +73,7 @@ class TstDemo : public QObject
         return f;
     }
 
-    std::optional<QList<clsAgenda>> busca(const clsFiltroBusca& f) { return BuscaRegistros(f, &m_timerEditor); }
+    std::optional<QList<clsAgenda>> busca(const clsFiltroBusca& f) { return BuscaRegistros(f, m_canal.get()); }
 
     QString nomeNaCopiaLocal(qint32 numero) const
     {
@@ -119,7 +119,8 @@ private slots:
         defineConexaoServidor(m_conexao.get());
         m_conexao->defineEndereco(Configuracao::servidorPrimario(), Configuracao::portaPrimaria());
         Caixa::Gravador caixas;
-        QCOMPARE(LoginUsuario::EfetuaLogin(QStringLiteral("ana"), m_senha, &m_timerLogin),
+        CanalConexao canalLogin(&m_timerLogin);
+        QCOMPARE(LoginUsuario::EfetuaLogin(QStringLiteral("ana"), m_senha, canalLogin),
                  LoginUsuario::Resultado::Aceito);
         QVERIFY(caixas.mostradas.isEmpty());
 
@@ -127,7 +128,7 @@ private slots:
         m_referencia = std::make_unique<ConsultasReferencia>(*m_banco);
         m_modelo = std::make_unique<ModeloLancamentosRecentes>(*m_banco);
         m_modelo->atualiza();
-        m_copia = std::make_unique<CopiaLocalEditor>(*m_banco, m_modelo.get());
+        m_copia = std::make_unique<CopiaLocalNoBanco>(*m_banco, m_modelo.get());
         m_canal = std::make_unique<CanalConexao>(&m_timerEditor);
         m_comandos = std::make_unique<ComandosLancamento>(m_canal.get());
         m_comandos->defineCopiaLocal(m_copia.get());

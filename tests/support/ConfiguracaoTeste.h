@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ArquivoPerfil.h"
-#include "Configuracao.h"
+#include "shell/core/ArquivoPerfil.h"
+#include "shell/core/Configuracao.h"
 
 #include <QDir>
 #include <QTemporaryDir>
