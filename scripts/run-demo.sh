@@ -13,8 +13,9 @@
 # Settings (environment):
 #   TESOURARIA_DEMO_DIR       demo folder (default ~/.local/share/tesouraria-demo)
 #   TESOURARIA_DEMO_PORT      server port on 127.0.0.1 (default 9995)
-#   TESOURARIA_DEMO_PASSWORD  password of the demo user "ana" (default: made
-#                             up at the first run and kept in the demo folder)
+#   TESOURARIA_DEMO_PASSWORD  password of the demo users "ana", "bruno" and
+#                             "carla" (default: made up at the first run and
+#                             kept in the demo folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$(pwd)
@@ -34,6 +35,8 @@ demo=${TESOURARIA_DEMO_DIR:-${HOME:-/root}/.local/share/tesouraria-demo}
 porta=${TESOURARIA_DEMO_PORT:-9995}
 build_dir=${BUILD_DIR:-build}
 usuario=ana
+# Every demo user of data/usuarios.csv shares the demo password.
+usuarios=$(tail -n +2 "$raiz/data/usuarios.csv" | cut -d';' -f1 | tr -d '\r')
 
 if [[ $construir == 1 ]]; then
     bash scripts/install-deps.sh
@@ -75,8 +78,10 @@ fi
 
 banco_servidor=$demo/servidor.db
 if [[ -f $banco_servidor && -n $senha_guardada && $senha != "$senha_guardada" ]]; then
-    # The user already exists with the old password: change it.
-    printf '%s\n' "$senha" | "$servidor" --db "$banco_servidor" user passwd "$usuario" >/dev/null
+    # The users already exist with the old password: change it.
+    for u in $usuarios; do
+        printf '%s\n' "$senha" | "$servidor" --db "$banco_servidor" user passwd "$u" >/dev/null
+    done
 fi
 printf '%s\n' "$senha" >"$arquivo_senha"
 
@@ -88,8 +93,8 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null; then
 fi
 
 log=$demo/servidor.log
-TESOURARIA_DEMO_PASSWORD=$senha "$servidor" --demo --db "$banco_servidor" --listen 127.0.0.1 --port "$porta" \
-    >"$log" 2>&1 &
+TESOURARIA_DEMO_PASSWORD=$senha "$servidor" --demo --demo-data "$raiz/data" --db "$banco_servidor" \
+    --listen 127.0.0.1 --port "$porta" >"$log" 2>&1 &
 pid_servidor=$!
 encerra_servidor() {
     if kill -0 "$pid_servidor" 2>/dev/null; then
@@ -143,7 +148,7 @@ cat <<TXT
 
   Tesouraria - demonstração
   Servidor:  127.0.0.1:$porta (registro em $log)
-  Usuário:   $usuario
+  Usuário:   $usuario (setor 1; bruno e carla são dos setores 2 e 3)
   Senha:     $senha
   Dados:     $demo
 

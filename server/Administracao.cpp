@@ -2,6 +2,7 @@
 
 #include "protocol/BrFormat.h"
 #include "server/ConfiguracaoServidor.h"
+#include "server/DadosDemoServidor.h"
 #include "server/Enquadrador.h"
 #include "protocol/PipeText.h"
 #include "protocol/Windows1252.h"
@@ -149,6 +150,14 @@ QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStr
 
 QString preparaDemo(Armazem& armazem, const ConfiguracaoServidor& config)
 {
+    if (!config.demoDados.isEmpty()) {
+        try {
+            return DadosDemoServidor::carrega(armazem, DadosDemoServidor::le(config.demoDados), config.demoSenha,
+                                              Senhas::custoDoNome(config.custoSenha));
+        } catch (const ErroAplicacao& e) {
+            return e.description();
+        }
+    }
     return protegido([&] {
         if (armazem.usuario(config.demoUsuario))
             return QString();

@@ -22,7 +22,9 @@ QString listaUsuarios(Armazem& armazem, QTextStream& saida);
 QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStream& saida);
 
 // Creates the demo department and user of the settings when missing; an
-// existing demo user keeps the password it has.
+// existing demo user keeps the password it has. With a demo data folder in
+// the settings, the departments, users, entries and member files come from
+// it instead (see DadosDemoServidor).
 QString preparaDemo(Armazem& armazem, const ConfiguracaoServidor& config);
 
 } // namespace Administracao

@@ -42,10 +42,13 @@ QString ConfiguracaoServidor::leArquivo(const QString& caminho)
     le(s, "demo/departamento", demoDepartamento);
     le(s, "demo/nomeDepartamento", demoNomeDepartamento);
     le(s, "demo/senha", demoSenha);
+    le(s, "demo/dados", demoDados);
     // A relative store path is taken from the file's folder, not from
     // wherever the server happens to be started.
     if (s.contains(QStringLiteral("servidor/banco")) && QFileInfo(banco).isRelative())
         banco = QFileInfo(caminho).absoluteDir().filePath(banco);
+    if (s.contains(QStringLiteral("demo/dados")) && QFileInfo(demoDados).isRelative())
+        demoDados = QFileInfo(caminho).absoluteDir().filePath(demoDados);
     return QString();
 }
 

@@ -21,6 +21,9 @@ struct ConfiguracaoServidor {
     int demoDepartamento = 1;
     QString demoNomeDepartamento = QStringLiteral("SETOR CENTRAL");
     QString demoSenha; // from the file or TESOURARIA_DEMO_PASSWORD; never from the command line
+    // A folder of demo data (the project's data/): when set, the demo's
+    // departments, users, entries and member files come from it.
+    QString demoDados;
 
     // Reads the keys of the file that are set; returns an error text or empty.
     QString leArquivo(const QString& caminho);

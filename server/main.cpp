@@ -50,6 +50,7 @@ const char* uso = R"(Uso:
   tesouraria-server [opções]                      inicia o servidor
   tesouraria-server --demo [opções]               cria o departamento e o usuário de demonstração e inicia
   tesouraria-server init-demo [opções]            só cria o departamento e o usuário de demonstração
+      (com --demo-data PASTA, os departamentos, usuários, lançamentos e membros vêm da pasta)
   tesouraria-server department add ID NOME
   tesouraria-server department list
   tesouraria-server user add NOME --department ID  (senha pedida no terminal ou lida da entrada padrão)
@@ -74,6 +75,9 @@ struct Opcoes {
     QCommandLineOption quiet{QStringLiteral("quiet"), QStringLiteral("Não registra uma linha por requisição.")};
     QCommandLineOption demo{QStringLiteral("demo"),
                             QStringLiteral("Cria o departamento e o usuário de demonstração antes de iniciar.")};
+    QCommandLineOption demoData{QStringLiteral("demo-data"),
+                                QStringLiteral("Pasta dos dados de demonstração (a pasta data/ do projeto)."),
+                                QStringLiteral("pasta")};
     QCommandLineOption department{QStringLiteral("department"), QStringLiteral("Departamento do usuário."),
                                   QStringLiteral("id")};
     QCommandLineOption entry{QStringLiteral("entry"), QStringLiteral("Auditoria: número do lançamento."),
@@ -112,6 +116,8 @@ QString aplicaOpcoes(const QCommandLineParser& p, const Opcoes& o, ConfiguracaoS
         c.custoSenha = p.value(o.cost);
     if (p.isSet(o.quiet))
         c.registrarRequisicoes = false;
+    if (p.isSet(o.demoData))
+        c.demoDados = p.value(o.demoData);
     const QByteArray senhaDemo = qgetenv("TESOURARIA_DEMO_PASSWORD");
     if (!senhaDemo.isEmpty())
         c.demoSenha = QString::fromLocal8Bit(senhaDemo);
@@ -205,7 +211,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QString::fromUtf8(uso));
     parser.addHelpOption();
     const Opcoes o;
-    parser.addOptions({o.config, o.db, o.listen, o.port, o.idle, o.cost, o.quiet, o.demo, o.department, o.entry,
+    parser.addOptions({o.config, o.db, o.listen, o.port, o.idle, o.cost, o.quiet, o.demo, o.demoData, o.department, o.entry,
                        o.user, o.from, o.to});
     parser.process(app);
 

@@ -99,7 +99,8 @@ int Aplicacao::executa(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tesouraria"));
     QApplication::setOrganizationName(QStringLiteral("Tesouraria"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TramoOnline"));
+    // No display name: the desktop would add it to every window title, and
+    // the titles are the windows' own texts.
     Configuracao::defineCaminhoPelosArgumentos(QApplication::arguments());
 
     Aplicacao aplicacao;

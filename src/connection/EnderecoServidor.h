@@ -7,6 +7,6 @@ extern QString hostRemoto;
 extern QString portaRemota;
 
 // Keeps the address of an accepted login and writes it into the settings
-// file, section "Cliente", keys "hostRemoto" and "portaRemota". When the
-// file cannot be written the user is told once per run (the login goes on).
+// file, section "Cliente", keys "hostRemoto" and "portaRemota". A file that
+// cannot be written is left alone, without a word (the login goes on).
 void GuardaEnderecoServidor(const QString& host, const QString& porta);

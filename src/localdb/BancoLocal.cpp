@@ -78,13 +78,13 @@ void apagaCollator(void* collator)
 
 } // namespace
 
-BancoLocal::BancoLocal(const QString& caminho)
+BancoLocal::BancoLocal(const QString& caminho, Abertura abertura)
     : m_caminho(QFileInfo(caminho).absoluteFilePath()), m_nomeConexao(nomeNovaConexao())
 {
     if (caminho.trimmed().isEmpty())
         throw ErroAplicacao(fonteBanco, QStringLiteral("O caminho do banco de dados local não foi informado."));
     try {
-        abre();
+        abre(abertura);
     } catch (...) {
         QSqlDatabase::database(m_nomeConexao, false).close();
         QSqlDatabase::removeDatabase(m_nomeConexao);
@@ -112,12 +112,18 @@ QSqlDatabase BancoLocal::conexao() const
     return QSqlDatabase::database(m_nomeConexao, false);
 }
 
-void BancoLocal::abre()
+void BancoLocal::abre(Abertura abertura)
 {
     const QFileInfo info(m_caminho);
     if (info.isDir())
         throw naoEhNosso(m_caminho);
     const bool arquivoNovo = !info.exists() || info.size() == 0;
+    if (arquivoNovo && abertura == Abertura::SoExistente)
+        throw ErroAplicacao(fonteBanco,
+            QStringLiteral("O banco de dados local \"%1\" não existe. Confira o caminho na chave \"caminho\" da "
+                           "seção [BancoLocal] do arquivo de configurações, ou crie o banco com: "
+                           "tesouraria-localdb --banco \"%1\" create")
+                .arg(QDir::toNativeSeparators(m_caminho)));
     if (!arquivoNovo && !temCabecalhoSqlite(m_caminho))
         throw naoEhNosso(m_caminho);
     if (!info.exists() && !QDir().mkpath(info.absolutePath()))
@@ -244,7 +250,7 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
 std::unique_ptr<BancoLocal> BancoLocal::tentaAbrir(const QString& caminho, QString* motivo)
 {
     try {
-        return std::make_unique<BancoLocal>(caminho);
+        return std::make_unique<BancoLocal>(caminho, Abertura::SoExistente);
     } catch (const ErroAplicacao& erro) {
         if (motivo)
             *motivo = erro.description();

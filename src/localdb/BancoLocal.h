@@ -11,7 +11,8 @@
 // One connection to the local SQLite database.
 //
 // Opening a path that does not exist (or an empty file) creates the file
-// with the whole schema. A file that is not a Tesouraria database, or that a
+// with the whole schema, unless only an existing database may be opened (the
+// program: a mistyped path must not turn into a new empty database). A file that is not a Tesouraria database, or that a
 // newer version made, is refused with an ErroAplicacao and left untouched.
 // The file is shared with the report engine and other programs: it runs in
 // WAL mode with a busy timeout, and every write is one short transaction.
@@ -26,9 +27,12 @@
 class BancoLocal
 {
 public:
-    explicit BancoLocal(const QString& caminho);
-    // Opens the file once for the whole run; nothing (and why, in `motivo`)
-    // when it cannot be opened, as the program then goes on without it.
+    enum class Abertura { CriaSeFaltar, SoExistente };
+
+    explicit BancoLocal(const QString& caminho, Abertura abertura = Abertura::CriaSeFaltar);
+    // Opens the program's database once for the whole run, only if it
+    // exists; nothing (and why, in `motivo`) when it cannot be opened, as the
+    // program then goes on without it.
     static std::unique_ptr<BancoLocal> tentaAbrir(const QString& caminho, QString* motivo);
     ~BancoLocal();
     BancoLocal(const BancoLocal&) = delete;
@@ -72,7 +76,7 @@ public:
     void copiaDeSeguranca(const QString& destino) const;
 
 private:
-    void abre();
+    void abre(Abertura abertura);
     void verificaOuCria(bool arquivoNovo);
     void registraFuncoes();
     void inicia(const QString& fonte);

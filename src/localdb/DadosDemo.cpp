@@ -3,7 +3,7 @@
 #include "localdb/BancoLocal.h"
 #include "localdb/TabelaCopiaLocal.h"
 #include "protocol/ErroAplicacao.h"
-#include "localdb/LeitorCsv.h"
+#include "protocol/LeitorCsv.h"
 #include "localdb/TabelasCsv.h"
 #include "protocol/BrFormat.h"
 

@@ -3,7 +3,7 @@
 #include "localdb/BancoLocal.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
-#include "localdb/LeitorCsv.h"
+#include "protocol/LeitorCsv.h"
 
 #include <QDir>
 #include <QFile>

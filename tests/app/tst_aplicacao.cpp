@@ -8,10 +8,12 @@
 #include "connection/SondagemServidor.h"
 #include "login/frmLogin.h"
 #include "editor/frmPrincipal.h"
+#include "localdb/BancoLocal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -152,21 +154,29 @@ private slots:
     void editorRecebeOBancoLocalDoPrograma_data()
     {
         QTest::addColumn<bool>("legivel");
-        QTest::newRow("banco aberto") << true;
-        QTest::newRow("arquivo que não é banco") << false;
+        QTest::addColumn<QString>("arquivo");
+        QTest::newRow("banco aberto") << true << QString();
+        QTest::newRow("arquivo que não é banco") << false << QStringLiteral("lixo.sqlite");
+        QTest::newRow("caminho que não existe") << false << QStringLiteral("nao/existe.sqlite");
     }
 
     void editorRecebeOBancoLocalDoPrograma()
     {
         QFETCH(bool, legivel);
+        QFETCH(QString, arquivo);
         PeerTesouraria servidor;
         ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
-        if (!legivel) {
-            QFile lixo(cfg.arquivo(QStringLiteral("lixo.sqlite")));
+        if (legivel) {
+            // Made beforehand, as the database tool does: the program only opens it.
+            BancoLocal(Configuracao::caminhoBancoLocal());
+        } else if (arquivo == QLatin1String("lixo.sqlite")) {
+            QFile lixo(cfg.arquivo(arquivo));
             QVERIFY(lixo.open(QIODevice::WriteOnly));
             lixo.write(QByteArray(4096, 'x'));
             lixo.close();
             cfg.define(QStringLiteral("BancoLocal/caminho"), lixo.fileName());
+        } else {
+            cfg.define(QStringLiteral("BancoLocal/caminho"), cfg.arquivo(arquivo));
         }
         Caixa::Gravador caixas;
         Aplicacao app;
@@ -178,6 +188,8 @@ private slots:
         QCOMPARE(app.editor()->motivoSemBancoLocal().isEmpty(), legivel);
         QCOMPARE(app.editor()->findChild<QPushButton*>(QStringLiteral("Command3"))->isEnabled(), legivel);
         QVERIFY(caixas.mostradas.isEmpty());
+        if (!arquivo.isEmpty())
+            QVERIFY(!QFileInfo::exists(cfg.arquivo(QStringLiteral("nao"))));
     }
 
     void simNaPerguntaDoLoginEncerraOPrograma()

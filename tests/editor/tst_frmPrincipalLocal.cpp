@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,6 +378,28 @@ private slots:
         QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
         QCOMPARE(controle("txtNFicha")->text(), QStringLiteral("1300"));
         QCOMPARE(arquivo.size(), 4096);
+    }
+
+    void mistypedPathCreatesNoDatabaseAndSaysHowToMakeOne()
+    {
+        m_janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString errado = m_pasta.filePath(QStringLiteral("digitado/errado.sqlite"));
+        escreveIni(errado);
+
+        QString semBanco;
+        m_banco.reset();
+        m_banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        QVERIFY(!m_banco);
+        m_janela = new frmPrincipal(m_banco.get(), semBanco);
+        m_janela->show();
+        const QString motivo = m_janela->motivoSemBancoLocal();
+        QVERIFY2(motivo.contains(errado), qPrintable(motivo));
+        QVERIFY(motivo.contains(QStringLiteral("tesouraria-localdb --banco \"%1\" create").arg(errado)));
+        QVERIFY(controle<QLabel>("lblBancoLocal")->isVisible());
+        QCOMPARE(controle<QComboBox>("txtconta")->count(), 0);
+        QVERIFY(!QFileInfo::exists(errado));
+        QVERIFY(!QFileInfo::exists(QFileInfo(errado).absolutePath()));
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,33 @@ private slots:
         QVERIFY(c.caixas.mostradas.isEmpty());
     }
 
+    void arquivoEscritoAMaoSobreviveAoLogin()
+    {
+        QFile manual(QStringLiteral(ARQUIVO_PERFIL_MANUAL));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QByteArray antes = manual.readAll();
+        Cenario c;
+        {
+            QFile ini(c.cfg.caminho());
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(ini.write(antes), antes.size());
+        }
+        c.servidor.respostas.append(QStringLiteral("4|ana|*|7|Setor Norte"));
+        c.digita(QStringLiteral("ana"), QStringLiteral("x"));
+        c.enter("txtSenha");
+        QVERIFY(usuarioLogado.has_value());
+
+        // Only the first of the two hostRemoto lines of [cliente] changes, and
+        // portaRemota goes at the end of that section; every other byte stays.
+        QByteArray esperado = antes;
+        esperado.replace("HOSTREMOTO=10.0.0.1\r\n", "HOSTREMOTO=127.0.0.1\r\n");
+        esperado += "\r\nportaRemota=" + c.servidor.portaTexto().toLatin1();
+        QFile depois(c.cfg.caminho());
+        QVERIFY(depois.open(QIODevice::ReadOnly));
+        QCOMPARE(depois.readAll(), esperado);
+        QVERIFY(c.caixas.mostradas.isEmpty());
+    }
+
     void figuraDeLoginEntraComoOEnter()
     {
         Cenario c;
@@ -216,7 +244,7 @@ private slots:
         QVERIFY(c.janela.isVisible());
     }
 
-    void configuracaoSemGravacaoAvisaUmaVezEEntraMesmoAssim()
+    void configuracaoSemGravacaoEntraSemAviso()
     {
         Cenario c;
         // The settings file's folder is a file: nothing can be written there.
@@ -233,12 +261,12 @@ private slots:
             c.digita(QStringLiteral("ana"), QStringLiteral("x"));
             c.enter("txtSenha");
         }
+        // As with the profile-string writer, the failed write is ignored.
         QCOMPARE(aceito.size(), 2);
         QVERIFY(usuarioLogado.has_value());
-        QCOMPARE(c.caixas.mostradas.size(), 1);
-        QCOMPARE(c.caixas.mostradas[0].icone, Caixa::Icone::Exclamacao);
-        QVERIFY(c.caixas.mostradas[0].texto.contains(QStringLiteral("Não foi possível gravar")));
-        QVERIFY(c.caixas.mostradas[0].texto.contains(QStringLiteral("bloqueio")));
+        QCOMPARE(hostRemoto, QStringLiteral("127.0.0.1"));
+        QVERIFY(c.caixas.mostradas.isEmpty());
+        QVERIFY(QFileInfo(bloqueio).isFile());
     }
 
     void voltaAposLogoffSemASenhaAnterior()

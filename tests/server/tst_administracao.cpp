@@ -120,6 +120,37 @@ private slots:
         QVERIFY(Senhas::confere(m_armazem->usuario(QStringLiteral("demo"))->hashSenha, QStringLiteral("segredo")));
     }
 
+    void demoDaPastaDeDados()
+    {
+        ConfiguracaoServidor c;
+        c.custoSenha = QStringLiteral("minimo");
+        c.demoSenha = QStringLiteral("segredo");
+        c.demoDados = qEnvironmentVariable("TESOURARIA_TEST_DATA");
+        // The store of an older demo names sector 1 otherwise: refused, untouched.
+        const QString erro = Administracao::preparaDemo(*m_armazem, c);
+        QVERIFY2(erro.contains(QStringLiteral("SETOR CENTRAL")), qPrintable(erro));
+        QVERIFY(!m_armazem->usuario(QStringLiteral("ana")));
+
+        cleanup();
+        QFile::remove(m_dir.filePath(QStringLiteral("a.db")));
+        m_armazem = std::make_unique<ArmazemSql>(QStringLiteral("QSQLITE"), m_dir.filePath(QStringLiteral("a.db")));
+        m_armazem->criaEsquema();
+        QCOMPARE(Administracao::preparaDemo(*m_armazem, c), QString());
+        const auto ana = m_armazem->usuario(QStringLiteral("ana"));
+        QVERIFY(ana);
+        QCOMPARE(ana->departamento.dsDepartamento, QStringLiteral("SETOR 1 - CENTRO"));
+        QVERIFY(m_armazem->lancamento(1, 1001));  // a local copy of sector 1
+        QVERIFY(m_armazem->lancamento(2, 1342));  // and one of sector 2, in its own sector
+        QVERIFY(!m_armazem->lancamento(1, 1342));
+        QVERIFY(m_armazem->lancamento(1, 2001)); // a member file
+        QCOMPARE(m_armazem->reservaNumero(0), 2013); // new entries come after the demo's
+
+        // Once filled, the store keeps what its users changed.
+        m_armazem->excluiLancamento(1, 1001);
+        QCOMPARE(Administracao::preparaDemo(*m_armazem, c), QString());
+        QVERIFY(!m_armazem->lancamento(1, 1001));
+    }
+
     void listaAuditoria_data()
     {
         QTest::addColumn<FiltroAuditoria>("filtro");

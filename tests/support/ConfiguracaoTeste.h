@@ -1,9 +1,9 @@
 #pragma once
 
+#include "shell/core/ArquivoPerfil.h"
 #include "shell/core/Configuracao.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -34,9 +34,8 @@ public:
     // "Secao/chave".
     void define(const QString& chave, const QVariant& valor)
     {
-        QSettings ini(m_caminho, QSettings::IniFormat);
-        ini.setValue(chave, valor);
-        ini.sync();
+        const qsizetype barra = chave.indexOf(u'/');
+        Configuracao::GravaValorIni(m_caminho, chave.left(barra), chave.mid(barra + 1), valor.toString());
     }
 
     QString caminho() const { return m_caminho; }
@@ -44,7 +43,8 @@ public:
     QString arquivo(const QString& nome) const { return m_pasta.filePath(nome); }
     QString valor(const QString& chave) const
     {
-        return QSettings(m_caminho, QSettings::IniFormat).value(chave).toString();
+        const qsizetype barra = chave.indexOf(u'/');
+        return ArquivoPerfil(m_caminho).le(chave.left(barra), chave.mid(barra + 1)).value_or(QString());
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "shell/core/Configuracao.h"
 
+#include "shell/core/ArquivoPerfil.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace Configuracao {
@@ -13,8 +13,7 @@ QString g_caminho;
 
 QString lido(const QString& secao, const QString& chave, const QString& padrao)
 {
-    QSettings ini(caminhoArquivo(), QSettings::IniFormat);
-    const QString texto = ini.value(secao + u'/' + chave).toString().trimmed();
+    const QString texto = ArquivoPerfil(caminhoArquivo()).le(secao, chave).value_or(QString());
     return texto.isEmpty() ? padrao : texto;
 }
 
@@ -86,7 +85,7 @@ QString servidorSecundario()
 
 QString portaSecundaria()
 {
-    return lido(QStringLiteral("Conexao"), QStringLiteral("portaSecundaria"), QStringLiteral("9996"));
+    return lido(QStringLiteral("Conexao"), QStringLiteral("portaSecundaria"), QStringLiteral("9995"));
 }
 
 QString siteInternet()
@@ -161,13 +160,7 @@ QString valor(const QString& secao, const QString& chave, const QString& padrao)
 
 bool GravaValorIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor)
 {
-    const QFileInfo info(arquivo);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QSettings ini(arquivo, QSettings::IniFormat);
-    ini.setValue(secao + u'/' + chave, valor);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return ArquivoPerfil(arquivo).grava(secao, chave, valor);
 }
 
 } // namespace Configuracao

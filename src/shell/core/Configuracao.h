@@ -4,8 +4,9 @@
 
 // The settings file "configtes.ini". It lives in the user's configuration
 // folder unless the command line (--config FILE) or the environment
-// (TESOURARIA_CONFIG) names another. A missing or unreadable file means the
-// defaults below.
+// (TESOURARIA_CONFIG) names another. A missing or unreadable file, or an
+// empty value, means the defaults below. Values are read as Windows profile
+// strings (see ArquivoPerfil).
 namespace Configuracao {
 
 QString caminhoArquivo();
@@ -43,8 +44,9 @@ QString relatorioContasPagar();
 // Any key, for settings read by one window only.
 QString valor(const QString& secao, const QString& chave, const QString& padrao = QString());
 
-// Writes chave=valor into a section of an INI file. Returns false (and
-// leaves the file as it was) when the file cannot be written.
+// Writes chave=valor into a section of an INI file, changing no other line
+// of it (see ArquivoPerfil). Returns false (and leaves the file as it was)
+// when the file cannot be written.
 bool GravaValorIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor);
 
 } // namespace Configuracao

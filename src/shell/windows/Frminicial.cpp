@@ -76,6 +76,9 @@ Frminicial::Frminicial(QWidget* parent)
     RegistraJanela(this);
     Carrega();
 
+    // Centred by its real size: before the layout has run, the window would
+    // be placed as if it had Qt's default size.
+    adjustSize();
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 }

@@ -18,7 +18,7 @@ private slots:
         QCOMPARE(Configuracao::keepAliveSegundos(), 0);
         QCOMPARE(Configuracao::servidorPrimario(), QStringLiteral("127.0.0.1"));
         QCOMPARE(Configuracao::portaPrimaria(), QStringLiteral("9995"));
-        QCOMPARE(Configuracao::portaSecundaria(), QStringLiteral("9996"));
+        QCOMPARE(Configuracao::portaSecundaria(), QStringLiteral("9995"));
         QVERIFY(!Configuracao::nomeEntidade().isEmpty());
     }
 

@@ -4,9 +4,11 @@
 #include "shell/core/Sessao.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +53,18 @@ private slots:
         usuarioLogado = bia;
         janela.Carrega();
         QCOMPARE(janela.textoStatus(), QStringLiteral("Usuario OnLine: bia"));
+    }
+
+    void abreCentradaECabeEm1024Por768()
+    {
+        Frminicial janela;
+        // The layout's size, not Qt's default one, is what gets centred.
+        QCOMPARE(janela.size(), janela.sizeHint());
+        QVERIFY(janela.width() <= 1024);
+        QVERIFY(janela.height() <= 768 - 40); // room for the title bar and a panel
+        const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(janela.geometry().center().x() - tela.center().x()) <= 1);
+        QVERIFY(qAbs(janela.geometry().center().y() - tela.center().y()) <= 1);
     }
 
     void bannerGiraACadaTique()

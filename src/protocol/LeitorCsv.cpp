@@ -1,4 +1,4 @@
-#include "localdb/LeitorCsv.h"
+#include "protocol/LeitorCsv.h"
 
 #include "protocol/ErroAplicacao.h"
 #include "protocol/Windows1252.h"
