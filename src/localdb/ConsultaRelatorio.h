@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,6 +23,7 @@ struct SelecaoRelatorio {
     QDate ate;
     QList<std::pair<QString, qint64>> iguais; // column = code
     QStringList colunas;  // columns to read; empty: all
+    QStringList ordem;    // columns to sort by, before the date column
 };
 
 struct ResultadoRelatorio {
@@ -31,12 +33,16 @@ struct ResultadoRelatorio {
 
 // Runs report selections. Table and column names are checked against the
 // database's own list (letter case ignored) before they enter a statement;
-// dates and codes are bound. Rows come in date order. Errors throw
-// ErroAplicacao, an unknown name included.
+// dates and codes are bound. Rows come in the order asked, then in date
+// order. Errors throw ErroAplicacao, an unknown name included.
 class ConsultaRelatorio
 {
 public:
-    explicit ConsultaRelatorio(BancoLocal& banco) : m_banco(banco) {}
+    // The report sources of the local database.
+    explicit ConsultaRelatorio(BancoLocal& banco);
+    // Another program's database (the payables package): only the sources
+    // named in `origens` may be read.
+    ConsultaRelatorio(QSqlDatabase conexao, QStringList origens);
 
     ResultadoRelatorio seleciona(const SelecaoRelatorio& selecao) const;
     // The columns of a report source, as the database spells them.
@@ -44,6 +50,8 @@ public:
 
 private:
     QString origemValida(const QString& origem) const;
+    QSqlQuery executa(const QString& sql, const QVariantList& valores) const;
 
-    BancoLocal& m_banco;
+    QSqlDatabase m_conexao;
+    QStringList m_origens;
 };
