@@ -169,7 +169,8 @@ Selecao interpreta(const QString& formula)
                 l.volta(antesOperador);
                 l.recusa(QStringLiteral("o período só pode ser sobre um campo"));
             }
-            s.selecao.campoData = campo;
+            if (s.selecao.campoData.isEmpty())
+                s.selecao.campoData = campo;
             bool& visto = operador == Maior ? temDe : temAte;
             if (visto)
                 l.recusa(QStringLiteral("o período repete um limite"));
