@@ -10,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -100,13 +101,26 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
 
     const QFontMetricsF medidaNormal(m_fonte);
     const QFontMetricsF medidaNegrito(m_negrito);
-    auto celulas = [&](const QStringList& textos, bool negrito) {
+    // Total lines let their label run on over the empty cells after it.
+    auto celulas = [&](const QStringList& textos, bool negrito, bool estendeRotulo = false) {
         p.setFont(negrito ? m_negrito : m_fonte);
         const QFontMetricsF& medida = negrito ? medidaNegrito : medidaNormal;
         qreal x = 0;
         for (qsizetype i = 0; i < m_larguras.size(); ++i) {
-            const qreal w = m_larguras[i];
+            qreal w = m_larguras[i];
             const QString texto = textos.value(i);
+            if (estendeRotulo && !texto.isEmpty()) {
+                qsizetype k = i + 1;
+                for (; k < m_larguras.size() && textos.value(k).isEmpty() && !m_relatorio.colunas[k].soma; ++k)
+                    w += m_larguras[k];
+                if (k > i + 1) {
+                    p.drawText(QRectF(x, y, w - espacoCelula, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter,
+                               medida.elidedText(texto, Qt::ElideRight, w - espacoCelula));
+                    x += w;
+                    i = k - 1;
+                    continue;
+                }
+            }
             if (!texto.isEmpty()) {
                 const qreal util = w - espacoCelula;
                 const QString cabe =
@@ -151,7 +165,7 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
         case LinhaRelatorio::Tipo::TotalGrupo:
         case LinhaRelatorio::Tipo::TotalGeral:
             p.drawLine(QPointF(0, y + 0.5), QPointF(largura, y + 0.5));
-            celulas(l.celulas, true);
+            celulas(l.celulas, true, true);
             break;
         }
     }
@@ -191,8 +205,17 @@ void DocumentoRelatorio::imprime(QPagedPaintDevice& dispositivo) const
 
 void DocumentoRelatorio::salvaPdf(const QString& arquivo) const
 {
+    // Written whole or not at all: a failed report leaves no half file.
+    QSaveFile destino(arquivo);
+    const auto falha = [&] {
+        return ErroAplicacao(QStringLiteral("DocumentoRelatorio"),
+                             QStringLiteral("O PDF \"%1\" não pôde ser gravado: %2")
+                                 .arg(QDir::toNativeSeparators(arquivo), destino.errorString()));
+    };
+    if (!destino.open(QIODevice::WriteOnly))
+        throw falha();
     {
-        QPdfWriter pdf(arquivo);
+        QPdfWriter pdf(&destino);
         pdf.setTitle(m_relatorio.tituloJanela);
         pdf.setCreator(QStringLiteral("Tesouraria"));
         pdf.setResolution(300);
@@ -202,9 +225,10 @@ void DocumentoRelatorio::salvaPdf(const QString& arquivo) const
         try {
             imprime(pdf);
         } catch (const ErroAplicacao&) {
-            throw ErroAplicacao(
-                QStringLiteral("DocumentoRelatorio"),
-                QStringLiteral("O PDF \"%1\" não pôde ser gravado.").arg(QDir::toNativeSeparators(arquivo)));
+            destino.cancelWriting();
+            throw falha();
         }
     }
+    if (!destino.commit())
+        throw falha();
 }
