@@ -35,6 +35,12 @@ QFont fonteBase(qreal pixels, bool negrito)
     return f;
 }
 
+// The baseline that centres a line of this font in a row.
+qreal linhaDeBase(const QFontMetricsF& medida)
+{
+    return (alturaLinha + medida.ascent() - medida.descent()) / 2;
+}
+
 bool alinhaDireita(DefinicaoRelatorio::Formato f)
 {
     return f == DefinicaoRelatorio::Formato::Valor || f == DefinicaoRelatorio::Formato::Inteiro;
@@ -123,10 +129,16 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
             }
             if (!texto.isEmpty()) {
                 const qreal util = w - espacoCelula;
-                const QString cabe =
-                    medida.horizontalAdvance(texto) > util ? medida.elidedText(texto, Qt::ElideRight, util) : texto;
-                const auto alinhamento = alinhaDireita(m_relatorio.colunas[i].formato) ? Qt::AlignRight : Qt::AlignLeft;
-                p.drawText(QRectF(x, y, util, alturaLinha), alinhamento | Qt::AlignVCenter, cabe);
+                // Measured once and drawn at a point: a rectangle would lay
+                // the text out again, which costs more than the drawing.
+                qreal avanco = medida.horizontalAdvance(texto);
+                QString cabe = texto;
+                if (avanco > util) {
+                    cabe = medida.elidedText(texto, Qt::ElideRight, util);
+                    avanco = medida.horizontalAdvance(cabe);
+                }
+                const qreal inicio = alinhaDireita(m_relatorio.colunas[i].formato) ? x + util - avanco : x;
+                p.drawText(QPointF(inicio, y + linhaDeBase(medida)), cabe);
             }
             x += w;
         }
