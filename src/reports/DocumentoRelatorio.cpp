@@ -57,6 +57,8 @@ DocumentoRelatorio::DocumentoRelatorio(RelatorioMontado relatorio, QSizeF pagina
     : m_relatorio(std::move(relatorio)), m_pagina(pagina), m_emissao(std::move(emissao)), m_fonte(fonteBase(8, false)),
       m_negrito(fonteBase(8, true)), m_titulo(fonteBase(13, true))
 {
+    if (m_pagina.isEmpty())
+        m_pagina = areaA4(m_relatorio.paisagem);
     int soma = 0;
     for (const auto& c : m_relatorio.colunas)
         soma += c.largura;

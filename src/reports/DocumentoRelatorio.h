@@ -19,9 +19,10 @@ class QPagedPaintDevice;
 class DocumentoRelatorio
 {
 public:
-    // `pagina`: the printable area in points (A4 portrait is 595 x 842
-    // less the margins).
-    DocumentoRelatorio(RelatorioMontado relatorio, QSizeF pagina, QDateTime emissao = QDateTime::currentDateTime());
+    // `pagina`: the printable area in points; empty: A4 with 10 mm margins
+    // in the report's orientation.
+    explicit DocumentoRelatorio(RelatorioMontado relatorio, QSizeF pagina = {},
+                                QDateTime emissao = QDateTime::currentDateTime());
 
     // The printable area of an A4 page with 10 mm margins, in points.
     static QSizeF areaA4(bool paisagem);
