@@ -71,7 +71,7 @@ QStringList ConsultaRelatorio::colunas(const QString& origem) const
     return nomes;
 }
 
-ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s) const
+ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s, const QStringList& ordenacao) const
 {
     const QString origem = origemValida(s.origem);
     const QStringList conhecidas = colunas(origem);
@@ -87,7 +87,7 @@ ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s) const
     QStringList condicoes;
     QVariantList valores;
     QStringList ordem;
-    for (const QString& c : s.ordem)
+    for (const QString& c : ordenacao)
         ordem << aspas(colunaValida(conhecidas, c, origem));
     if (!s.campoData.isEmpty()) {
         if (!s.de.isValid() || !s.ate.isValid())

@@ -23,7 +23,6 @@ struct SelecaoRelatorio {
     QDate ate;
     QList<std::pair<QString, qint64>> iguais; // column = code
     QStringList colunas;  // columns to read; empty: all
-    QStringList ordem;    // columns to sort by, before the date column
 };
 
 struct ResultadoRelatorio {
@@ -44,7 +43,8 @@ public:
     // named in `origens` may be read.
     ConsultaRelatorio(QSqlDatabase conexao, QStringList origens);
 
-    ResultadoRelatorio seleciona(const SelecaoRelatorio& selecao) const;
+    // `ordem`: columns to sort by, before the date column.
+    ResultadoRelatorio seleciona(const SelecaoRelatorio& selecao, const QStringList& ordem = {}) const;
     // The columns of a report source, as the database spells them.
     QStringList colunas(const QString& origem) const;
 

@@ -57,16 +57,17 @@ RelatorioMontado executaRelatorio(const DefinicaoRelatorio& definicao, const QSt
     SelecaoRelatorio& selecao = s.selecao;
     selecao.origem = definicao.origem;
     selecao.colunas = MontaRelatorio::colunasLidas(definicao);
+    QStringList ordem;
     if (!definicao.grupo.isEmpty())
-        selecao.ordem << definicao.grupo;
-    selecao.ordem << definicao.ordem;
+        ordem << definicao.grupo;
+    ordem << definicao.ordem;
 
     ResultadoRelatorio resultado;
     if (definicao.banco == DefinicaoRelatorio::Banco::ContasPagar) {
         const BancoContasPagar contasPagar(caminhoContasPagar);
-        resultado = ConsultaRelatorio(contasPagar.conexao(), BancoContasPagar::origens()).seleciona(selecao);
+        resultado = ConsultaRelatorio(contasPagar.conexao(), BancoContasPagar::origens()).seleciona(selecao, ordem);
     } else {
-        resultado = ConsultaRelatorio(banco).seleciona(selecao);
+        resultado = ConsultaRelatorio(banco).seleciona(selecao, ordem);
     }
     return MontaRelatorio::monta(definicao, resultado.linhas, contexto, selecao.de, selecao.ate);
 }
