@@ -22,7 +22,7 @@ constexpr qreal alturaLinha = 11.0;
 constexpr qreal alturaTitulo = 18.0;
 constexpr qreal alturaRodapePagina = 14.0;
 constexpr qreal margemMm = 10.0;
-constexpr qreal espacoCelula = 3.0;
+constexpr qreal espacoCelula = 8.0;
 
 QFont fonteBase(qreal pixels, bool negrito)
 {

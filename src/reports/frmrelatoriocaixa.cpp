@@ -161,6 +161,8 @@ void frmrelatoriocaixa::montaAreaVisivel()
     grade->addWidget(diario, 5, 0, 1, 2);
     grade->addWidget(setorial, 5, 2, 1, 2);
     grade->addWidget(btnMais, 6, 2, 1, 2);
+    // The visible area keeps its size and place when the panel opens beside it.
+    grade->setRowStretch(7, 1);
 
     auto* principal = new QHBoxLayout(this);
     principal->addLayout(grade);
