@@ -22,7 +22,7 @@ constexpr qreal alturaLinha = 11.0;
 constexpr qreal alturaTitulo = 18.0;
 constexpr qreal alturaRodapePagina = 14.0;
 constexpr qreal margemMm = 10.0;
-constexpr qreal espacoCelula = 8.0;
+constexpr qreal espacoCelula = 3.0;
 
 QFont fonteBase(qreal pixels, bool negrito)
 {
@@ -139,7 +139,10 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
                     cabe = medida.elidedText(texto, Qt::ElideRight, util);
                     avanco = medida.horizontalAdvance(cabe);
                 }
-                const qreal inicio = alinhaDireita(m_relatorio.colunas[i].formato) ? x + util - avanco : x;
+                // Text after a right-aligned number keeps a gap from it.
+                const bool direita = alinhaDireita(m_relatorio.colunas[i].formato);
+                const bool aposNumero = i > 0 && alinhaDireita(m_relatorio.colunas[i - 1].formato);
+                const qreal inicio = direita ? x + util - avanco : x + (aposNumero ? 2 * espacoCelula : 0);
                 p.drawText(QPointF(inicio, y + linhaDeBase(medida)), cabe);
             }
             x += w;
