@@ -1,6 +1,6 @@
-#include "BancoContasPagar.h"
+#include "localdb/BancoContasPagar.h"
 
-#include "ErroAplicacao.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QAtomicInteger>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "reports/frmVisualizaDocumento.h"
 
-#include "CaixaMensagem.h"
 #include "protocol/ErroAplicacao.h"
 #include "reports/CsvRelatorio.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <QComboBox>
 #include <QDir>

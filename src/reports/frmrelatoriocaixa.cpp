@@ -1,14 +1,14 @@
 #include "reports/frmrelatoriocaixa.h"
 
-#include "CaixaMensagem.h"
-#include "Configuracao.h"
 #include "localdb/ConsultasReferencia.h"
-#include "modGlobais.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
 #include "reports/ListaRecarregavel.h"
 #include "reports/TextosPeriodo.h"
 #include "reports/frmVisualizaDocumento.h"
+#include "shell/core/CaixaErro.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Configuracao.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
-#include "FerramentaBanco.h"
-#include "TextoDePdf.h"
 #include "localdb/BancoLocal.h"
 #include "localdb/DadosDemo.h"
+#include "localdb/tool/FerramentaBanco.h"
+#include "tests/reports/TextoDePdf.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,3 @@
-#include "TextoDePdf.h"
 #include "localdb/BancoLocal.h"
 #include "localdb/DadosDemo.h"
 #include "protocol/BrFormat.h"
@@ -7,6 +6,7 @@
 #include "reports/CsvRelatorio.h"
 #include "reports/DocumentoRelatorio.h"
 #include "reports/ExecutaRelatorio.h"
+#include "tests/reports/TextoDePdf.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,3 @@
-#include "CaixaMensagem.h"
 #include "localdb/BancoLocal.h"
 #include "localdb/DadosDemo.h"
 #include "localdb/TabelasRelatorio.h"
@@ -6,6 +5,7 @@
 #include "reports/ListaRecarregavel.h"
 #include "reports/frmVisualizaDocumento.h"
 #include "reports/frmrelatoriocaixa.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <QApplication>
 #include <QFile>

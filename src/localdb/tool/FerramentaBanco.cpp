@@ -1,10 +1,10 @@
-#include "FerramentaBanco.h"
+#include "localdb/tool/FerramentaBanco.h"
 
-#include "BancoLocal.h"
-#include "DadosDemo.h"
-#include "ErroAplicacao.h"
-#include "RelatorioPelaFerramenta.h"
-#include "TabelasCsv.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/DadosDemo.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/TabelasCsv.h"
+#include "localdb/tool/RelatorioPelaFerramenta.h"
 
 #include <QDir>
 

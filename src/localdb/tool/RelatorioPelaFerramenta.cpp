@@ -1,4 +1,4 @@
-#include "RelatorioPelaFerramenta.h"
+#include "localdb/tool/RelatorioPelaFerramenta.h"
 
 #include "localdb/BancoLocal.h"
 #include "localdb/ConsultasReferencia.h"
