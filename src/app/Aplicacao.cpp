@@ -7,6 +7,7 @@
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
 #include "reports/frmRelatorio.h"
+#include "reports/frmrelatoriocaixa.h"
 #include "search/DestinoLancamento.h"
 #include "shell/core/Configuracao.h"
 #include "shell/CursorDeEspera.h"
@@ -92,6 +93,27 @@ void Aplicacao::ligaDialogosDoEditor(frmPrincipal* editor)
     connect(editor, &frmPrincipal::totaisSolicitados, editor,
             [editor] { frmRelatorio::abre(DestinoLancamento::daJanela(editor), editor); });
     editor->defineComandoDisponivel(QStringLiteral("mnuTotais"), true);
+    // The cash-book reports run over the local database: without it the
+    // command stays off, as the editor's other local features do.
+    if (m_banco) {
+        connect(editor, &frmPrincipal::relatorioSolicitado, editor, [this, editor] { abreRelatorioCaixa(editor); });
+        editor->defineComandoDisponivel(QStringLiteral("Relatorio"), true);
+    }
+}
+
+frmrelatoriocaixa* Aplicacao::abreRelatorioCaixa(frmPrincipal* editor)
+{
+    // One window per editor, brought forward when asked again; it goes with
+    // the editor that owns it.
+    auto* janela = editor->findChild<frmrelatoriocaixa*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!janela) {
+        janela = new frmrelatoriocaixa(*m_banco, frmrelatoriocaixa::ajustesDaConfiguracao(), editor);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+    return janela;
 }
 
 int Aplicacao::executa(int argc, char* argv[])

@@ -12,12 +12,14 @@ class ConexaoServidor;
 class Frminicial;
 class frmLogin;
 class frmPrincipal;
+class frmrelatoriocaixa;
 
 // The program: builds its services (the message boxes, the server
 // connection, the local database, opened once) and its windows, and wires
 // every hand-over between them. The login window comes first; on an
 // accepted login the entry editor is loaded hidden and the shell shown; the
-// editor's search and totals commands open their dialogs; a logoff from the
+// editor's search and totals commands open their dialogs, its "Relatorio"
+// the cash-book reports window over the local database; a logoff from the
 // editor brings the login window back.
 class Aplicacao : public QObject
 {
@@ -52,6 +54,8 @@ private:
     frmPrincipal* carregaEditor();
     // The dialogs the editor's signal-only commands open.
     void ligaDialogosDoEditor(frmPrincipal* editor);
+    // The cash-book reports window of the editor, over the local database.
+    frmrelatoriocaixa* abreRelatorioCaixa(frmPrincipal* editor);
 
     ApresentadorQMessageBox m_caixas;
     QString m_motivoSemBanco;

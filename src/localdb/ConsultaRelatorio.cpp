@@ -3,15 +3,16 @@
 #include "localdb/BancoLocal.h"
 #include "protocol/ErroAplicacao.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
-
-#include <array>
 
 namespace {
 
 const QString fonte = QStringLiteral("ConsultaRelatorio");
 
-constexpr std::array<const char*, 5> origens = {"caixasetores", "caixa", "CAIXAFREQUENTE", "PLANILHA", "pedido1"};
+const QStringList origensLocais = {QStringLiteral("caixasetores"), QStringLiteral("caixa"),
+                                   QStringLiteral("CAIXAFREQUENTE"), QStringLiteral("PLANILHA"),
+                                   QStringLiteral("pedido1")};
 
 QString colunaValida(const QStringList& conhecidas, const QString& coluna, const QString& origem)
 {
@@ -29,11 +30,33 @@ QString aspas(const QString& nome)
 
 } // namespace
 
+ConsultaRelatorio::ConsultaRelatorio(BancoLocal& banco) : m_conexao(banco.conexao()), m_origens(origensLocais)
+{
+}
+
+ConsultaRelatorio::ConsultaRelatorio(QSqlDatabase conexao, QStringList origens)
+    : m_conexao(std::move(conexao)), m_origens(std::move(origens))
+{
+}
+
+QSqlQuery ConsultaRelatorio::executa(const QString& sql, const QVariantList& valores) const
+{
+    QSqlQuery q(m_conexao);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados: %1").arg(q.lastError().text()));
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados: %1").arg(q.lastError().text()));
+    return q;
+}
+
 QString ConsultaRelatorio::origemValida(const QString& origem) const
 {
-    for (const char* o : origens) {
-        if (origem.compare(QLatin1String(o), Qt::CaseInsensitive) == 0)
-            return QLatin1String(o);
+    for (const QString& o : m_origens) {
+        if (origem.compare(o, Qt::CaseInsensitive) == 0)
+            return o;
     }
     throw ErroAplicacao(fonte, QStringLiteral("\"%1\" não é uma tabela de relatório.").arg(origem));
 }
@@ -41,14 +64,14 @@ QString ConsultaRelatorio::origemValida(const QString& origem) const
 QStringList ConsultaRelatorio::colunas(const QString& origem) const
 {
     const QString nome = origemValida(origem);
-    QSqlQuery q = m_banco.executa(fonte, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {nome});
+    QSqlQuery q = executa(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {nome});
     QStringList nomes;
     while (q.next())
         nomes << q.value(0).toString();
     return nomes;
 }
 
-ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s) const
+ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s, const QStringList& ordenacao) const
 {
     const QString origem = origemValida(s.origem);
     const QStringList conhecidas = colunas(origem);
@@ -63,14 +86,16 @@ ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s) const
 
     QStringList condicoes;
     QVariantList valores;
-    QString ordem;
+    QStringList ordem;
+    for (const QString& c : ordenacao)
+        ordem << aspas(colunaValida(conhecidas, c, origem));
     if (!s.campoData.isEmpty()) {
         if (!s.de.isValid() || !s.ate.isValid())
             throw ErroAplicacao(fonte, QStringLiteral("O período do relatório não é válido."));
         const QString campo = aspas(colunaValida(conhecidas, s.campoData, origem));
         condicoes << campo + QStringLiteral(" >= ?") << campo + QStringLiteral(" <= ?");
         valores << s.de.toString(Qt::ISODate) << s.ate.toString(Qt::ISODate);
-        ordem = QStringLiteral(" ORDER BY ") + campo;
+        ordem << campo;
     }
     for (const auto& [coluna, codigo] : s.iguais) {
         condicoes << aspas(colunaValida(conhecidas, coluna, origem)) + QStringLiteral(" = ?");
@@ -80,9 +105,10 @@ ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s) const
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(lidas.join(u','), origem);
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql += ordem;
+    if (!ordem.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordem.join(u',');
 
-    QSqlQuery q = m_banco.executa(fonte, sql, valores);
+    QSqlQuery q = executa(sql, valores);
     const int n = static_cast<int>(resultado.colunas.size());
     while (q.next()) {
         QVariantList linha;

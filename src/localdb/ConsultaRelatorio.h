@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -31,19 +32,26 @@ struct ResultadoRelatorio {
 
 // Runs report selections. Table and column names are checked against the
 // database's own list (letter case ignored) before they enter a statement;
-// dates and codes are bound. Rows come in date order. Errors throw
-// ErroAplicacao, an unknown name included.
+// dates and codes are bound. Rows come in the order asked, then in date
+// order. Errors throw ErroAplicacao, an unknown name included.
 class ConsultaRelatorio
 {
 public:
-    explicit ConsultaRelatorio(BancoLocal& banco) : m_banco(banco) {}
+    // The report sources of the local database.
+    explicit ConsultaRelatorio(BancoLocal& banco);
+    // Another program's database (the payables package): only the sources
+    // named in `origens` may be read.
+    ConsultaRelatorio(QSqlDatabase conexao, QStringList origens);
 
-    ResultadoRelatorio seleciona(const SelecaoRelatorio& selecao) const;
+    // `ordem`: columns to sort by, before the date column.
+    ResultadoRelatorio seleciona(const SelecaoRelatorio& selecao, const QStringList& ordem = {}) const;
     // The columns of a report source, as the database spells them.
     QStringList colunas(const QString& origem) const;
 
 private:
     QString origemValida(const QString& origem) const;
+    QSqlQuery executa(const QString& sql, const QVariantList& valores) const;
 
-    BancoLocal& m_banco;
+    QSqlDatabase m_conexao;
+    QStringList m_origens;
 };

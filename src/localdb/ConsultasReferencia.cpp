@@ -124,6 +124,18 @@ std::optional<Congregacao> ConsultasReferencia::congregacaoPorNome(const QString
                        q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
 }
 
+std::optional<Congregacao> ConsultasReferencia::congregacaoPorCodigoRelatorio(const QString& cod2) const
+{
+    QSqlQuery q = m_banco.executa(fonte,
+        QStringLiteral("SELECT congregacao, cod, cod2, setor, setornome, uf FROM congregacao "
+                       "WHERE cod2 = ? ORDER BY rowid LIMIT 1"),
+        {cod2});
+    if (!q.next())
+        return std::nullopt;
+    return Congregacao{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
+}
+
 std::optional<Obreiro> ConsultasReferencia::obreiroPorNome(const QString& nome) const
 {
     QSqlQuery q = m_banco.executa(

@@ -31,6 +31,8 @@ public:
     std::optional<ContaPlano> contaPorDescricao(const QString& descricao) const;
     std::optional<ContaPlano> contaPorGrupo(const QString& descricaogrupo) const;
     std::optional<Congregacao> congregacaoPorNome(const QString& nome) const;
+    // By the code the report filters use (`cod2`).
+    std::optional<Congregacao> congregacaoPorCodigoRelatorio(const QString& cod2) const;
     std::optional<Obreiro> obreiroPorNome(const QString& nome) const;
 
     // The chart-of-accounts browser's searches: the accounts whose column

@@ -9,6 +9,12 @@ namespace {
 
 const QString fonte = QStringLiteral("TabelasRelatorio");
 
+// An empty box is an empty text, never NULL: the columns are NOT NULL.
+QString texto(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 } // namespace
 
 PeriodoRelatorio TabelasRelatorio::lePeriodo() const
@@ -26,7 +32,8 @@ bool TabelasRelatorio::gravaPeriodo(const PeriodoRelatorio& p)
         QStringLiteral("UPDATE Periodo SET PERIODOINICIAL = ?, PERIODOFINAL = ?, PERIODO = ?, MES = ? "
                        "WHERE id = 1 AND (PERIODOINICIAL IS NOT ? OR PERIODOFINAL IS NOT ? "
                        "OR PERIODO IS NOT ? OR MES IS NOT ?)"),
-        {p.periodoInicial, p.periodoFinal, p.periodo, p.mes, p.periodoInicial, p.periodoFinal, p.periodo, p.mes});
+        {texto(p.periodoInicial), texto(p.periodoFinal), texto(p.periodo), texto(p.mes), texto(p.periodoInicial),
+         texto(p.periodoFinal), texto(p.periodo), texto(p.mes)});
     return q.numRowsAffected() > 0;
 }
 

@@ -9,6 +9,8 @@
 #include "login/frmLogin.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
+#include "localdb/TabelasRelatorio.h"
+#include "reports/frmrelatoriocaixa.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,6 +153,36 @@ private slots:
         QVERIFY(caixas.mostradas.isEmpty());
     }
 
+    void relatorioAbreAJanelaDoCaixaSemBloquear()
+    {
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        QAction* relatorio = app.editor()->acaoBarra(QStringLiteral("Relatorio"));
+        QVERIFY(relatorio->isEnabled());
+        relatorio->trigger();
+        const auto janelas = app.editor()->findChildren<frmrelatoriocaixa*>();
+        QCOMPARE(janelas.size(), 1);
+        QVERIFY(janelas[0]->isVisible());
+        QVERIFY(!janelas[0]->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(janelas[0]->windowTitle(), QStringLiteral(" Relatorio Caixa"));
+        // Asked again: the same window comes forward.
+        relatorio->trigger();
+        QCOMPARE(app.editor()->findChildren<frmrelatoriocaixa*>().size(), 1);
+        // It works on the program's own database: the period typed is kept there.
+        auto* ate = janelas[0]->findChild<QLineEdit*>(QStringLiteral("txtdataate"));
+        ate->clear();
+        QTest::keyClicks(ate, QStringLiteral("31/03/21"));
+        QCOMPARE(TabelasRelatorio(*app.bancoLocal()).lePeriodo().periodoFinal, QStringLiteral("31/03/21"));
+        QVERIFY(caixas.mostradas.isEmpty());
+    }
+
     void editorRecebeOBancoLocalDoPrograma_data()
     {
         QTest::addColumn<bool>("legivel");
@@ -187,6 +219,7 @@ private slots:
         QVERIFY(app.editor());
         QCOMPARE(app.editor()->motivoSemBancoLocal().isEmpty(), legivel);
         QCOMPARE(app.editor()->findChild<QPushButton*>(QStringLiteral("Command3"))->isEnabled(), legivel);
+        QCOMPARE(app.editor()->acaoBarra(QStringLiteral("Relatorio"))->isEnabled(), legivel);
         QVERIFY(caixas.mostradas.isEmpty());
         if (!arquivo.isEmpty())
             QVERIFY(!QFileInfo::exists(cfg.arquivo(QStringLiteral("nao"))));

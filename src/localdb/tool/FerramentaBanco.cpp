@@ -4,6 +4,7 @@
 #include "localdb/DadosDemo.h"
 #include "protocol/ErroAplicacao.h"
 #include "localdb/TabelasCsv.h"
+#include "localdb/tool/RelatorioPelaFerramenta.h"
 
 #include <QDir>
 
@@ -28,10 +29,11 @@ QString FerramentaBanco::uso()
         "  export TABELA ARQUIVO.csv      grava as linhas da tabela no arquivo\n"
         "  backup DESTINO                 copia de segurança, mesmo com o programa aberto\n"
         "  load-demo PASTA                carrega os dados de demonstração num banco novo\n"
+        "%1"
         "\n"
         "TABELA: planocontas, congregacao ou obreiros.\n"
-        "Sem --banco, usa %1\n")
-        .arg(QDir::toNativeSeparators(BancoLocal::caminhoPadrao()));
+        "Sem --banco, usa %2\n")
+        .arg(RelatorioPelaFerramenta::uso(), QDir::toNativeSeparators(BancoLocal::caminhoPadrao()));
 }
 
 int FerramentaBanco::run(const QStringList& argumentos)
@@ -60,6 +62,8 @@ int FerramentaBanco::run(const QStringList& argumentos)
 
 int FerramentaBanco::executa(const QString& caminho, const QString& comando, const QStringList& p)
 {
+    if (comando == QLatin1String("relatorio"))
+        return RelatorioPelaFerramenta::executa(caminho, p, m_saida, m_erros);
     auto usoErrado = [&] {
         m_erros << uso();
         return 2;

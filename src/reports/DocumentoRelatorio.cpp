@@ -1,0 +1,251 @@
+#include "reports/DocumentoRelatorio.h"
+
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr qreal alturaLinha = 11.0;
+constexpr qreal alturaTitulo = 18.0;
+constexpr qreal alturaRodapePagina = 14.0;
+constexpr qreal margemMm = 10.0;
+constexpr qreal espacoCelula = 3.0;
+
+QFont fonteBase(qreal pixels, bool negrito)
+{
+    // Pixel sizes: the painter's units are points, so text scales with it
+    // on every device.
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(static_cast<int>(pixels));
+    f.setBold(negrito);
+    return f;
+}
+
+// The baseline that centres a line of this font in a row.
+qreal linhaDeBase(const QFontMetricsF& medida)
+{
+    return (alturaLinha + medida.ascent() - medida.descent()) / 2;
+}
+
+bool alinhaDireita(DefinicaoRelatorio::Formato f)
+{
+    return f == DefinicaoRelatorio::Formato::Valor || f == DefinicaoRelatorio::Formato::Inteiro;
+}
+
+ErroAplicacao falhaImpressao()
+{
+    return ErroAplicacao(QStringLiteral("DocumentoRelatorio"), QStringLiteral("Erro ao realizar impressão"));
+}
+
+} // namespace
+
+DocumentoRelatorio::DocumentoRelatorio(RelatorioMontado relatorio, QSizeF pagina, QDateTime emissao)
+    : m_relatorio(std::move(relatorio)), m_pagina(pagina), m_emissao(std::move(emissao)), m_fonte(fonteBase(8, false)),
+      m_negrito(fonteBase(8, true)), m_titulo(fonteBase(13, true))
+{
+    if (m_pagina.isEmpty())
+        m_pagina = areaA4(m_relatorio.paisagem);
+    int soma = 0;
+    for (const auto& c : m_relatorio.colunas)
+        soma += c.largura;
+    for (const auto& c : m_relatorio.colunas)
+        m_larguras << m_pagina.width() * c.largura / std::max(1, soma);
+    this->pagina();
+}
+
+QSizeF DocumentoRelatorio::areaA4(bool paisagem)
+{
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const qreal margem = margemMm * 72.0 / 25.4;
+    const QSizeF area(a4.width() - 2 * margem, a4.height() - 2 * margem);
+    return paisagem ? area.transposed() : area;
+}
+
+qreal DocumentoRelatorio::alturaCabecalho() const
+{
+    // Title, heading lines, column headings and the rule under them.
+    return alturaTitulo + m_relatorio.cabecalho.size() * alturaLinha + alturaLinha + 4;
+}
+
+void DocumentoRelatorio::pagina()
+{
+    const qreal util = m_pagina.height() - alturaCabecalho() - alturaRodapePagina;
+    const qsizetype porPagina = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor(util / alturaLinha)));
+    const qsizetype total = m_relatorio.linhas.size() + m_relatorio.rodape.size();
+    for (qsizetype de = 0; de < std::max<qsizetype>(1, total); de += porPagina)
+        m_inicioPagina << de;
+}
+
+void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
+{
+    if (indice < 0 || indice >= paginas())
+        return;
+    const qreal largura = m_pagina.width();
+    p.save();
+    p.setPen(Qt::black);
+
+    p.setFont(m_titulo);
+    p.drawText(QRectF(0, 0, largura, alturaTitulo), Qt::AlignLeft | Qt::AlignVCenter, m_relatorio.titulo);
+    qreal y = alturaTitulo;
+    p.setFont(m_fonte);
+    for (const QString& linha : m_relatorio.cabecalho) {
+        p.drawText(QRectF(0, y, largura, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter, linha);
+        y += alturaLinha;
+    }
+
+    const QFontMetricsF medidaNormal(m_fonte);
+    const QFontMetricsF medidaNegrito(m_negrito);
+    // Total lines let their label run on over the empty cells after it.
+    auto celulas = [&](const QStringList& textos, bool negrito, bool estendeRotulo = false) {
+        p.setFont(negrito ? m_negrito : m_fonte);
+        const QFontMetricsF& medida = negrito ? medidaNegrito : medidaNormal;
+        qreal x = 0;
+        for (qsizetype i = 0; i < m_larguras.size(); ++i) {
+            qreal w = m_larguras[i];
+            const QString texto = textos.value(i);
+            if (estendeRotulo && !texto.isEmpty()) {
+                qsizetype k = i + 1;
+                for (; k < m_larguras.size() && textos.value(k).isEmpty() && !m_relatorio.colunas[k].soma; ++k)
+                    w += m_larguras[k];
+                if (k > i + 1) {
+                    p.drawText(QRectF(x, y, w - espacoCelula, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter,
+                               medida.elidedText(texto, Qt::ElideRight, w - espacoCelula));
+                    x += w;
+                    i = k - 1;
+                    continue;
+                }
+            }
+            if (!texto.isEmpty()) {
+                const qreal util = w - espacoCelula;
+                // Measured once and drawn at a point: a rectangle would lay
+                // the text out again, which costs more than the drawing.
+                qreal avanco = medida.horizontalAdvance(texto);
+                QString cabe = texto;
+                if (avanco > util) {
+                    cabe = medida.elidedText(texto, Qt::ElideRight, util);
+                    avanco = medida.horizontalAdvance(cabe);
+                }
+                // Text after a right-aligned number keeps a gap from it.
+                const bool direita = alinhaDireita(m_relatorio.colunas[i].formato);
+                const bool aposNumero = i > 0 && alinhaDireita(m_relatorio.colunas[i - 1].formato);
+                const qreal inicio = direita ? x + util - avanco : x + (aposNumero ? 2 * espacoCelula : 0);
+                p.drawText(QPointF(inicio, y + linhaDeBase(medida)), cabe);
+            }
+            x += w;
+        }
+        y += alturaLinha;
+    };
+
+    QStringList titulos;
+    for (const auto& c : m_relatorio.colunas)
+        titulos << c.titulo;
+    celulas(titulos, true);
+    y += 2;
+    p.drawLine(QPointF(0, y), QPointF(largura, y));
+    y += 2;
+
+    const qsizetype de = m_inicioPagina[indice];
+    const qsizetype ate =
+        indice + 1 < paginas() ? m_inicioPagina[indice + 1] : m_relatorio.linhas.size() + m_relatorio.rodape.size();
+    for (qsizetype i = de; i < ate; ++i) {
+        if (i >= m_relatorio.linhas.size()) {
+            p.setFont(m_negrito);
+            p.drawText(QRectF(0, y, largura, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter,
+                       m_relatorio.rodape[i - m_relatorio.linhas.size()]);
+            y += alturaLinha;
+            continue;
+        }
+        const LinhaRelatorio& l = m_relatorio.linhas[i];
+        switch (l.tipo) {
+        case LinhaRelatorio::Tipo::TituloGrupo:
+            p.setFont(m_negrito);
+            p.drawText(QRectF(0, y, largura, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter, l.celulas.value(0));
+            y += alturaLinha;
+            break;
+        case LinhaRelatorio::Tipo::Detalhe:
+            celulas(l.celulas, false);
+            break;
+        case LinhaRelatorio::Tipo::TotalGrupo:
+        case LinhaRelatorio::Tipo::TotalGeral:
+            p.drawLine(QPointF(0, y + 0.5), QPointF(largura, y + 0.5));
+            celulas(l.celulas, true, true);
+            break;
+        }
+    }
+
+    p.setFont(m_fonte);
+    const QRectF rodape(0, m_pagina.height() - alturaRodapePagina, largura, alturaRodapePagina);
+    p.drawText(rodape, Qt::AlignLeft | Qt::AlignBottom,
+               QStringLiteral("Emitido em ") + BrFormat::formatDate(m_emissao.date()));
+    p.drawText(rodape, Qt::AlignRight | Qt::AlignBottom,
+               QStringLiteral("Página %1 de %2").arg(indice + 1).arg(paginas()));
+    p.restore();
+}
+
+void DocumentoRelatorio::imprime(QPagedPaintDevice& dispositivo) const
+{
+    QPainter p;
+    if (!p.begin(&dispositivo))
+        throw falhaImpressao();
+    const QRectF area = dispositivo.pageLayout().paintRect(QPageLayout::Point);
+    const qreal escala = dispositivo.logicalDpiX() / 72.0;
+    for (int i = 0; i < paginas(); ++i) {
+        if (i > 0 && !dispositivo.newPage()) {
+            p.end();
+            throw falhaImpressao();
+        }
+        p.save();
+        p.scale(escala, escala);
+        // paintRect is relative to the page; the device's origin is already
+        // at the paint rectangle's corner.
+        p.setClipRect(QRectF(QPointF(0, 0), area.size()));
+        desenhaPagina(p, i);
+        p.restore();
+    }
+    if (!p.end())
+        throw falhaImpressao();
+}
+
+void DocumentoRelatorio::salvaPdf(const QString& arquivo) const
+{
+    // Written whole or not at all: a failed report leaves no half file.
+    QSaveFile destino(arquivo);
+    const auto falha = [&] {
+        return ErroAplicacao(QStringLiteral("DocumentoRelatorio"),
+                             QStringLiteral("O PDF \"%1\" não pôde ser gravado: %2")
+                                 .arg(QDir::toNativeSeparators(arquivo), destino.errorString()));
+    };
+    if (!destino.open(QIODevice::WriteOnly))
+        throw falha();
+    {
+        QPdfWriter pdf(&destino);
+        pdf.setTitle(m_relatorio.tituloJanela);
+        pdf.setCreator(QStringLiteral("Tesouraria"));
+        pdf.setResolution(300);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                      m_relatorio.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(margemMm, margemMm, margemMm, margemMm), QPageLayout::Millimeter));
+        try {
+            imprime(pdf);
+        } catch (const ErroAplicacao&) {
+            destino.cancelWriting();
+            throw falha();
+        }
+    }
+    if (!destino.commit())
+        throw falha();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "reports/RelatorioMontado.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QSizeF>
+
+class QPainter;
+class QPagedPaintDevice;
+
+// A report laid out on pages: a header on every page (title, heading lines,
+// column headings), one line per row, the footer lines after the grand
+// total, and "Página n de m" at the foot. Everything is measured in
+// points; one row is one line (long cells are cut with "…", never
+// wrapped), so laying out 50,000 rows costs no text measuring and any page
+// can be painted on its own.
+class DocumentoRelatorio
+{
+public:
+    // `pagina`: the printable area in points; empty: A4 with 10 mm margins
+    // in the report's orientation.
+    explicit DocumentoRelatorio(RelatorioMontado relatorio, QSizeF pagina = {},
+                                QDateTime emissao = QDateTime::currentDateTime());
+
+    // The printable area of an A4 page with 10 mm margins, in points.
+    static QSizeF areaA4(bool paisagem);
+
+    const RelatorioMontado& relatorio() const { return m_relatorio; }
+    QSizeF tamanhoPagina() const { return m_pagina; }
+    int paginas() const { return static_cast<int>(m_inicioPagina.size()); }
+
+    // Paints page `indice` (from 0) with the painter's origin at the top
+    // left of the printable area and one unit per point.
+    void desenhaPagina(QPainter& painter, int indice) const;
+
+    // Every page on a printer or PDF writer already set up; the painter is
+    // scaled from points to the device's resolution. Throws ErroAplicacao.
+    void imprime(QPagedPaintDevice& dispositivo) const;
+    // A4 PDF with the report's title as the document title and real text.
+    // Throws ErroAplicacao.
+    void salvaPdf(const QString& arquivo) const;
+
+private:
+    void pagina();
+    qreal alturaCabecalho() const;
+
+    RelatorioMontado m_relatorio;
+    QSizeF m_pagina;
+    QDateTime m_emissao;
+    QFont m_fonte;
+    QFont m_negrito;
+    QFont m_titulo;
+    QList<qreal> m_larguras;
+    QList<qsizetype> m_inicioPagina; // first line of each page
+};

@@ -1,0 +1,41 @@
+#include "reports/ListaRecarregavel.h"
+
+#include <QSignalBlocker>
+
+#include <exception>
+
+ListaRecarregavel::ListaRecarregavel(std::function<QStringList()> fonte, bool recarregaNoFoco, QWidget* pai)
+    : QComboBox(pai), m_fonte(std::move(fonte)), m_recarregaNoFoco(recarregaNoFoco)
+{
+}
+
+void ListaRecarregavel::recarrega()
+{
+    QStringList itens;
+    try {
+        itens = m_fonte();
+    } catch (const std::exception&) {
+        return; // the lists of a missing database stay as they were
+    }
+    const QString texto = currentText();
+    const QSignalBlocker bloqueio(this);
+    clear();
+    addItems(itens);
+    if (isEditable())
+        setEditText(texto);
+    else
+        setCurrentIndex(findText(texto, Qt::MatchExactly));
+}
+
+void ListaRecarregavel::showPopup()
+{
+    recarrega();
+    QComboBox::showPopup();
+}
+
+void ListaRecarregavel::focusInEvent(QFocusEvent* evento)
+{
+    if (m_recarregaNoFoco)
+        recarrega();
+    QComboBox::focusInEvent(evento);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "reports/DocumentoRelatorio.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+
+// One page of a report document, painted on demand at a zoom factor.
+class PaginaDocumento : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PaginaDocumento(const DocumentoRelatorio& documento, QWidget* pai = nullptr);
+
+    void mostra(int pagina, qreal zoom);
+    int pagina() const { return m_pagina; }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    const DocumentoRelatorio& m_documento;
+    int m_pagina = 0;
+    qreal m_escala = 1; // screen pixels per point
+};
+
+// The preview window of a cash-book report: page navigation, zoom, print
+// (printer dialog), save as PDF and save as CSV. Opens without blocking
+// its owner; its title is the report's window title.
+class frmVisualizaDocumento : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmVisualizaDocumento(RelatorioMontado relatorio, QWidget* dono = nullptr);
+
+    const DocumentoRelatorio& documento() const { return m_documento; }
+    int paginaAtual() const;
+    void vaiParaPagina(int indice);
+
+    // What the buttons do after their file dialog; errors in message boxes.
+    bool salvaPdf(const QString& arquivo);
+    bool salvaCsv(const QString& arquivo);
+
+private:
+    void atualiza();
+    void imprime();
+    qreal zoom() const;
+
+    DocumentoRelatorio m_documento;
+    PaginaDocumento* m_pagina;
+    QScrollArea* m_rolagem;
+    QSpinBox* m_numeroPagina;
+    QLabel* m_totalPaginas;
+    QComboBox* m_zoom;
+};

@@ -1,0 +1,390 @@
+#include "localdb/BancoLocal.h"
+#include "localdb/DadosDemo.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "reports/ComandosRelatorio.h"
+#include "reports/CsvRelatorio.h"
+#include "reports/DocumentoRelatorio.h"
+#include "reports/ExecutaRelatorio.h"
+#include "tests/reports/TextoDePdf.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Every report of the reports window over the demo data (March 2021), with
+// its totals checked against the database's own sums.
+class TstRelatoriosCaixa : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<BancoLocal> m_banco;
+    QString m_contasPagar;
+    CatalogoRelatorios m_catalogo;
+
+    ComandosRelatorio::Escolhas escolhas() const
+    {
+        ComandosRelatorio::Escolhas e;
+        e.congregacao = u"101"_qs;
+        e.setor = u"1"_qs;
+        e.conta = u"011001"_qs;
+        e.grupo = u"21"_qs;
+        e.obreiro = u"8"_qs;
+        return e;
+    }
+
+    RelatorioMontado roda(const QString& controle, const QString& de = u"01/03/21"_qs,
+                          const QString& ate = u"31/03/21"_qs)
+    {
+        const ComandosRelatorio::Comando* c = ComandosRelatorio::porControle(controle);
+        const ComandosRelatorio::Preparo p = ComandosRelatorio::prepara(*c, de, ate, escolhas());
+        if (!p.pronto)
+            throw ErroAplicacao(u"teste"_qs, p.aviso);
+        ContextoRelatorio ctx;
+        ctx.entidade = u"Igreja de Teste"_qs;
+        ctx.periodo = u"Periodo de 01 à 31 de Março de 2021"_qs;
+        ctx.mes = u"RELATÓRIO FINANCEIRO MARÇO 2021"_qs;
+        ctx.receitaDoMes = 1000.0;
+        return executaRelatorio(m_catalogo.definicao(c->relatorio), p.formula, *m_banco, m_contasPagar, ctx);
+    }
+
+    qint64 centavosSql(const QString& sql)
+    {
+        QSqlQuery q = m_banco->executa(u"teste"_qs, sql);
+        return q.next() ? qRound64(q.value(0).toDouble() * 100) : -1;
+    }
+
+    static qint64 total(const RelatorioMontado& r, const QString& campo)
+    {
+        for (qsizetype i = 0; i < r.colunas.size(); ++i) {
+            if (r.colunas[i].campo == campo)
+                return r.totaisCentavos[i];
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_banco = std::make_unique<BancoLocal>(m_dir.filePath(u"demo.sqlite"_qs));
+        DadosDemo::carrega(*m_banco, qEnvironmentVariable("TESOURARIA_TEST_DATA"));
+
+        // The payables package's file: another program's plain SQLite database.
+        m_contasPagar = m_dir.filePath(u"base.sqlite"_qs);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"contaspagar"_qs);
+            db.setDatabaseName(m_contasPagar);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(u"CREATE TABLE pagar (vencimentorel DATE, fornecedor TEXT, documento TEXT, "
+                           "historico TEXT, valor REAL, pago INTEGER)"_qs));
+            QVERIFY(q.exec(u"INSERT INTO pagar VALUES ('2021-03-05', 'Companhia de Luz', 'NF 1', 'Energia', 310.4, 1),"
+                           "('2021-03-20', 'Águas do Vale', 'NF 2', 'Água', 95.1, 0),"
+                           "('2021-04-02', 'Aluguel Ltda', 'NF 3', 'Aluguel', 1500, 0)"_qs));
+            QVERIFY(q.exec(u"CREATE VIEW Pagar_1 AS SELECT * FROM pagar"_qs));
+        }
+        QSqlDatabase::removeDatabase(u"contaspagar"_qs);
+    }
+    void cleanupTestCase() { m_banco.reset(); }
+
+    void totaisConferemComOBanco_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("soma");     // the database's sum of the same rows
+        QTest::addColumn<QString>("contagem"); // and their count
+        const QString marco = u"data BETWEEN '2021-03-01' AND '2021-03-31'"_qs;
+        const QString marcoSetores = u"nascido BETWEEN '2021-03-01' AND '2021-03-31'"_qs;
+        auto linha = [&](const char* nome, const char* controle, const char* campo, const QString& tabela,
+                         const QString& onde) {
+            const QString c = QString::fromLatin1(campo);
+            QTest::newRow(nome) << QString::fromLatin1(controle) << c
+                                << u"SELECT SUM(%1) FROM %2 WHERE %3"_qs.arg(c.startsWith(u"vr") ? c.mid(2) : c, tabela,
+                                                                             onde)
+                                << u"SELECT COUNT(*) FROM %1 WHERE %2"_qs.arg(tabela, onde);
+        };
+        linha("Livro Diário", "Command1", "vrentrada", u"caixasetores"_qs, marcoSetores + u" AND codcong = 101"_qs);
+        linha("Livro Diário saídas", "Command1", "vrsaida", u"caixasetores"_qs,
+              marcoSetores + u" AND codcong = 101"_qs);
+        linha("Livro Setorial", "Command8", "vrentrada", u"caixasetores"_qs, marcoSetores + u" AND setor = 1"_qs);
+        linha("Razão Sintético", "Command2", "saida", u"caixa"_qs, marco + u" AND codcong = 101"_qs);
+        linha("Razão Analítico", "Command3", "entrada", u"caixa"_qs, marco + u" AND codcong = 101 AND codent = 1"_qs);
+        linha("por Conta", "Command4", "entrada", u"caixa"_qs, marco + u" AND coNTANUM = 11001"_qs);
+        linha("por Grupo", "Command5", "saida", u"caixa"_qs, marco + u" AND codgrupo = 21"_qs);
+        linha("BALANCETE ENTIDADE", "Command6", "saida", u"caixa"_qs, marco + u" AND codent = 1"_qs);
+        linha("BALANCETE RESUMO", "Command10", "entrada", u"caixa"_qs, marco + u" AND codent = 1"_qs);
+        linha("ENTRADAS - ENC", "Command20", "entrada", u"caixa"_qs, marco + u" AND codent = 1 AND pago = 0"_qs);
+        linha("SAIDAS - ENC", "Command21", "saida", u"caixa"_qs, marco + u" AND codent = 1 AND pago = 1"_qs);
+        linha("Gerar Folha", "Command9", "saida", u"CAIXAFREQUENTE"_qs, marco);
+        linha("PLANILHA CUSTO OBREIROS", "Command12", "valor", u"PLANILHA"_qs, u"label12 = 1100000008"_qs);
+        linha("Tela - Sintético", "Option2", "entrada", u"caixa"_qs, marco + u" AND pago = 0"_qs);
+        linha("Pedidos em Aberto", "Option3", "valor", u"pedido1"_qs, marco + u" AND codstatus = 0"_qs);
+        linha("Imprimir", "cmdareceberdireto", "entrada", u"caixa"_qs, marco + u" AND pago = 0"_qs);
+    }
+    void totaisConferemComOBanco()
+    {
+        QFETCH(QString, controle);
+        QFETCH(QString, campo);
+        QFETCH(QString, soma);
+        QFETCH(QString, contagem);
+        const RelatorioMontado r = roda(controle);
+        QSqlQuery q = m_banco->executa(u"teste"_qs, contagem);
+        QVERIFY(q.next());
+        QCOMPARE(r.registros, q.value(0).toInt());
+        QVERIFY2(r.registros > 0, "the demo data should have rows for March 2021");
+        QCOMPARE(total(r, campo), centavosSql(soma));
+        const LinhaRelatorio& geral = r.linhas.constLast();
+        QCOMPARE(geral.tipo, LinhaRelatorio::Tipo::TotalGeral);
+        QVERIFY(geral.celulas.contains(BrFormat::formatAmount(total(r, campo) / 100.0)));
+    }
+
+    void contasPagarNoProprioBanco()
+    {
+        const RelatorioMontado pagas = roda(u"cmdpago"_qs);
+        QCOMPARE(pagas.registros, 1);
+        QCOMPARE(pagas.linhas.first().celulas.value(1), u"Companhia de Luz"_qs);
+        const RelatorioMontado todas = roda(u"cmdimprimir"_qs);
+        QCOMPARE(todas.registros, 2);
+        QCOMPARE(total(todas, u"valor"_qs), 40550);
+        QCOMPARE(todas.tituloJanela, u"Relatório Geral de Contas a Pagar"_qs);
+
+        const QString antes = m_contasPagar;
+        m_contasPagar = m_dir.filePath(u"nao-existe.sqlite"_qs);
+        try {
+            roda(u"cmdpago"_qs);
+            QFAIL("ran without its database");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY(e.description().contains(u"contas a pagar"_qs));
+        }
+        QVERIFY(!QFile::exists(m_contasPagar));
+        m_contasPagar = antes;
+    }
+
+    void setorialAgrupaAsCongregacoesDoSetor()
+    {
+        const RelatorioMontado r = roda(u"Command8"_qs);
+        QStringList grupos;
+        for (const LinhaRelatorio& l : r.linhas) {
+            if (l.tipo == LinhaRelatorio::Tipo::TituloGrupo)
+                grupos << l.celulas.first();
+        }
+        QSqlQuery q =
+            m_banco->executa(u"teste"_qs, u"SELECT DISTINCT congregacao FROM caixasetores WHERE setor = 1 AND nascido "
+                                          "BETWEEN '2021-03-01' AND '2021-03-31' ORDER BY congregacao"_qs);
+        QStringList esperados;
+        while (q.next())
+            esperados << u"Congregação: "_qs + q.value(0).toString();
+        QCOMPARE(grupos, esperados);
+        QVERIFY(esperados.size() > 1);
+    }
+
+    void saidasMostramAReceitaDoMes()
+    {
+        const RelatorioMontado r = roda(u"Command21"_qs);
+        QCOMPARE(r.cabecalho.value(1), u"RELATÓRIO FINANCEIRO MARÇO 2021"_qs);
+        QCOMPARE(r.cabecalho.value(2), u"Periodo de 01 à 31 de Março de 2021"_qs);
+        QCOMPARE(r.rodape.value(0), u"Receita do mês: 1.000,00"_qs);
+        QCOMPARE(r.rodape.value(1),
+                 u"Saldo do mês: "_qs + BrFormat::formatAmount((100000 - total(r, u"saida"_qs)) / 100.0));
+    }
+
+    void inicioDepoisDoFimNaoSelecionaNada()
+    {
+        const RelatorioMontado r = roda(u"Command1"_qs, u"31/03/21"_qs, u"01/03/21"_qs);
+        QCOMPARE(r.registros, 0);
+        QCOMPARE(r.linhas.size(), 1);
+    }
+
+    void formulaDeOutraTabelaRecusada()
+    {
+        try {
+            executaRelatorio(m_catalogo.definicao(u"Pagar2"_qs),
+                             u"{caixa.data} >= Date(2021,3,1) and {caixa.data} <= Date(2021,3,31)"_qs, *m_banco,
+                             m_contasPagar, {});
+            QFAIL("ran a formula on another table");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY(e.description().contains(u"lê caixasetores"_qs));
+        }
+        try {
+            executaRelatorio(m_catalogo.definicao(u"relconta"_qs), u"{caixa.senha} = 1"_qs, *m_banco, m_contasPagar,
+                             {});
+            QFAIL("ran a formula on an unknown column");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY(e.description().contains(u"senha"_qs));
+        }
+    }
+
+    void relatorioDesconhecido()
+    {
+        for (const QString& nome : {u"inexistente"_qs, u"../Pagar2"_qs, u"Pagar2.rel"_qs}) {
+            try {
+                m_catalogo.definicao(nome);
+                QFAIL("found an unknown report");
+            } catch (const ErroAplicacao& e) {
+                QVERIFY(e.description().contains(nome));
+            }
+        }
+    }
+
+    void pastaEArquivoConfiguradoTemPrioridade()
+    {
+        QFile f(m_dir.filePath(u"Pagar2.rel"_qs));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("titulo = Livro da Pasta\norigem = caixasetores\ncoluna = nome | Hist\xC3\xB3rico | texto | 10\n");
+        f.close();
+        QCOMPARE(CatalogoRelatorios(m_dir.path(), {}).definicao(u"Pagar2"_qs).titulo, u"Livro da Pasta"_qs);
+        QCOMPARE(CatalogoRelatorios(m_dir.path(), {{u"Pagar2"_qs, u":/relatorios/relconta.rel"_qs}})
+                     .definicao(u"Pagar2"_qs)
+                     .titulo,
+                 u"Razão por Conta"_qs);
+        QCOMPARE(m_catalogo.definicao(u"Pagar2"_qs).titulo, u"Livro Diário"_qs);
+    }
+
+    void pdfComTextoETitulo()
+    {
+        if (!TextoDePdf::ferramentasDisponiveis())
+            QSKIP("pdftotext/pdfinfo not installed");
+        const RelatorioMontado r = roda(u"Command1"_qs);
+        const DocumentoRelatorio doc(r, DocumentoRelatorio::areaA4(r.paisagem));
+        const QString pdf = m_dir.filePath(u"diario.pdf"_qs);
+        doc.salvaPdf(pdf);
+        QCOMPARE(TextoDePdf::paginas(pdf), doc.paginas());
+
+        const QStringList texto = TextoDePdf::linhasNaoVazias(TextoDePdf::texto(pdf));
+        const QString tudo = texto.join(u'\n');
+        QVERIFY2(texto.value(0) == u"Livro Diário"_qs, qPrintable(texto.value(0)));
+        QVERIFY(tudo.contains(u"Igreja de Teste"_qs));
+        QVERIFY(tudo.contains(u"Período: 01/03/2021 a 31/03/2021"_qs));
+        QVERIFY(tudo.contains(u"Dízimos do mês"_qs));
+        QVERIFY(tudo.contains(u"8.680,65"_qs));
+        // Every printed row is in the PDF, in order, and the grand total.
+        qsizetype de = 0;
+        for (const LinhaRelatorio& l : r.linhas) {
+            if (l.tipo != LinhaRelatorio::Tipo::Detalhe)
+                continue;
+            const QString esperado = l.celulas.value(0) + u' ' + l.celulas.value(1);
+            const qsizetype em = texto.indexOf(QRegularExpression(QRegularExpression::escape(esperado) + u".*"_qs), de);
+            QVERIFY2(em >= 0, qPrintable(esperado));
+            QVERIFY(texto[em].contains(l.celulas.value(5)));
+            de = em + 1;
+        }
+        const QString geral = u"Total geral "_qs + r.linhas.constLast().celulas.value(5);
+        QVERIFY2(tudo.contains(geral), qPrintable(geral));
+
+        QProcess info;
+        info.start(u"pdfinfo"_qs, {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY(
+            QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Title:\\s+Livro Diário"_qs)));
+    }
+
+    void pdfEmPastaInexistente()
+    {
+        const RelatorioMontado r = roda(u"Command4"_qs);
+        const QString pdf = m_dir.filePath(u"nao/existe/r.pdf"_qs);
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, DocumentoRelatorio(r, DocumentoRelatorio::areaA4(false)).salvaPdf(pdf));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void csvDoRelatorio()
+    {
+        const RelatorioMontado r = roda(u"Command1"_qs);
+        const QString arquivo = m_dir.filePath(u"diario.csv"_qs);
+        CsvRelatorio::grava(r, arquivo);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF\"Data\";\"Ficha\";"));
+        const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+        QVERIFY(linhas.contains(
+            u"\"10/03/2021\";\"1115\";\"011001\";\"DÍZIMOS\";\"Dízimos do mês\";\"8.680,65\";\"0,00\""_qs));
+        QVERIFY(linhas.constLast().startsWith(u"\"Total geral\";"_qs));
+    }
+
+    void csvProtegeFormulas()
+    {
+        RelatorioMontado r;
+        r.colunas = {{u"a"_qs, u"Texto"_qs, DefinicaoRelatorio::Formato::Texto, 10, false},
+                     {u"b"_qs, u"Valor"_qs, DefinicaoRelatorio::Formato::Valor, 10, true}};
+        auto linha = [](const QString& a, const QString& b) {
+            LinhaRelatorio l;
+            l.celulas = {a, b};
+            return l;
+        };
+        r.linhas = {linha(u"=HYPERLINK(\"x\")"_qs, u"-12,30"_qs),
+                    linha(u"+1"_qs, u"1.234,50"_qs),
+                    linha(u"-2"_qs, u"@SUM(A1)"_qs),
+                    linha(u"@x"_qs, QString()),
+                    linha(u"\tx"_qs, u"0,00"_qs),
+                    linha(u"a;b \"c\""_qs, u"0,00"_qs)};
+        const QStringList linhas = QString::fromUtf8(CsvRelatorio::conteudo(r).mid(3)).split(u"\r\n"_qs);
+        QCOMPARE(linhas.value(0), u"\"Texto\";\"Valor\""_qs);
+        QCOMPARE(linhas.value(1), u"\"'=HYPERLINK(\"\"x\"\")\";\"-12,30\""_qs);
+        QCOMPARE(linhas.value(2), u"\"'+1\";\"1.234,50\""_qs);
+        QCOMPARE(linhas.value(3), u"\"'-2\";\"'@SUM(A1)\""_qs);
+        QCOMPARE(linhas.value(4), u"\"'@x\";\"\""_qs);
+        QCOMPARE(linhas.value(5), u"\"'\tx\";\"0,00\""_qs);
+        QCOMPARE(linhas.value(6), u"\"a;b \"\"c\"\"\";\"0,00\""_qs);
+    }
+
+    void csvSemPastaNaoDeixaArquivo()
+    {
+        const QString arquivo = m_dir.filePath(u"nao/existe/r.csv"_qs);
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, CsvRelatorio::grava(roda(u"Command4"_qs), arquivo));
+        QVERIFY(!QFile::exists(arquivo));
+    }
+
+    void definicoesComDefeito_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("motivo");
+        const QString base = u"origem = caixa\ncoluna = data | Data | data | 9\n"_qs;
+        QTest::newRow("sem origem") << u"coluna = data | Data | data | 9"_qs << u"origem"_qs;
+        QTest::newRow("sem colunas") << u"origem = caixa"_qs << u"não tem colunas"_qs;
+        QTest::newRow("origem com sql") << u"origem = caixa; DROP TABLE caixa\n"_qs + base << u"linha 1"_qs;
+        QTest::newRow("coluna com aspas") << base + u"coluna = \"x\" | X | texto | 9"_qs << u"linha 3"_qs;
+        QTest::newRow("ordem com sql") << base + u"ordem = data DESC"_qs << u"linha 3"_qs;
+        QTest::newRow("formato") << base + u"coluna = a | A | moeda | 9"_qs << u"moeda"_qs;
+        QTest::newRow("largura") << base + u"coluna = a | A | texto | zero"_qs << u"largura"_qs;
+        QTest::newRow("soma de texto") << base + u"coluna = a | A | texto | 9 | soma"_qs << u"valor"_qs;
+        QTest::newRow("chave") << base + u"senha = 123"_qs << u"desconhecida"_qs;
+        QTest::newRow("sem igual") << base + u"titulo"_qs << u"chave = valor"_qs;
+        QTest::newRow("destino") << base + u"destino = arquivo"_qs << u"tela/impressora"_qs;
+    }
+    void definicoesComDefeito()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, motivo);
+        try {
+            DefinicaoRelatorio::le(texto, u"teste"_qs, u"teste.rel"_qs);
+            QFAIL("accepted");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY2(e.description().contains(motivo), qPrintable(e.description()));
+        }
+    }
+
+    void valoresEmTextoSaoSomados()
+    {
+        DefinicaoRelatorio d = DefinicaoRelatorio::le(
+            u"origem = caixasetores\ngrupo = g\ncoluna = v | Valor | valor | 9 | soma\n"_qs, u"t"_qs, u"t"_qs);
+        const QList<QVariantList> linhas = {
+            {u"1.234,50"_qs, u"A"_qs}, {QVariant(0.3), u"A"_qs}, {u"0,20"_qs, u"B"_qs}, {QVariant(), u"B"_qs}};
+        const RelatorioMontado r = MontaRelatorio::monta(d, linhas, {}, {}, {});
+        QCOMPARE(r.totaisCentavos.value(0), 123500);
+        QStringList totais;
+        for (const LinhaRelatorio& l : r.linhas) {
+            if (l.tipo != LinhaRelatorio::Tipo::Detalhe && l.tipo != LinhaRelatorio::Tipo::TituloGrupo)
+                totais << l.celulas.value(0);
+        }
+        QCOMPARE(totais, (QStringList{u"1.234,80"_qs, u"0,20"_qs, u"1.235,00"_qs}));
+    }
+};
+
+QTEST_MAIN(TstRelatoriosCaixa)
+#include "tst_RelatoriosCaixa.moc"
