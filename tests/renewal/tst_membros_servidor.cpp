@@ -1,0 +1,142 @@
+#include "Administracao.h"
+#include "ArmazemSql.h"
+#include "BuscaLancamentos.h"
+#include "CanalConexao.h"
+#include "ConexaoServidor.h"
+#include "ConfiguracaoTeste.h"
+#include "Requisicao.h"
+#include "ServidorTesouraria.h"
+#include "protocol/modCommands.h"
+#include "renewal/ComandosCarteira.h"
+#include "shell/CaixaMensagem.h"
+#include "shell/Sessao.h"
+
+#include <QTest>
+
+// The member commands against the real treasury server, in this process:
+// add a member, find it, renew its card, delete it.
+class tst_membros_servidor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ConfiguracaoTeste> m_config;
+    std::unique_ptr<ServidorTesouraria> m_servidor;
+    std::unique_ptr<ConexaoServidor> m_conexao;
+    QTimer m_timerTimeOut;
+
+    std::optional<QList<clsAgenda>> busca(const QString& nome)
+    {
+        clsFiltroBusca filtro;
+        filtro.nome = nome;
+        filtro.departamento.idDepartamento = 1;
+        return BuscaRegistros(filtro, &m_timerTimeOut);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_config = std::make_unique<ConfiguracaoTeste>();
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+
+        QVERIFY(Senhas::inicializa());
+        const QString banco = m_config->arquivo(QStringLiteral("servidor.db"));
+        {
+            ArmazemSql armazem(QStringLiteral("QSQLITE"), banco);
+            armazem.criaEsquema();
+            QCOMPARE(Administracao::incluiDepartamento(armazem, 1, QStringLiteral("SETOR CENTRAL")), QString());
+            QCOMPARE(Administracao::incluiUsuario(armazem, QStringLiteral("ana"), 1, QStringLiteral("senha-ana"),
+                                                  Senhas::Custo::Minimo),
+                     QString());
+        }
+        ConfiguracaoServidor config;
+        config.porta = 0;
+        config.banco = banco;
+        config.custoSenha = QStringLiteral("minimo");
+        config.registrarRequisicoes = false;
+        m_servidor = std::make_unique<ServidorTesouraria>(config);
+        QCOMPARE(m_servidor->inicia(), QString());
+
+        m_conexao = std::make_unique<ConexaoServidor>();
+        defineConexaoServidor(m_conexao.get());
+        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_servidor->porta()));
+
+        clsUsuario login;
+        login.usuario = QStringLiteral("ana");
+        login.senha = QStringLiteral("senha-ana");
+        const ResultadoRequisicao entrada = Requisita(login.toPipeStringWithCommand(3), nullptr, {4});
+        QVERIFY(entrada.esperado());
+        clsUsuario aceito;
+        aceito.fromPipeStringWithCommand(entrada.resposta);
+        usuarioLogado = aceito;
+        m_timerTimeOut.setSingleShot(true);
+        m_timerTimeOut.setInterval(10000);
+    }
+
+    void cleanupTestCase()
+    {
+        usuarioLogado.reset();
+        defineConexaoServidor(nullptr);
+        m_conexao.reset();
+        m_servidor.reset();
+    }
+
+    void addFindRenewDelete()
+    {
+        Caixa::Gravador gravador;
+        CanalConexao canal(&m_timerTimeOut);
+        ComandosCarteira comandos(&canal);
+        comandos.Carrega();
+
+        // A new member from a cleared window.
+        comandos.campos().txtNome = QStringLiteral("Joaquim Araújo");
+        comandos.campos().txtvalidade = QStringLiteral("31/12/2025");
+        comandos.campos().txtcidadecong = QStringLiteral("Campinas");
+        comandos.campos().txtufcong = QStringLiteral("SP");
+        comandos.IncluiMembro();
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro SALVO com sucesso"));
+        const qint32 numero = comandos.caixasetores().numeroFicha;
+        QVERIFY(numero > 0);
+
+        // The search finds it with every field as sent.
+        auto achados = busca(QStringLiteral("araújo"));
+        QVERIFY(achados);
+        QCOMPARE(achados->size(), 1);
+        clsAgenda achado = achados->first();
+        QCOMPARE(achado.numeroFicha, numero);
+        QCOMPARE(achado.validade, QStringLiteral("31/12/2025"));
+        QCOMPARE(achado.cep, QStringLiteral("00000000"));
+        QCOMPARE(achado.bairro, QStringLiteral("0,00"));
+        QCOMPARE(achado.registro, QStringLiteral("caixasetores"));
+        QCOMPARE(achado.departamento.idDepartamento, 1);
+
+        // Load it into the left card, renew the card and save.
+        comandos.LimpaCadastro();
+        comandos.setCaixasetores(achado);
+        comandos.AtualizaGUI();
+        comandos.campos().txtvalidade = QStringLiteral("31/12/2026");
+        comandos.AlteraMembro();
+        QCOMPARE(gravador.mostradas.size(), 2);
+        QCOMPARE(gravador.mostradas[1].texto, QStringLiteral("Registro ALTERADO com sucesso"));
+        achados = busca(QStringLiteral("Joaquim"));
+        QVERIFY(achados);
+        QCOMPARE(achados->size(), 1);
+        QCOMPARE(achados->first().validade, QStringLiteral("31/12/2026"));
+        QCOMPARE(achados->first().nome, QStringLiteral("Joaquim Araújo"));
+
+        // Delete it.
+        gravador.proximaResposta(Caixa::Resposta::Sim);
+        comandos.ConfirmaExclusaoMembro();
+        QCOMPARE(gravador.mostradas.size(), 4);
+        QCOMPARE(gravador.mostradas[3].texto, QStringLiteral("Registro excluido com sucesso"));
+        QCOMPARE(comandos.caixasetores().numeroFicha, 0);
+        achados = busca(QStringLiteral("Joaquim"));
+        QVERIFY(achados);
+        QVERIFY(achados->isEmpty());
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Nenhum Registro"));
+    }
+};
+
+QTEST_MAIN(tst_membros_servidor)
+#include "tst_membros_servidor.moc"
