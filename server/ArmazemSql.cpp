@@ -1,6 +1,6 @@
-#include "ArmazemSql.h"
+#include "server/ArmazemSql.h"
 
-#include "BrFormat.h"
+#include "protocol/BrFormat.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>

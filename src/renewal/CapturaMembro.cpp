@@ -3,7 +3,7 @@
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
 #include "protocol/PipeText.h"
-#include "shell/CaixaMensagem.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/modUtil.h"
 
 namespace CapturaMembro

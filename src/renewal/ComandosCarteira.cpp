@@ -4,10 +4,10 @@
 #include "protocol/modCommands.h"
 #include "renewal/CapturaMembro.h"
 #include "renewal/VinculoCarteira.h"
-#include "shell/CaixaMensagem.h"
-#include "shell/Relogio.h"
-#include "shell/Sessao.h"
-#include "shell/modGlobais.h"
+#include "shell/core/CaixaErro.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
 
 namespace
 {

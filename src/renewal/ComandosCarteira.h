@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/CanalRequisicao.h"
+#include "connection/CanalRequisicao.h"
 #include "protocol/clsAgenda.h"
 #include "renewal/CamposCarteira.h"
 

@@ -2,7 +2,7 @@
 
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
-#include "shell/modGlobais.h"
+#include "shell/core/CaixaErro.h"
 #include "shell/modUtil.h"
 
 namespace

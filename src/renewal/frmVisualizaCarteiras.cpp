@@ -2,7 +2,7 @@
 
 #include "protocol/ErroAplicacao.h"
 #include "renewal/ImpressaoCarteiras.h"
-#include "shell/CaixaMensagem.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <QDir>
 #include <QFileDialog>

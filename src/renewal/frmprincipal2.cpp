@@ -1,17 +1,15 @@
 #include "renewal/frmprincipal2.h"
 
 #include "connection/ConexaoServidor.h"
-#include "editor/BuscaCongregacoesLocal.h"
 #include "editor/IconesEditor.h"
 #include "editor/frmlocalizarigreja.h"
 #include "protocol/ErroAplicacao.h"
 #include "renewal/ImpressaoCarteiras.h"
 #include "renewal/frmVisualizaCarteiras.h"
 #include "search/frmlocalizarcarteira.h"
-#include "shell/CaixaMensagem.h"
-#include "shell/Configuracao.h"
-#include "shell/Relogio.h"
-#include "shell/Sessao.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
 #include "shell/modUtil.h"
 #include "shell/windows/Twips.h"
@@ -297,6 +295,7 @@ void frmprincipal2::montaBarra()
     connect(acaoBarra(QStringLiteral("btnLocalizarcong")), &QAction::triggered, this, &frmprincipal2::LocalizarIgrejas);
     connect(acaoBarra(QStringLiteral("btnRelatorio")), &QAction::triggered, this,
             &frmprincipal2::AbreLocalizarCarteira);
+    acaoBarra(QStringLiteral("btnLocalizarcong"))->setEnabled(false);
     connect(acaoBarra(QStringLiteral("btnLogoff")), &QAction::triggered, this, &frmprincipal2::EfetuaLogoff);
     connect(acaoBarra(QStringLiteral("btnSair")), &QAction::triggered, this, &frmprincipal2::Sair);
 }
@@ -459,7 +458,7 @@ void frmprincipal2::AbreLocalizarCarteira()
     destino.idDepartamento = [janela]() -> qint32 {
         return janela ? janela->caixasetores().departamento.idDepartamento : 0;
     };
-    destino.timerTimeOut = [janela]() -> QTimer* { return janela ? janela->timerTimeOut() : nullptr; };
+    destino.canal = [janela]() -> CanalRequisicao* { return janela ? janela->canal() : nullptr; };
     destino.carregaEsquerda = [janela](const clsAgenda& registro) {
         if (!janela)
             return;
@@ -479,10 +478,9 @@ void frmprincipal2::AbreLocalizarCarteira()
 
 void frmprincipal2::LocalizarIgrejas()
 {
-    if (ocupado())
+    if (ocupado() || !m_busca)
         return;
-    BuscaCongregacoesLocal busca(Configuracao::caminhoBancoLocal());
-    frmlocalizarigreja dialogo(&busca, this);
+    frmlocalizarigreja dialogo(m_busca, this);
     if (dialogo.exec() != QDialog::Accepted || !dialogo.escolhida())
         return;
     // The church box is read-only: this is how a card gets its church.
@@ -495,6 +493,12 @@ void frmprincipal2::LocalizarIgrejas()
     c.txtcidadecong = congregacao.setornome;
     c.txtufcong = congregacao.uf;
     mostraCampos();
+}
+
+void frmprincipal2::defineBuscaCongregacoes(BuscaCongregacoes* busca)
+{
+    m_busca = busca;
+    acaoBarra(QStringLiteral("btnLocalizarcong"))->setEnabled(busca != nullptr);
 }
 
 void frmprincipal2::encerraConexao()

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "editor/CanalConexao.h"
+#include "connection/CanalConexao.h"
 #include "renewal/ComandosCarteira.h"
 
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
 
+class BuscaCongregacoes;
 class QAction;
 class QFrame;
 class QLabel;
@@ -31,7 +32,8 @@ class QToolBar;
 // Toolbar keys (QAction and QToolButton object names, in this order):
 // btnlimpa, Membros, BtnImprimi, btnIncluir, btnSalvar, btnLocalizar,
 // btnExcluir, btnLocalizarcong, btnRelatorio, btnLogoff, btnSair.
-// "Localizar Cadastro" (btnLocalizar) only emits a signal.
+// "Localizar Cadastro" (btnLocalizar) only emits a signal; "Localizar
+// Igrejas" stays disabled until defineBuscaCongregacoes() gives it a search.
 class frmprincipal2 : public QWidget
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
     void CarregaCarteiraDireita(const clsAgenda& registro);
 
     QTimer* timerTimeOut() { return &m_timerTimeOut; }
+    // The channel its requests and its dialogs go through.
+    CanalRequisicao* canal() { return &m_canal; }
     QAction* acaoBarra(const QString& chave) const;
     ComandosCarteira& comandos() { return m_comandos; }
     QFrame* frameFicha() const { return m_frameFicha; }
@@ -66,6 +70,9 @@ public:
     void AbreLocalizarCarteira();
     // "Localizar Igrejas": the chosen congregation goes on the left card.
     void LocalizarIgrejas();
+    // Where " Localizar Congregações" searches (the local database); the
+    // caller keeps ownership. nullptr disables the command.
+    void defineBuscaCongregacoes(BuscaCongregacoes* busca);
     // "Sair" and "Logoff".
     void Sair();
     void EfetuaLogoff();
@@ -103,6 +110,7 @@ private:
     bool m_emComando = false;
     bool m_fechandoPorComando = false;
     bool m_centralizada = false;
+    BuscaCongregacoes* m_busca = nullptr;
 
     QFrame* m_frameFicha = nullptr;
     QWidget* m_carregados = nullptr; // the carried boxes, never shown

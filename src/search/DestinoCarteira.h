@@ -1,18 +1,19 @@
 #pragma once
 
+#include "connection/CanalRequisicao.h"
 #include "protocol/clsAgenda.h"
-
-#include <QTimer>
 
 #include <functional>
 
 // The renewal window as the member search dialog sees it: the sector to
-// search, the time-out timer to wait with, the two cards a chosen member
+// search, the request channel to search through, the two cards a chosen member
 // goes to, and the entry editor to unload before the upper search.
 struct DestinoCarteira {
     // The department id of the left card's record (the user's sector).
     std::function<qint32()> idDepartamento;
-    std::function<QTimer*()> timerTimeOut;
+    // The renewal window's request channel (it waits with the window's
+    // time-out).
+    std::function<CanalRequisicao*()> canal;
     // The member becomes the left card's record; the left card and the
     // carried boxes show it.
     std::function<void(const clsAgenda&)> carregaEsquerda;

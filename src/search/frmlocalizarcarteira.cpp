@@ -2,7 +2,7 @@
 
 #include "search/BuscaLancamentos.h"
 #include "search/FiltroLocalizar.h"
-#include "shell/CaixaMensagem.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/modGlobais.h"
 #include "shell/modUtil.h"
 #include "shell/windows/Twips.h"
@@ -179,7 +179,7 @@ bool frmlocalizarcarteira::BuscaRegistros()
         return false;
 
     defineOcupado(true);
-    m_resultadoBusca = ::BuscaRegistros(*filtro, m_destino.timerTimeOut ? m_destino.timerTimeOut() : nullptr);
+    m_resultadoBusca = ::BuscaRegistros(*filtro, m_destino.canal ? m_destino.canal() : nullptr);
     defineOcupado(false);
     return true;
 }

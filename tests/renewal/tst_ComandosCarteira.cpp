@@ -1,8 +1,8 @@
 #include "protocol/modCommands.h"
 #include "renewal/ComandosCarteira.h"
-#include "shell/CaixaMensagem.h"
-#include "shell/Relogio.h"
-#include "shell/Sessao.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
 
 #include <QTest>
 

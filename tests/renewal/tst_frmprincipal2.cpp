@@ -1,11 +1,11 @@
-#include "ConfiguracaoTeste.h"
-#include "TextoDePdf.h"
 #include "renewal/ImpressaoCarteiras.h"
 #include "renewal/frmVisualizaCarteiras.h"
 #include "renewal/frmprincipal2.h"
-#include "shell/CaixaMensagem.h"
-#include "shell/Relogio.h"
-#include "shell/Sessao.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+#include "tests/reports/TextoDePdf.h"
+#include "tests/support/ConfiguracaoTeste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,6 +161,8 @@ private slots:
         QCOMPARE(textos.join(u'|'), QStringLiteral("limpar Cadastro|Membros|Imprimir|Incluir Cadastro|Alterar Cadastro|"
                                                    "Localizar Cadastro|Excluir Cadastro|Localizar Igrejas|"
                                                    "Renovar Carteira|Logoff|Sair"));
+        // The church search needs the local database, given by the program.
+        QVERIFY(!m_janela->acaoBarra(QStringLiteral("btnLocalizarcong"))->isEnabled());
         auto painel = [&](const char* nome) { return m_janela->findChild<QLabel*>(QLatin1String(nome))->text(); };
         QCOMPARE(painel("painelUsuario"), QStringLiteral("Usuario: maria"));
         QCOMPARE(painel("painelData"), QStringLiteral("15/03/2024"));

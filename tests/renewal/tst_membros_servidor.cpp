@@ -1,15 +1,15 @@
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "BuscaLancamentos.h"
-#include "CanalConexao.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "Requisicao.h"
-#include "ServidorTesouraria.h"
+#include "connection/CanalConexao.h"
+#include "connection/CicloRequisicao.h"
+#include "connection/ConexaoServidor.h"
 #include "protocol/modCommands.h"
 #include "renewal/ComandosCarteira.h"
-#include "shell/CaixaMensagem.h"
-#include "shell/Sessao.h"
+#include "search/BuscaLancamentos.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "server/ServidorTesouraria.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Sessao.h"
+#include "tests/support/ConfiguracaoTeste.h"
 
 #include <QTest>
 
@@ -24,13 +24,14 @@ private:
     std::unique_ptr<ServidorTesouraria> m_servidor;
     std::unique_ptr<ConexaoServidor> m_conexao;
     QTimer m_timerTimeOut;
+    CanalConexao m_canal{&m_timerTimeOut};
 
     std::optional<QList<clsAgenda>> busca(const QString& nome)
     {
         clsFiltroBusca filtro;
         filtro.nome = nome;
         filtro.departamento.idDepartamento = 1;
-        return BuscaRegistros(filtro, &m_timerTimeOut);
+        return BuscaRegistros(filtro, &m_canal);
     }
 
 private slots:
@@ -84,8 +85,7 @@ private slots:
     void addFindRenewDelete()
     {
         Caixa::Gravador gravador;
-        CanalConexao canal(&m_timerTimeOut);
-        ComandosCarteira comandos(&canal);
+        ComandosCarteira comandos(&m_canal);
         comandos.Carrega();
 
         // A new member from a cleared window.

@@ -1,10 +1,9 @@
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "PeerTesouraria.h"
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/modCommands.h"
 #include "search/frmlocalizarcarteira.h"
-#include "shell/CaixaMensagem.h"
+#include "shell/core/CaixaMensagem.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/SessaoTeste.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,11 +70,10 @@ private:
     }
 
     std::unique_ptr<ConfiguracaoTeste> m_config;
-    std::unique_ptr<PeerTesouraria> m_peer;
-    std::unique_ptr<ConexaoServidor> m_conexao;
+    std::unique_ptr<SessaoTeste> m_sessao;
+    PeerTesouraria* m_peer = nullptr;
     std::unique_ptr<Caixa::Gravador> m_caixas;
     std::unique_ptr<frmlocalizarcarteira> m_dialogo;
-    QTimer m_timerTimeOut;
     QList<clsAgenda> m_esquerda;
     QList<clsAgenda> m_direita;
     int m_editorDescarregado = 0;
@@ -85,11 +83,9 @@ private slots:
 
     void init()
     {
-        m_peer = std::make_unique<PeerTesouraria>();
+        m_sessao = std::make_unique<SessaoTeste>();
+        m_peer = &m_sessao->peer();
         QVERIFY(m_peer->porta() != 0);
-        m_conexao = std::make_unique<ConexaoServidor>();
-        defineConexaoServidor(m_conexao.get());
-        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
         m_caixas = std::make_unique<Caixa::Gravador>();
         m_esquerda.clear();
         m_direita.clear();
@@ -97,7 +93,7 @@ private slots:
 
         DestinoCarteira destino;
         destino.idDepartamento = [] { return 7; };
-        destino.timerTimeOut = [this] { return &m_timerTimeOut; };
+        destino.canal = [this] { return &m_sessao->canal(); };
         destino.carregaEsquerda = [this](const clsAgenda& r) { m_esquerda << r; };
         destino.carregaDireita = [this](const clsAgenda& r) { m_direita << r; };
         destino.descarregaEditor = [this] { ++m_editorDescarregado; };
@@ -109,11 +105,8 @@ private slots:
     void cleanup()
     {
         m_dialogo.reset();
-        m_conexao->EncerraConexaoNoServidor();
-        defineConexaoServidor(nullptr);
-        m_conexao.reset();
+        m_sessao.reset();
         m_caixas.reset();
-        m_peer.reset();
     }
 
     void windowAsDesigned()
