@@ -193,8 +193,7 @@ frmprincipal2::frmprincipal2(QWidget* parent)
     m_relogio.start();
 
     RegistraJanela(this);
-    m_comandos.Carrega();
-    mostraCampos();
+    Carrega();
     atualizaRelogio();
 }
 
@@ -381,6 +380,13 @@ void frmprincipal2::AtualizaGUI()
 {
     leCampos();
     m_comandos.AtualizaGUI();
+    mostraCampos();
+}
+
+void frmprincipal2::Carrega()
+{
+    leCampos();
+    m_comandos.Carrega();
     mostraCampos();
 }
 

@@ -48,6 +48,9 @@ public:
     void setCaixasetores(const clsAgenda& registro) { m_comandos.setCaixasetores(registro); }
     // The left card and the carried boxes from caixasetores().
     void AtualizaGUI();
+    // What loading the window does, again when it is shown after "Sair":
+    // the binding, the user line and the moment of the capture.
+    void Carrega();
     // The member becomes the right card's record and shows there only.
     void CarregaCarteiraDireita(const clsAgenda& registro);
 
