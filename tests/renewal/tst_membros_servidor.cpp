@@ -3,7 +3,10 @@
 #include "connection/ConexaoServidor.h"
 #include "protocol/modCommands.h"
 #include "renewal/ComandosCarteira.h"
+#include "renewal/ImpressaoCarteiras.h"
+#include "renewal/frmprincipal2.h"
 #include "search/BuscaLancamentos.h"
+#include "search/frmlocalizarcarteira.h"
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
 #include "server/ServidorTesouraria.h"
@@ -11,6 +14,14 @@
 #include "shell/core/Sessao.h"
 #include "tests/support/ConfiguracaoTeste.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The member commands against the real treasury server, in this process:
@@ -135,6 +146,77 @@ private slots:
         QVERIFY(achados);
         QVERIFY(achados->isEmpty());
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Nenhum Registro"));
+    }
+
+    // The whole renewal: two members found and put on the cards, the left
+    // card's validity renewed, both cards printed, the change saved, and
+    // back to the editor.
+    void renewTwoCardsInTheWindow()
+    {
+        Caixa::Gravador gravador;
+        ComandosCarteira cadastro(&m_canal);
+        cadastro.Carrega();
+        for (const QString& nome : {QStringLiteral("Rute Moabita"), QStringLiteral("Boaz Efrateu")}) {
+            cadastro.LimpaCadastro();
+            cadastro.campos().txtNome = nome;
+            cadastro.campos().txtvalidade = QStringLiteral("31/12/2024");
+            cadastro.IncluiMembro();
+        }
+        QCOMPARE(gravador.mostradas.size(), 2);
+
+        frmprincipal2 janela;
+        janela.show();
+        // Each opening of the member search: a name, a search with one of
+        // the buttons and a choice in its list.
+        const auto escolhe = [](const QString& nome, bool esquerda) {
+            QTimer::singleShot(0, [nome, esquerda] {
+                auto* dialogo = qobject_cast<frmlocalizarcarteira*>(QApplication::activeModalWidget());
+                QVERIFY(dialogo);
+                dialogo->findChild<QLineEdit*>(QStringLiteral("txtNome"))->setText(nome);
+                dialogo
+                    ->findChild<QPushButton*>(esquerda ? QStringLiteral("btnLocalizar")
+                                                       : QStringLiteral("btnLocalizar2"))
+                    ->click();
+                auto* lista = dialogo->findChild<QListWidget*>(esquerda ? QStringLiteral("lstResultados")
+                                                                        : QStringLiteral("lstResultados2"));
+                QCOMPARE(lista->count(), 1);
+                if (esquerda) {
+                    lista->setCurrentRow(0);
+                    emit lista->itemDoubleClicked(lista->item(0));
+                } else {
+                    lista->setCurrentRow(0); // a single click
+                }
+            });
+        };
+        escolhe(QStringLiteral("rute"), true);
+        janela.acaoBarra(QStringLiteral("btnRelatorio"))->trigger();
+        escolhe(QStringLiteral("boaz"), false);
+        janela.acaoBarra(QStringLiteral("btnRelatorio"))->trigger();
+        const auto caixa = [&](const char* nome) { return janela.findChild<QLineEdit*>(QLatin1String(nome)); };
+        QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Rute Moabita"));
+        QCOMPARE(caixa("txtvalidade2")->text(), QStringLiteral("31/12/2024"));
+        const qint32 rute = janela.caixasetores().numeroFicha;
+        QVERIFY(rute > 0);
+
+        caixa("txtvalidade")->setText(QStringLiteral("31/12/2026"));
+        QTemporaryDir pasta;
+        ImpressaoCarteiras::SalvaPdf(janela.frameFicha(), pasta.filePath(QStringLiteral("c.pdf")));
+        QVERIFY(QFileInfo(pasta.filePath(QStringLiteral("c.pdf"))).size() > 0);
+
+        janela.acaoBarra(QStringLiteral("btnSalvar"))->trigger();
+        QCOMPARE(gravador.mostradas.last().texto, QStringLiteral("Registro ALTERADO com sucesso"));
+        auto achados = busca(QStringLiteral("rute"));
+        QVERIFY(achados && achados->size() == 1);
+        QCOMPARE(achados->first().numeroFicha, rute);
+        QCOMPARE(achados->first().validade, QStringLiteral("31/12/2026"));
+        achados = busca(QStringLiteral("boaz"));
+        QVERIFY(achados && achados->size() == 1);
+        QCOMPARE(achados->first().validade, QStringLiteral("31/12/2024"));
+
+        QSignalSpy sair(&janela, &frmprincipal2::sairSolicitado);
+        janela.acaoBarra(QStringLiteral("btnSair"))->trigger();
+        QCOMPARE(sair.size(), 1);
+        QVERIFY(janela.isHidden());
     }
 };
 
