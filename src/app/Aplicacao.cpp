@@ -4,11 +4,14 @@
 #include "shell/windows/Frminicial.h"
 #include "shell/core/Sessao.h"
 #include "login/frmLogin.h"
+#include "editor/BuscaCongregacoesLocal.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
+#include "renewal/frmprincipal2.h"
 #include "reports/frmRelatorio.h"
 #include "reports/frmrelatoriocaixa.h"
 #include "search/DestinoLancamento.h"
+#include "search/frmLocalizar.h"
 #include "shell/core/Configuracao.h"
 #include "shell/CursorDeEspera.h"
 #include "shell/modGlobais.h"
@@ -19,6 +22,8 @@ Aplicacao::Aplicacao(QObject* parent)
     : QObject(parent), m_banco(BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &m_motivoSemBanco)),
       m_conexao(new ConexaoServidor(this)), m_login(new frmLogin(m_conexao))
 {
+    if (m_banco)
+        m_buscaCongregacoes = std::make_unique<BuscaCongregacoesLocal>(*m_banco);
     Caixa::defineApresentadorPadrao(&m_caixas);
     defineEncerramento(&EncerraAplicacao);
     connect(m_conexao, &ConexaoServidor::aguardandoResposta, this, &MostraCursorDeEspera);
@@ -28,6 +33,7 @@ Aplicacao::Aplicacao(QObject* parent)
 Aplicacao::~Aplicacao()
 {
     // Most recent first; the login window last, as it holds the connection.
+    delete m_renovacao.data();
     delete m_editor.data();
     delete m_shell.data();
     delete m_login.data();
@@ -50,6 +56,11 @@ frmPrincipal* Aplicacao::editor() const
     return m_editor;
 }
 
+frmprincipal2* Aplicacao::renovacao() const
+{
+    return m_renovacao;
+}
+
 void Aplicacao::inicia()
 {
     m_login->show();
@@ -60,6 +71,7 @@ void Aplicacao::entrega()
     // An editor left from an earlier session belongs to its user; it goes
     // without closing, as closing it would drop the new connection.
     delete m_editor.data();
+    delete m_renovacao.data();
     carregaEditor();
 
     if (m_shell)
@@ -99,6 +111,9 @@ void Aplicacao::ligaDialogosDoEditor(frmPrincipal* editor)
         connect(editor, &frmPrincipal::relatorioSolicitado, editor, [this, editor] { abreRelatorioCaixa(editor); });
         editor->defineComandoDisponivel(QStringLiteral("Relatorio"), true);
     }
+    // The editor has closed itself when it asks for the renewal window.
+    connect(editor, &frmPrincipal::renovarCarteiraSolicitada, this, &Aplicacao::mostraRenovacao);
+    editor->defineComandoDisponivel(QStringLiteral("btnRelatorio"), true);
 }
 
 frmrelatoriocaixa* Aplicacao::abreRelatorioCaixa(frmPrincipal* editor)
@@ -114,6 +129,52 @@ frmrelatoriocaixa* Aplicacao::abreRelatorioCaixa(frmPrincipal* editor)
     janela->raise();
     janela->activateWindow();
     return janela;
+}
+
+void Aplicacao::mostraRenovacao()
+{
+    if (!usuarioLogado)
+        return;
+    if (m_renovacao) {
+        m_renovacao->Carrega();
+    } else {
+        m_renovacao = new frmprincipal2;
+        ligaRenovacao(m_renovacao);
+    }
+    m_renovacao->show();
+    m_renovacao->raise();
+    m_renovacao->activateWindow();
+}
+
+void Aplicacao::ligaRenovacao(frmprincipal2* renovacao)
+{
+    renovacao->defineBuscaCongregacoes(m_buscaCongregacoes.get());
+    connect(renovacao, &frmprincipal2::sairSolicitado, this, [this] {
+        if (QWidget* editor = carregaEditor())
+            editor->show();
+    });
+    connect(renovacao, &frmprincipal2::logoffEfetuado, this, &Aplicacao::aposLogoff);
+    // The entry search hands its choice to the entry editor, loaded hidden
+    // when the renewal window replaced it; the dialog belongs to the
+    // renewal window.
+    connect(renovacao, &frmprincipal2::localizarCadastroSolicitado, renovacao, [this, renovacao] {
+        frmPrincipal* editor = carregaEditor();
+        if (!editor)
+            return;
+        const QPointer<frmPrincipal> vivo(editor);
+        frmLocalizar::abre(DestinoLancamento::daJanela(editor,
+                                                       [vivo] {
+                                                           if (vivo)
+                                                               vivo->ConsultaConta();
+                                                       }),
+                           renovacao);
+    });
+    // Closed from code, the editor asks nothing and closes the connection,
+    // which the member search then opens again.
+    connect(renovacao, &frmprincipal2::descarregarEditorSolicitado, this, [this] {
+        if (m_editor)
+            m_editor->close();
+    });
 }
 
 int Aplicacao::executa(int argc, char* argv[])

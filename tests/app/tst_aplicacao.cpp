@@ -11,6 +11,7 @@
 #include "localdb/BancoLocal.h"
 #include "localdb/TabelasRelatorio.h"
 #include "reports/frmrelatoriocaixa.h"
+#include "renewal/frmprincipal2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,6 +181,77 @@ private slots:
         ate->clear();
         QTest::keyClicks(ate, QStringLiteral("31/03/21"));
         QCOMPARE(TabelasRelatorio(*app.bancoLocal()).lePeriodo().periodoFinal, QStringLiteral("31/03/21"));
+        QVERIFY(caixas.mostradas.isEmpty());
+    }
+
+    void renovarCarteiraTrocaOEditorPelaRenovacao()
+    {
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        QPointer<frmPrincipal> editor = app.editor();
+        QAction* renovar = editor->acaoBarra(QStringLiteral("btnRelatorio"));
+        QVERIFY(renovar->isEnabled());
+
+        renovar->trigger();
+        QTRY_VERIFY(!editor);
+        QPointer<frmprincipal2> renovacao = app.renovacao();
+        QVERIFY(renovacao);
+        QVERIFY(renovacao->isVisible());
+        QCOMPARE(app.login()->conexao()->State(), int(ConexaoServidor::Fechado));
+        // The church search runs over the program's local database.
+        QVERIFY(renovacao->acaoBarra(QStringLiteral("btnLocalizarcong"))->isEnabled());
+
+        // "Localizar Cadastro" opens the entry search, owned by the renewal
+        // window, for an editor loaded hidden.
+        QString aberto;
+        QWidget* dono = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                aberto = modal->objectName();
+                dono = modal->parentWidget();
+                modal->close();
+            }
+        });
+        renovacao->acaoBarra(QStringLiteral("btnLocalizar"))->trigger();
+        QCOMPARE(aberto, QStringLiteral("frmLocalizar"));
+        QCOMPARE(dono, static_cast<QWidget*>(renovacao.data()));
+        QVERIFY(app.editor());
+        QVERIFY(app.editor()->isHidden());
+
+        // The upper member search unloads that editor.
+        QPointer<frmPrincipal> oculto = app.editor();
+        emit renovacao->descarregarEditorSolicitado();
+        QTRY_VERIFY(!oculto);
+
+        // "Sair" brings the editor back and keeps the renewal window and its
+        // member for the next opening.
+        clsAgenda membro;
+        membro.numeroFicha = 41;
+        membro.sistema = QStringLiteral("M-41");
+        renovacao->setCaixasetores(membro);
+        renovacao->AtualizaGUI();
+        renovacao->acaoBarra(QStringLiteral("btnSair"))->trigger();
+        QVERIFY(renovacao);
+        QVERIFY(renovacao->isHidden());
+        QVERIFY(app.editor());
+        QVERIFY(app.editor()->isVisible());
+        app.editor()->acaoBarra(QStringLiteral("btnRelatorio"))->trigger();
+        QCOMPARE(app.renovacao(), renovacao.data());
+        QVERIFY(renovacao->isVisible());
+        QCOMPARE(renovacao->findChild<QLineEdit*>(QStringLiteral("txtNFicha"))->text(), QStringLiteral("M-41"));
+
+        // "Logoff" brings the login window back and releases the window.
+        renovacao->acaoBarra(QStringLiteral("btnLogoff"))->trigger();
+        QVERIFY(!usuarioLogado.has_value());
+        QVERIFY(app.login()->isVisible());
+        QVERIFY(app.shell()->isHidden());
+        QTRY_VERIFY(!renovacao);
         QVERIFY(caixas.mostradas.isEmpty());
     }
 

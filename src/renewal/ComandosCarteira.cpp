@@ -1,0 +1,167 @@
+#include "renewal/ComandosCarteira.h"
+
+#include "protocol/ErroAplicacao.h"
+#include "protocol/modCommands.h"
+#include "renewal/CapturaMembro.h"
+#include "renewal/VinculoCarteira.h"
+#include "shell/core/CaixaErro.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+
+namespace
+{
+
+void avisa(const QString& texto)
+{
+    Caixa::mostra(QStringLiteral("Opção Inválida"), texto, Caixa::Icone::Exclamacao);
+}
+
+} // namespace
+
+ComandosCarteira::ComandosCarteira(CanalRequisicao* canal) : m_canal(canal) {}
+
+clsAgenda& ComandosCarteira::caixasetores()
+{
+    if (!m_registro)
+        m_registro.emplace();
+    return *m_registro;
+}
+
+clsAgenda& ComandosCarteira::registroDireito()
+{
+    if (!m_registroDireito)
+        m_registroDireito.emplace();
+    return *m_registroDireito;
+}
+
+bool ComandosCarteira::AtualizaGUI()
+{
+    return VinculoCarteira::AtualizaGUI(caixasetores(), m_campos, usuarioLogado, Relogio::hoje());
+}
+
+bool ComandosCarteira::AtualizaGUI2()
+{
+    return VinculoCarteira::AtualizaGUI2(registroDireito(), m_direito, m_campos, usuarioLogado);
+}
+
+void ComandosCarteira::Carrega()
+{
+    AtualizaGUI();
+    m_campos.txtusuario = QStringLiteral("Usuario OnLine: ") + (usuarioLogado ? usuarioLogado->usuario : QString());
+    m_campos.txtdatausuario = Relogio::agora();
+}
+
+void ComandosCarteira::LimpaCadastro()
+{
+    m_registro = clsAgenda();
+    AtualizaGUI();
+}
+
+bool ComandosCarteira::temMembro()
+{
+    return !m_campos.txtNFicha.isEmpty() || caixasetores().numeroFicha != 0;
+}
+
+void ComandosCarteira::IncluiMembro()
+{
+    CapturaMembro::AplicaPadroes(m_campos);
+    if (!ValidaCamposMembro())
+        return;
+    // A member the server already numbered (added a moment ago) is not
+    // added a second time either.
+    if (temMembro()) {
+        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        return;
+    }
+    m_foco = CapturaMembro::VerificaEntrada(m_campos);
+    if (!m_foco.isEmpty())
+        return;
+    CapturaMembro::Captura(m_campos, caixasetores(), true);
+    SalvaMembro();
+    AtualizaGUI();
+}
+
+void ComandosCarteira::AlteraMembro()
+{
+    m_campos.txtdatausuario = Relogio::agora();
+    if (!ValidaCamposMembro())
+        return;
+    // A member added here has no member number to show, but the server's
+    // number lets it be updated.
+    if (!temMembro()) {
+        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        return;
+    }
+    m_foco = CapturaMembro::VerificaEntrada(m_campos);
+    if (!m_foco.isEmpty())
+        return;
+    CapturaMembro::Captura(m_campos, caixasetores(), false);
+    SalvaMembro();
+    AtualizaGUI();
+}
+
+void ComandosCarteira::ConfirmaExclusaoMembro()
+{
+    const qint32 numero = caixasetores().numeroFicha;
+    if (numero == 0) {
+        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        return;
+    }
+    const auto resposta = Caixa::pergunta(QStringLiteral("Confirmar Exclusão..."),
+                                          QStringLiteral("Deseja realmente excluir a ficha de número: ") +
+                                              QString::number(numero) + QStringLiteral(" ?"));
+    if (resposta != Caixa::Resposta::Sim)
+        return;
+    ExcluiMembro();
+    AtualizaGUI();
+}
+
+bool ComandosCarteira::ValidaCamposMembro()
+{
+    return CapturaMembro::ValidaCamposMembro(m_campos);
+}
+
+std::optional<QString> ComandosCarteira::requisita(qint32 comando, qint32 esperado)
+{
+    QString pedido;
+    try {
+        pedido = caixasetores().toPipeStringWithCommand(comando);
+    } catch (const ErroAplicacao& erro) {
+        // A carried value that would corrupt the record on the wire: nothing is sent.
+        MostraErroAplicacao(erro);
+        return std::nullopt;
+    }
+    return m_canal->requisita(pedido, {esperado});
+}
+
+bool ComandosCarteira::SalvaMembro()
+{
+    const auto resposta = requisita(Codigo::Salvar, Codigo::Salvo);
+    if (!resposta)
+        return false;
+    clsAgenda salvo;
+    try {
+        salvo.fromPipeStringWithCommand(*resposta);
+    } catch (const ErroAplicacao& erro) {
+        MostraErroAplicacao(erro);
+        return false;
+    }
+    if (salvo.numeroFicha != caixasetores().numeroFicha) {
+        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro SALVO com sucesso"), Caixa::Icone::Informacao);
+        caixasetores().numeroFicha = salvo.numeroFicha;
+    } else {
+        Caixa::mostra(QStringLiteral("ALTERADO"), QStringLiteral("Registro ALTERADO com sucesso"),
+                      Caixa::Icone::Informacao);
+    }
+    return true;
+}
+
+bool ComandosCarteira::ExcluiMembro()
+{
+    if (!requisita(Codigo::Excluir, Codigo::Excluido))
+        return false;
+    Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
+    LimpaCadastro();
+    return true;
+}

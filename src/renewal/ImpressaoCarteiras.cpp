@@ -1,0 +1,93 @@
+#include "renewal/ImpressaoCarteiras.h"
+
+#include "protocol/ErroAplicacao.h"
+
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+
+const QString origem = QStringLiteral("ImprimeCarteiras");
+
+// The space a line edit keeps between its edge and its text.
+constexpr int margemTexto = 2;
+
+ErroAplicacao falha(const QString& descricao)
+{
+    return ErroAplicacao(origem, descricao);
+}
+
+} // namespace
+
+namespace ImpressaoCarteiras
+{
+
+void Desenha(QPrinter& printer, QWidget* ficha)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw falha(QStringLiteral("Não foi possível iniciar a impressão das carteiras."));
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    // Screen pixels are taken at 96 to the inch, so the cards keep their
+    // size on paper when the page is wide enough.
+    const qreal natural = printer.resolution() / 96.0;
+    const qreal escala = std::min(natural, area.width() / std::max(1, ficha->width()));
+    painter.scale(escala, escala);
+    painter.fillRect(QRect(QPoint(), ficha->size()), Qt::white);
+    // Each box drawn as text in its place, font and alignment: the page
+    // keeps real text, where an image of the widgets would not.
+    painter.setPen(Qt::black);
+    const QList<QLineEdit*> caixas = ficha->findChildren<QLineEdit*>();
+    for (const QLineEdit* caixa : caixas) {
+        if (!caixa->isVisibleTo(ficha) || caixa->text().isEmpty())
+            continue;
+        // In screen pixels: a size in points would follow the printer's
+        // resolution and outgrow the scaled page.
+        QFont fonte = caixa->font();
+        fonte.setPixelSize(QFontInfo(caixa->font()).pixelSize());
+        painter.setFont(fonte);
+        const QRect lugar = caixa->geometry().adjusted(margemTexto, 0, -margemTexto, 0);
+        const Qt::Alignment horizontal = caixa->alignment() & Qt::AlignHorizontal_Mask;
+        painter.drawText(lugar, int(horizontal | Qt::AlignVCenter), caixa->displayText());
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw falha(QStringLiteral("A impressora recusou a impressão das carteiras."));
+}
+
+void SalvaPdf(QWidget* ficha, const QString& arquivo)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(arquivo);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QStringLiteral("Carteiras de Membro"));
+    Desenha(printer, ficha);
+}
+
+void Imprime(QWidget* ficha, const QString& nomeDocumento)
+{
+    const QString nome = qEnvironmentVariable("TESOURARIA_IMPRESSORA");
+    const QPrinterInfo destino = nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
+    if (destino.isNull())
+        throw falha(nome.isEmpty() ? QStringLiteral("Não há impressora padrão instalada. Instale ou escolha uma "
+                                                    "impressora padrão, ou salve as carteiras em PDF.")
+                                   : QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nome));
+    QPrinter printer(destino, QPrinter::HighResolution);
+    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+        throw falha(QStringLiteral("A impressora \"%1\" não está disponível.").arg(destino.printerName()));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(nomeDocumento);
+    Desenha(printer, ficha);
+}
+
+} // namespace ImpressaoCarteiras
