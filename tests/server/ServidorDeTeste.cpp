@@ -3,15 +3,59 @@
 #include "Administracao.h"
 #include "ArmazemSql.h"
 #include "BrFormat.h"
+#include "ClusterPostgres.h"
 #include "Windows1252.h"
 #include "clsFiltroBusca.h"
 
 #include <QTest>
 
+bool ServidorDeTeste::comPostgres()
+{
+    return qgetenv("TESOURARIA_TESTE_ARMAZEM") == "postgres";
+}
+
+QString ServidorDeTeste::armazemIndisponivel()
+{
+    QString motivo;
+    if (comPostgres())
+        ClusterPostgres::doPrograma(&motivo);
+    return motivo;
+}
+
+void ServidorDeTeste::encerraArmazens()
+{
+    ClusterPostgres::encerraDoPrograma();
+}
+
+QSqlDatabase ServidorDeTeste::abreDireto(const QString& conexao) const
+{
+    QString erro;
+    const EnderecoBanco e = *EnderecoBanco::le(m_banco, &erro);
+    QSqlDatabase db = QSqlDatabase::addDatabase(e.postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                                conexao);
+    if (e.postgres()) {
+        db.setHostName(e.servidor);
+        db.setPort(e.porta);
+        db.setUserName(e.usuario);
+        db.setDatabaseName(e.nomeBanco);
+    } else {
+        db.setDatabaseName(e.arquivo);
+    }
+    db.open();
+    return db;
+}
+
 ServidorDeTeste::ServidorDeTeste()
 {
     Senhas::inicializa();
-    ArmazemSql a(QStringLiteral("QSQLITE"), banco());
+    QString motivo;
+    if (ClusterPostgres* cluster = comPostgres() ? ClusterPostgres::doPrograma(&motivo) : nullptr)
+        m_banco = cluster->novoBanco();
+    else if (comPostgres())
+        qFatal("PostgreSQL unavailable: %s", qPrintable(motivo));
+    else
+        m_banco = m_dir.filePath(QStringLiteral("tesouraria.db"));
+    ArmazemSql a(m_banco);
     a.criaEsquema();
     const auto custo = Senhas::Custo::Minimo;
     QString erro = Administracao::incluiDepartamento(a, 1, QString::fromLatin1(centro));

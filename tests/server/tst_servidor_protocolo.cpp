@@ -30,13 +30,20 @@ class TesteServidorProtocolo : public QObject
 
     QList<EntradaAuditoria> auditoria(std::optional<qint32> numero = std::nullopt)
     {
-        ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+        ArmazemSql a(m_srv->banco());
         FiltroAuditoria f;
         f.numero = numero;
         return a.auditoria(f);
     }
 
 private slots:
+    void initTestCase()
+    {
+        if (const QString motivo = ServidorDeTeste::armazemIndisponivel(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+    }
+    void cleanupTestCase() { ServidorDeTeste::encerraArmazens(); }
+
     void init()
     {
         m_srv = std::make_unique<ServidorDeTeste>();
