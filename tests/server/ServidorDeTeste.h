@@ -61,6 +61,8 @@ public:
     // The next whole reply (records end with the department name), or
     // empty after a few seconds without one.
     QByteArray resposta();
+    // Drops the connection at once, without reading what is waiting.
+    void abandona() { m_socket.abort(); }
     // True once the server has closed the connection.
     bool fechadaPeloServidor(int ms = 5000);
 
