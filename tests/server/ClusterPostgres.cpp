@@ -126,7 +126,7 @@ QString ClusterPostgres::inicia()
         return erro;
     m_porta = portaLivre();
     const QString opcoes = QStringLiteral("-p %1 -c listen_addresses=127.0.0.1 -c unix_socket_directories=%2"
-                                          " -c max_connections=200 -c shared_buffers=32MB")
+                                          " -c max_connections=200 -c shared_buffers=32MB -c fsync=off")
                                .arg(m_porta)
                                .arg(m_dir->path());
     erro = comoDono(m_bin + QStringLiteral("/pg_ctl"),

@@ -72,17 +72,33 @@ ServidorDeTeste::~ServidorDeTeste()
     para();
 }
 
-bool ServidorDeTeste::inicia(int ociosoSegundos)
+ConfiguracaoServidor ServidorDeTeste::configuracao() const
 {
-    para();
     ConfiguracaoServidor c;
     c.porta = 0;
     c.banco = banco();
     c.custoSenha = QStringLiteral("minimo");
-    c.ociosoSegundos = ociosoSegundos;
     c.prazoRequisicaoMs = 300;
     c.tamanhoMaximo = 16 * 1024;
     c.registrarRequisicoes = false;
+    return c;
+}
+
+std::unique_ptr<ServidorTesouraria> ServidorDeTeste::outraInstancia() const
+{
+    auto s = std::make_unique<ServidorTesouraria>(configuracao());
+    if (const QString erro = s->inicia(); !erro.isEmpty()) {
+        qWarning().noquote() << erro;
+        return nullptr;
+    }
+    return s;
+}
+
+bool ServidorDeTeste::inicia(int ociosoSegundos)
+{
+    para();
+    ConfiguracaoServidor c = configuracao();
+    c.ociosoSegundos = ociosoSegundos;
     m_servidor = std::make_unique<ServidorTesouraria>(c);
     const QString erro = m_servidor->inicia();
     if (!erro.isEmpty())
@@ -156,7 +172,7 @@ qsizetype ClienteTeste::tamanhoDaPrimeira() const
     }
 }
 
-QByteArray ClienteTeste::resposta()
+QByteArray ClienteTeste::resposta(int prazoMs)
 {
     qsizetype n = 0;
     (void)QTest::qWaitFor(
@@ -165,7 +181,7 @@ QByteArray ClienteTeste::resposta()
             n = tamanhoDaPrimeira();
             return n > 0;
         },
-        5000);
+        prazoMs);
     const QByteArray r = m_recebido.left(n);
     m_recebido.remove(0, n);
     return r;

@@ -30,6 +30,9 @@ public:
     // Starts (or starts again) the server over the same store file.
     bool inicia(int ociosoSegundos = 3600);
     void para();
+    // Another server over the same store, as a second instance would run.
+    std::unique_ptr<ServidorTesouraria> outraInstancia() const;
+    ConfiguracaoServidor configuracao() const;
 
     quint16 porta() const { return m_servidor ? m_servidor->porta() : 0; }
     // The store as the server's settings name it: a file or a URI.
@@ -59,8 +62,8 @@ public:
     // Sends one byte per write, letting the server read between them.
     void enviaAosPoucos(const QByteArray& bytes);
     // The next whole reply (records end with the department name), or
-    // empty after a few seconds without one.
-    QByteArray resposta();
+    // empty after `prazoMs` without one.
+    QByteArray resposta(int prazoMs = 5000);
     // Drops the connection at once, without reading what is waiting.
     void abandona() { m_socket.abort(); }
     // True once the server has closed the connection.
