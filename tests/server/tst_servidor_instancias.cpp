@@ -57,6 +57,27 @@ class TesteServidorInstancias : public QObject
         return porta;
     }
 
+    static QStringList args(std::initializer_list<const char*> textos)
+    {
+        QStringList l;
+        for (const char* t : textos)
+            l << QString::fromUtf8(t);
+        return l;
+    }
+
+    // Runs an administration command of the program; its exit code and output.
+    static std::pair<int, QString> administra(const QStringList& argumentos, const QByteArray& entrada = {})
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(TESOURARIA_SERVIDOR), argumentos);
+        p.write(entrada);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(30000))
+            return {-1, QStringLiteral("timed out")};
+        return {p.exitCode(), QString::fromUtf8(p.readAll())};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -169,6 +190,52 @@ private slots:
         }
         QVERIFY(nomes.size() >= confirmados.size());
         QVERIFY(confirmados.size() >= 12 * 3); // the surviving server's clients never stopped
+    }
+
+    void comandosDeAdministracao()
+    {
+        const QStringList db{QStringLiteral("--db"), m_srv->banco()};
+        QCOMPARE(administra(args({"department", "add", "9", "SETOR LESTE"}) + db).first, 0);
+        QVERIFY(administra(args({"department", "list"}) + db).second.contains(QStringLiteral("9\tSETOR LESTE")));
+        QCOMPARE(administra(args({"user", "add", "rui", "--department", "9", "--password-cost", "minimo"}) + db,
+                            "senha-rui\n")
+                     .first,
+                 0);
+        QVERIFY(administra(args({"user", "list"}) + db).second.contains(QStringLiteral("rui\t9\tSETOR LESTE")));
+        auto c = std::make_unique<ClienteTeste>(m_srv->porta());
+        QVERIFY(c->entra("rui", "senha-rui", "SETOR LESTE"));
+        c->envia(
+            pedido(6, lancamento(0, QStringLiteral("Oferta"), QDate(2025, 1, 5), 5, 9, QStringLiteral("SETOR LESTE"))));
+        const qint32 numero = registroDe(c->resposta()).numeroFicha;
+        QVERIFY(numero > 0);
+        QVERIFY(administra(args({"audit", "list", "--user", "rui"}) + db)
+                    .second.contains(QStringLiteral("numero=%1").arg(numero)));
+        QCOMPARE(administra(args({"user", "passwd", "rui", "--password-cost", "minimo"}) + db, "outra\n").first, 0);
+        // A password in the address is refused, never taken.
+        const auto comSenha =
+            administra(args({"department", "list", "--db", "postgresql://rui:segredo@127.0.0.1:5432/tesouraria"}));
+        QCOMPARE(comSenha.first, 1);
+        QVERIFY(!comSenha.second.contains(QLatin1String("segredo")));
+    }
+
+    void migracaoPelaLinhaDeComando()
+    {
+        if (!ServidorDeTeste::comPostgres())
+            QSKIP("a cópia vai de um arquivo SQLite para o PostgreSQL");
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("origem.db"));
+        QCOMPARE(administra(args({"department", "add", "3", "SETOR OESTE", "--db"}) << arquivo).first, 0);
+        QString motivo;
+        const QString uri = ClusterPostgres::doPrograma(&motivo)->novoBanco();
+        const auto semOrigem = administra(args({"migrate", "--from"})
+                                          << dir.filePath(QStringLiteral("nada.db")) << QStringLiteral("--db") << uri);
+        QCOMPARE(semOrigem.first, 1);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nada.db")))); // never created by the attempt
+        const auto copia = administra(args({"migrate", "--from"}) << arquivo << QStringLiteral("--db") << uri);
+        QVERIFY2(copia.first == 0, qPrintable(copia.second));
+        QVERIFY(copia.second.contains(QLatin1String("destino: departamentos=1")));
+        QVERIFY(
+            administra(args({"department", "list", "--db"}) << uri).second.contains(QLatin1String("3\tSETOR OESTE")));
     }
 
     void buscaPorDataUsaIndice()
