@@ -107,9 +107,11 @@ public:
     virtual void incluiLancamento(const LancamentoArmazenado& lancamento) = 0;
     virtual void alteraLancamento(const LancamentoArmazenado& lancamento) = 0;
     virtual void excluiLancamento(qint32 departamento, qint32 numero) = 0;
-    // Wire texts of the matching entries of the department, by number;
-    // at most `limite` of them.
-    virtual QStringList buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite) = 0;
+    // The matching entries of the department, by number, at most `limite`
+    // of them: their wire texts as the wire carries them (Windows-1252),
+    // joined by "@@@", and in `quantos` how many there are.
+    virtual QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite,
+                                        int* quantos) = 0;
 
     virtual void registraAuditoria(const EntradaAuditoria& entrada) = 0;
     virtual QList<EntradaAuditoria> auditoria(const FiltroAuditoria& filtro) = 0;

@@ -2,6 +2,7 @@
 
 #include "BrFormat.h"
 #include "EsquemaArmazem.h"
+#include "Windows1252.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -513,10 +514,15 @@ void ArmazemSql::excluiLancamento(qint32 departamento, qint32 numero)
         throw ErroArmazem("lançamento não encontrado");
 }
 
-QStringList ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite)
+QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite, int* quantos)
 {
     // The statement is made of fixed pieces only; the values are bound.
-    QString sql = QStringLiteral("SELECT registro FROM lancamentos WHERE departamento = ?");
+    // The texts come back as bytes (UTF-8 from SQLite, Windows-1252 from
+    // PostgreSQL), never as QString: a search's reply is built from them
+    // without a round trip through UTF-16.
+    QString sql = postgres() ? QStringLiteral("SELECT convert_to(registro, 'WIN1252') FROM lancamentos"
+                                              " WHERE departamento = ?")
+                             : QStringLiteral("SELECT CAST(registro AS BLOB) FROM lancamentos WHERE departamento = ?");
     QVariantList valores{departamento};
     if (filtro.numeroFicha != 0) {
         sql += QStringLiteral(" AND (numero = ? OR numero_pedido = ?)");
@@ -542,11 +548,22 @@ QStringList ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 de
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
     executa(q, "busca");
-    QStringList textos;
-    while (q.next())
-        textos.append(q.value(0).toString());
+    QByteArray registros;
+    int n = 0;
+    while (q.next()) {
+        if (n++ > 0)
+            registros += "@@@";
+        const QByteArray bytes = q.value(0).toByteArray();
+        if (postgres()) {
+            registros += bytes;
+        } else if (!Windows1252::appendFromUtf8(bytes, registros)) {
+            q.finish();
+            throw ErroArmazem("registro guardado que não cabe em Windows-1252");
+        }
+    }
     q.finish();
-    return textos;
+    *quantos = n;
+    return registros;
 }
 
 void ArmazemSql::registraAuditoria(const EntradaAuditoria& e)

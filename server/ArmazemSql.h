@@ -64,7 +64,8 @@ public:
     void incluiLancamento(const LancamentoArmazenado& lancamento) override;
     void alteraLancamento(const LancamentoArmazenado& lancamento) override;
     void excluiLancamento(qint32 departamento, qint32 numero) override;
-    QStringList buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite) override;
+    QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite,
+                                int* quantos) override;
 
     void registraAuditoria(const EntradaAuditoria& entrada) override;
     QList<EntradaAuditoria> auditoria(const FiltroAuditoria& filtro) override;

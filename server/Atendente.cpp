@@ -314,14 +314,15 @@ void Atendente::busca(const QByteArray& conteudo, const Sessao& sessao, QPointer
     auto resposta = std::make_shared<Resposta>();
     m_r.leitura.enfileira(
         {[filtro, depto, limite, resposta](Armazem& a) {
-             const QStringList textos = a.buscaLancamentos(filtro, depto, limite + 1);
-             if (textos.size() > limite) {
+             int quantos = 0;
+             QByteArray registros = a.buscaLancamentos(filtro, depto, limite + 1, &quantos);
+             if (quantos > limite) {
                  *resposta = falha(QStringLiteral("busca acima de %1 registros").arg(limite));
-             } else if (textos.isEmpty()) {
+             } else if (quantos == 0) {
                  *resposta = {codigo(Codigo::NadaEncontrado), QStringLiteral("14")};
              } else {
-                 *resposta = {codigoComTexto(Codigo::Encontrados, textos.join(QStringLiteral("@@@"))),
-                              QStringLiteral("13 registros=%1").arg(textos.size())};
+                 registros.prepend(QByteArray::number(Codigo::Encontrados) + '|');
+                 *resposta = {std::move(registros), QStringLiteral("13 registros=%1").arg(quantos)};
              }
          },
          [this, resposta, alvo, fim](bool ok) {

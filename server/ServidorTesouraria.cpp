@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QTcpSocket>
+#include <QThread>
 
 ServidorTesouraria::ServidorTesouraria(ConfiguracaoServidor config, QObject* parent)
     : QObject(parent), m_config(std::move(config))
@@ -35,7 +36,8 @@ QString ServidorTesouraria::inicia()
         m_local->criaEsquema();
         auto fabrica = [e = *banco] { return std::make_unique<ArmazemSql>(e); };
         m_gravacao = std::make_unique<FilaArmazem>(fabrica, true);
-        m_leitura = std::make_unique<FilaArmazem>(fabrica, false);
+        // One reader per core: a search never waits for another to be scheduled.
+        m_leitura = std::make_unique<FilaArmazem>(fabrica, false, QThread::idealThreadCount());
         m_gravacao->inicia();
         m_leitura->inicia();
     } catch (const ErroArmazem& e) {

@@ -283,10 +283,10 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 plano += QString::fromUtf8(log.readAll());
-                return plano.contains(QLatin1String("SELECT registro FROM lancamentos"));
+                return plano.contains(QLatin1String("FROM lancamentos WHERE departamento = $1 AND data >="));
             },
             5000));
-        const qsizetype inicio = plano.indexOf(QLatin1String("SELECT registro FROM lancamentos"));
+        const qsizetype inicio = plano.indexOf(QLatin1String("FROM lancamentos WHERE departamento = $1 AND data >="));
         const QString daBusca = plano.mid(inicio, plano.indexOf(QLatin1String("LOG:"), inicio) - inicio);
         QVERIFY2(daBusca.contains(QLatin1String("lancamentos_depto_data")), qPrintable(daBusca));
         QVERIFY2(!daBusca.contains(QLatin1String("Seq Scan")), qPrintable(daBusca));
