@@ -9,6 +9,7 @@
 #include "reports/frmRelatorio.h"
 #include "search/DestinoLancamento.h"
 #include "shell/core/Configuracao.h"
+#include "shell/core/TraducoesQt.h"
 #include "shell/CursorDeEspera.h"
 #include "shell/modGlobais.h"
 
@@ -22,6 +23,8 @@ Aplicacao::Aplicacao(QObject* parent)
     defineEncerramento(&EncerraAplicacao);
     connect(m_conexao, &ConexaoServidor::aguardandoResposta, this, &MostraCursorDeEspera);
     connect(m_login, &frmLogin::loginAceito, this, &Aplicacao::entrega);
+    // Queued: the request that met the refusal ends before its window goes.
+    connect(m_conexao, &ConexaoServidor::sessaoRecusada, this, &Aplicacao::aposSessaoRecusada, Qt::QueuedConnection);
 }
 
 Aplicacao::~Aplicacao()
@@ -61,10 +64,12 @@ void Aplicacao::entrega()
     delete m_editor.data();
     carregaEditor();
 
-    if (m_shell)
+    if (m_shell) {
         m_shell->Carrega();
-    else
+    } else {
         m_shell = new Frminicial;
+        connect(m_shell, &Frminicial::programaEncerrando, this, &Aplicacao::encerraJa);
+    }
     m_shell->defineEditor([this]() -> QWidget* { return carregaEditor(); });
     m_shell->show();
 }
@@ -100,6 +105,7 @@ int Aplicacao::executa(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("tesouraria"));
     QApplication::setOrganizationName(QStringLiteral("Tesouraria"));
     QApplication::setApplicationDisplayName(QStringLiteral("TramoOnline"));
+    CarregaTraducoesQt(app);
     Configuracao::defineCaminhoPelosArgumentos(QApplication::arguments());
 
     Aplicacao aplicacao;
@@ -107,8 +113,25 @@ int Aplicacao::executa(int argc, char* argv[])
     return QApplication::exec();
 }
 
+void Aplicacao::encerraJa()
+{
+    // A request waiting for its reply ends now, without its boxes.
+    m_caixas.silencia();
+    m_conexao->EncerraConexaoNoServidor();
+}
+
+void Aplicacao::aposSessaoRecusada()
+{
+    if (m_editor)
+        m_editor->EfetuaLogoff();
+    else
+        aposLogoff();
+}
+
 void Aplicacao::aposLogoff()
 {
+    usuarioLogado.reset();
+    m_conexao->esqueceSessao();
     // Nobody is logged in: the shell must not offer the editor meanwhile.
     if (m_shell)
         m_shell->hide();

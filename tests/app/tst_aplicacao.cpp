@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -108,6 +109,35 @@ private slots:
         entra(app, servidor, QStringLiteral("ana"));
         QPointer<Frminicial> shell = app.shell();
         QCOMPARE(rodaAteEncerrar([shell] { shell->close(); }), 0);
+        QVERIFY(caixas.mostradas.isEmpty());
+    }
+
+    // Closing the program while a request waits ends the wait at once,
+    // not at its time-out, and shows nothing more.
+    void fecharOShellDuranteEsperaEncerraJa()
+    {
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        cfg.define(QStringLiteral("Conexao/timeOutSegundos"), 30);
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        QPointer<Frminicial> shell = app.shell();
+        QPointer<frmPrincipal> editor = app.editor();
+        QVERIFY(shell && editor);
+        // The server keeps silent on the number check; the shell is closed meanwhile.
+        servidor.aoReceber = [shell] {
+            QTimer::singleShot(0, shell, [shell] { shell->close(); });
+        };
+        editor->findChild<QLineEdit*>(QStringLiteral("txtnficha2"))->setText(QStringLiteral("5"));
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(rodaAteEncerrar([editor] { editor->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }),
+                 0);
+        QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(servidor.pedidos.size(), 2);
         QVERIFY(caixas.mostradas.isEmpty());
     }
 
