@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Sizes of the original form, in twips (15 to a pixel).
@@ -443,6 +445,8 @@ QWidget* frmPrincipal::montaFicha()
     // Congregation.
     txtIGREJA = lista("txtIGREJA", ficha, twips(6075));
     connect(txtIGREJA, &QComboBox::activated, this, [this] { consultaLista(txtIGREJA); });
+    // A typed name counts as chosen when the box is left.
+    connect(txtIGREJA->lineEdit(), &QLineEdit::editingFinished, this, &frmPrincipal::consultaIgrejaDigitada);
     txtcodcong = cabecalho("txtcodcong", ficha, twips(900));
     txtcidadecong = cabecalho("txtcidadecong", ficha, twips(3600));
     txtsetor = cabecalho("txtsetor", ficha, twips(700));
@@ -473,12 +477,18 @@ QWidget* frmPrincipal::montaFicha()
     auto* valores = new QHBoxLayout;
     valores->addWidget(txtn);
     valores->addSpacing(12);
-    valores->addWidget(rotulo(QStringLiteral("VR - Saida :"), ficha));
+    lblSaida = rotulo(QStringLiteral("VR - Saida :"), ficha);
+    lblEntrada = rotulo(QStringLiteral("VR. - Entrada :"), ficha);
+    lblSaida->setObjectName(QStringLiteral("lblSaida"));
+    lblEntrada->setObjectName(QStringLiteral("lblEntrada"));
+    guardaLugar(lblSaida);
+    guardaLugar(lblEntrada);
+    valores->addWidget(lblSaida);
     valores->addWidget(txtbairro);
     valores->addStretch(1);
     grade->addWidget(Label15, 7, 0);
     grade->addWidget(txtNome, 7, 1, 1, 4);
-    grade->addWidget(rotulo(QStringLiteral("VR. - Entrada :"), ficha), 8, 0);
+    grade->addWidget(lblEntrada, 8, 0);
     grade->addLayout(valores, 8, 1, 1, 4);
 
     Command7 = new QToolButton(ficha);
@@ -664,6 +674,15 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
     }
 }
 
+void frmPrincipal::consultaIgrejaDigitada()
+{
+    if (ocupado())
+        return;
+    leCampos();
+    m_consultas.ConsultaCongregacaoDigitada(m_comandos.campos());
+    mostraCampos();
+}
+
 void frmPrincipal::aplicaEfeito(const ConsultasLancamento::Efeito& efeito)
 {
     using CaixaValor = ConsultasLancamento::CaixaValor;
@@ -674,6 +693,8 @@ void frmPrincipal::aplicaEfeito(const ConsultasLancamento::Efeito& efeito)
     if (efeito.caixaValor != CaixaValor::Mantem) {
         txtn->setVisible(efeito.caixaValor == CaixaValor::Entrada);
         txtbairro->setVisible(efeito.caixaValor == CaixaValor::Saida);
+        lblEntrada->setVisible(txtn->isVisibleTo(txtn->parentWidget()));
+        lblSaida->setVisible(txtbairro->isVisibleTo(txtbairro->parentWidget()));
     }
     if (efeito.padraoCommand2)
         tornaPadrao(true);
@@ -732,9 +753,9 @@ void frmPrincipal::DBGrid1_DblClick(const QModelIndex& indice)
     const qint32 numero = m_modelo->numeroFicha(indice.row());
     if (numero <= 0)
         return;
-    txtNFicha->setText(QString::number(numero));
-    m_comandos.campos().txtNFicha = txtNFicha->text();
-    AbreLocalizarPorNumero(txtNFicha->text());
+    // Only the dialog gets the row's number: the number box keeps showing
+    // the loaded entry's until the dialog loads another one.
+    AbreLocalizarPorNumero(QString::number(numero));
 }
 
 void frmPrincipal::AbreLocalizarPorNumero(const QString& numeroFicha)
@@ -756,9 +777,14 @@ void frmPrincipal::mostraCampos()
         if (caixa->text() != c.*campo)
             caixa->setText(c.*campo);
     }
-    txtconta->setEditText(c.txtconta);
-    txtdescricao2->setEditText(c.txtdescricao2);
-    txtIGREJA->setEditText(c.txtIGREJA);
+    // A text longer than its box shows its start, not its end.
+    for (const auto& [lista, texto] : {std::pair{txtconta, &c.txtconta}, std::pair{txtdescricao2, &c.txtdescricao2},
+                                       std::pair{txtIGREJA, &c.txtIGREJA}}) {
+        if (lista->currentText() != *texto)
+            lista->setEditText(*texto);
+        if (!lista->lineEdit()->hasFocus())
+            lista->lineEdit()->setCursorPosition(0);
+    }
     txtregistro->setText(c.txtregistro);
     Label14->setText(c.Label14);
     lblNFichaErro->setText(c.lblNFichaErro);
@@ -826,7 +852,12 @@ bool frmPrincipal::eventFilter(QObject* alvo, QEvent* evento)
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
             (static_cast<QKeyEvent*>(evento)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            executaPadrao();
+            // Enter in the congregation box takes the typed name as chosen.
+            if (alvo == txtIGREJA || alvo == txtIGREJA->lineEdit()) {
+                consultaIgrejaDigitada();
+                aplicaFoco(QStringLiteral("txtNome"));
+            } else
+                executaPadrao();
             return true;
         }
     }

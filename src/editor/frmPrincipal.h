@@ -158,6 +158,7 @@ private:
     bool ocupado() const;
     void aplicaEfeito(const ConsultasLancamento::Efeito& efeito);
     void consultaLista(ListaConsulta* lista);
+    void consultaIgrejaDigitada();
     void executaPadrao();
     void tornaPadrao(bool command2);
     void VerificaSetor();
@@ -203,6 +204,9 @@ private:
     QLineEdit* txtcidadecong = nullptr;
     QLineEdit* txtsetor = nullptr;
     QLabel* Label15 = nullptr;
+    // The labels of the two value boxes, shown and hidden with them.
+    QLabel* lblEntrada = nullptr;
+    QLabel* lblSaida = nullptr;
     QLineEdit* txtNome = nullptr;
     QLineEdit* txtn = nullptr;
     QLineEdit* txtbairro = nullptr;
