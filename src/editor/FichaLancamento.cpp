@@ -165,6 +165,8 @@ QWidget* FichaLancamento::montaFicha(QWidget* janela)
     datas->addWidget(txtvalidade);
     datas->addSpacing(12);
     datas->addWidget(rotulo(QStringLiteral("Mes Referente:"), ficha));
+    // Its caption has no blank before the colon: keep it off the box.
+    datas->addSpacing(4);
     datas->addWidget(txtnascido);
     datas->addStretch(1);
     grade->addWidget(rotulo(QStringLiteral("Data de Lanc.  :"), ficha), 2, 0);

@@ -117,7 +117,8 @@ private slots:
     {
         ConfiguracaoTeste cfg(m_porta, portaFechada());
         Caixa::Gravador caixas;
-        frmLogin janela;
+        ConexaoServidor conexao;
+        frmLogin janela(&conexao);
         janela.show();
         janela.sondagem()->TestaConexao();
         entra(janela, QStringLiteral("ana"), m_senha);
@@ -150,7 +151,8 @@ private slots:
         iniciaServidor(secundario, portaSecundaria, QStringLiteral("secundario.db"));
         ConfiguracaoTeste cfg(m_porta, portaSecundaria);
         Caixa::Gravador caixas;
-        frmLogin janela;
+        ConexaoServidor conexao;
+        frmLogin janela(&conexao);
         janela.show();
         janela.sondagem()->TestaConexao();
         QCOMPARE(janela.conexao()->porta(), m_porta);
