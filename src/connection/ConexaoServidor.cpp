@@ -26,7 +26,7 @@ ConexaoServidor* g_conexao = nullptr;
 
 const QString origemSocket = QStringLiteral("wskClient");
 
-QString descricaoErro(QAbstractSocket::SocketError erro, const QString& textoQt)
+QString descricaoErro(QAbstractSocket::SocketError erro)
 {
     switch (erro) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -41,7 +41,6 @@ QString descricaoErro(QAbstractSocket::SocketError erro, const QString& textoQt)
         return QStringLiteral("Erro na rede");
     default:
         // The user reads Portuguese; Qt's own text goes to the log only.
-        Q_UNUSED(textoQt);
         return QStringLiteral("Erro na comunicação com o servidor");
     }
 }
@@ -117,8 +116,6 @@ void ConexaoServidor::defineSessao(const QString& usuario, const QString& senha)
 
 void ConexaoServidor::esqueceSessao()
 {
-    // Overwritten before release, so the password does not linger in freed memory.
-    m_senhaSessao.fill(QChar(0));
     m_senhaSessao.clear();
     m_usuarioSessao.clear();
 }
@@ -446,7 +443,7 @@ void ConexaoServidor::aoErroSocket()
     const QAbstractSocket::SocketError erro = m_socket->error();
     if (m_olhandoLinha && erro == QAbstractSocket::SocketTimeoutError)
         return;
-    const QString descricao = descricaoErro(erro, m_socket->errorString());
+    const QString descricao = descricaoErro(erro);
     qCWarning(logConexao).noquote() << "Erro no socket:" << m_socket->errorString();
 
     if (m_aguardando && m_fim == FimEspera::Nenhum) {
