@@ -19,7 +19,7 @@ struct ConfiguracaoServidor {
 
     QString demoUsuario = QStringLiteral("ana");
     int demoDepartamento = 1;
-    QString demoNomeDepartamento = QStringLiteral("SETOR CENTRAL");
+    QString demoNomeDepartamento = QStringLiteral("SETOR 1 - CENTRO");
     QString demoSenha; // from the file or TESOURARIA_DEMO_PASSWORD; never from the command line
 
     // Reads the keys of the file that are set; returns an error text or empty.

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(usuarioLogado.has_value());
         QCOMPARE(usuarioLogado->usuario, QStringLiteral("ana"));
         QCOMPARE(usuarioLogado->departamento.idDepartamento, 1);
-        QCOMPARE(usuarioLogado->departamento.dsDepartamento, QStringLiteral("SETOR CENTRAL"));
+        QCOMPARE(usuarioLogado->departamento.dsDepartamento, QStringLiteral("SETOR 1 - CENTRO"));
         QCOMPARE(cfg.valor(QStringLiteral("Cliente/portaRemota")), m_porta);
         QCOMPARE(caixas.mostradas.size(), 1);
     }
