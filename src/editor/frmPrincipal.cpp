@@ -21,7 +21,9 @@
 #include "shell/windows/Twips.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -43,6 +45,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -128,6 +132,9 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
 
 frmPrincipal::~frmPrincipal()
 {
+    // The congregation box, losing the focus as it goes, must not call back
+    // into a window already half gone.
+    txtIGREJA->lineEdit()->disconnect(this);
     // The browser reads through this window's lookups.
     delete m_plano;
 }
@@ -221,6 +228,9 @@ void frmPrincipal::ligaFicha(QWidget* ficha)
         mostraCampos();
         aplicaEfeito(efeito);
     });
+    // Enter in a completion list never reaches its box.
+    for (ListaConsulta* lista : {txtconta, txtIGREJA})
+        lista->completer()->popup()->installEventFilter(this);
     connect(Command2, &QPushButton::clicked, this, [this] { aplicaFoco(QStringLiteral("txtIGREJA")); });
     for (ListaConsulta* escolha : {txtconta, txtdescricao2, txtIGREJA})
         connect(escolha, &QComboBox::activated, this, [this, escolha] { consultaLista(escolha); });
@@ -296,9 +306,15 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
     leCampos();
     CamposLancamento& c = m_comandos.campos();
     if (lista == txtconta) {
-        const auto efeito = m_consultas.ConsultaConta(c, false);
+        const bool porEnter = std::exchange(m_enterNaLista, nullptr) == txtconta;
+        auto efeito = m_consultas.ConsultaConta(c, porEnter);
         mostraCampos();
+        // The completion list is still closing and would take the focus
+        // back: move it once that is done.
+        const QString foco = std::exchange(efeito.foco, QString());
         aplicaEfeito(efeito);
+        if (!foco.isEmpty())
+            QMetaObject::invokeMethod(this, [this, foco] { aplicaFoco(foco); }, Qt::QueuedConnection);
     } else if (lista == txtdescricao2) {
         const auto efeito = m_consultas.ConsultaContaPorDescricao(c);
         mostraCampos();
@@ -306,6 +322,9 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
     } else {
         m_consultas.ConsultaCongregacao(c);
         mostraCampos();
+        // Enter in the completion list goes on to the history, as Enter in the box does.
+        if (std::exchange(m_enterNaLista, nullptr) == txtIGREJA)
+            QMetaObject::invokeMethod(this, [this] { aplicaFoco(QStringLiteral("txtNome")); }, Qt::QueuedConnection);
     }
 }
 
@@ -464,6 +483,15 @@ void frmPrincipal::aplicaFoco(const QString& nomeControle)
 
 bool frmPrincipal::eventFilter(QObject* alvo, QEvent* evento)
 {
+    for (ListaConsulta* lista : {txtconta, txtIGREJA}) {
+        if (alvo != lista->completer()->popup())
+            continue;
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            m_enterNaLista = (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) ? lista : nullptr;
+        }
+        return QMainWindow::eventFilter(alvo, evento);
+    }
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&

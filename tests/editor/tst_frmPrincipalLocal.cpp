@@ -11,6 +11,8 @@
 #include "shell/core/Configuracao.h"
 
 #include <QAction>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -290,6 +292,22 @@ private slots:
         aciona("btnlimpa");
         QCOMPARE(controle<QLabel>("lblEntrada")->isVisible(), controle("txtn")->isVisible());
         QCOMPARE(controle<QLabel>("lblSaida")->isVisible(), controle("txtbairro")->isVisible());
+    }
+
+    // Typing opens the completion list, which takes the Enter: it still
+    // moves on to the congregation.
+    void enterInCompletionListMovesOn()
+    {
+        Caixa::Gravador gravador;
+        auto* conta = controle<QComboBox>("txtconta");
+        conta->setFocus();
+        QTRY_COMPARE(focado(), QStringLiteral("txtconta"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("011002"));
+        QTRY_VERIFY(conta->completer()->popup()->isVisible());
+        QTest::keyClick(conta->completer()->popup(), Qt::Key_Return);
+        QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), QStringLiteral("OFERTAS DOS CULTOS"));
+        QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
+        QCOMPARE(gravador.mostradas.size(), 0);
     }
 
     void typedCongregationIsLookedUp_data()
