@@ -8,11 +8,13 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
     libqt6opengl6-dev libgl-dev
     qt6-qpa-plugins libsodium-dev
+    qt6-translations-l10n
     fonts-dejavu-core fonts-liberation
     xvfb xauth
     cups cups-bsd printer-driver-cups-pdf poppler-utils
     sqlite3
     clang-format
+    postgresql
 )
 
 missing=()

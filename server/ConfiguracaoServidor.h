@@ -19,7 +19,7 @@ struct ConfiguracaoServidor {
 
     QString demoUsuario = QStringLiteral("ana");
     int demoDepartamento = 1;
-    QString demoNomeDepartamento = QStringLiteral("SETOR CENTRAL");
+    QString demoNomeDepartamento = QStringLiteral("SETOR 1 - CENTRO");
     QString demoSenha; // from the file or TESOURARIA_DEMO_PASSWORD; never from the command line
     // A folder of demo data (the project's data/): when set, the demo's
     // departments, users, entries and member files come from it.

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QTcpSocket>
+#include <QThread>
 
 ServidorTesouraria::ServidorTesouraria(ConfiguracaoServidor config, QObject* parent)
     : QObject(parent), m_config(std::move(config))
@@ -26,21 +27,24 @@ QString ServidorTesouraria::inicia()
         return erro;
     if (!Senhas::inicializa())
         return QStringLiteral("libsodium não pôde ser iniciada.");
-    const QString driver = QStringLiteral("QSQLITE");
-    const QString caminho = m_config.banco;
+    QString erroEndereco;
+    const std::optional<EnderecoBanco> banco = EnderecoBanco::le(m_config.banco, &erroEndereco);
+    if (!banco)
+        return erroEndereco;
     try {
-        m_local = std::make_unique<ArmazemSql>(driver, caminho);
+        m_local = std::make_unique<ArmazemSql>(*banco);
         m_local->criaEsquema();
-        auto fabrica = [driver, caminho] { return std::make_unique<ArmazemSql>(driver, caminho); };
+        auto fabrica = [e = *banco] { return std::make_unique<ArmazemSql>(e); };
         m_gravacao = std::make_unique<FilaArmazem>(fabrica, true);
-        m_leitura = std::make_unique<FilaArmazem>(fabrica, false);
+        // One reader per core: a search never waits for another to be scheduled.
+        m_leitura = std::make_unique<FilaArmazem>(fabrica, false, QThread::idealThreadCount());
         m_gravacao->inicia();
         m_leitura->inicia();
     } catch (const ErroArmazem& e) {
         m_gravacao.reset();
         m_leitura.reset();
         m_local.reset();
-        return QStringLiteral("Banco %1: %2").arg(caminho, QString::fromStdString(e.what()));
+        return QStringLiteral("Banco %1: %2").arg(banco->descricao(), QString::fromStdString(e.what()));
     }
     QByteArray ficticio;
     try {
@@ -63,7 +67,7 @@ QString ServidorTesouraria::inicia()
     qInfo().noquote() << QStringLiteral("servidor escutando em %1:%2, banco %3")
                              .arg(m_tcp.serverAddress().toString())
                              .arg(m_tcp.serverPort())
-                             .arg(caminho);
+                             .arg(banco->descricao());
     return QString();
 }
 

@@ -13,6 +13,7 @@
 #include "search/DestinoLancamento.h"
 #include "search/frmLocalizar.h"
 #include "shell/core/Configuracao.h"
+#include "shell/core/TraducoesQt.h"
 #include "shell/CursorDeEspera.h"
 #include "shell/modGlobais.h"
 
@@ -28,6 +29,8 @@ Aplicacao::Aplicacao(QObject* parent)
     defineEncerramento(&EncerraAplicacao);
     connect(m_conexao, &ConexaoServidor::aguardandoResposta, this, &MostraCursorDeEspera);
     connect(m_login, &frmLogin::loginAceito, this, &Aplicacao::entrega);
+    // Queued: the request that met the refusal ends before its window goes.
+    connect(m_conexao, &ConexaoServidor::sessaoRecusada, this, &Aplicacao::aposSessaoRecusada, Qt::QueuedConnection);
 }
 
 Aplicacao::~Aplicacao()
@@ -74,10 +77,12 @@ void Aplicacao::entrega()
     delete m_renovacao.data();
     carregaEditor();
 
-    if (m_shell)
+    if (m_shell) {
         m_shell->Carrega();
-    else
+    } else {
         m_shell = new Frminicial;
+        connect(m_shell, &Frminicial::programaEncerrando, this, &Aplicacao::encerraJa);
+    }
     m_shell->defineEditor([this]() -> QWidget* { return carregaEditor(); });
     m_shell->show();
 }
@@ -184,6 +189,7 @@ int Aplicacao::executa(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Tesouraria"));
     // No display name: the desktop would add it to every window title, and
     // the titles are the windows' own texts.
+    CarregaTraducoesQt(app);
     Configuracao::defineCaminhoPelosArgumentos(QApplication::arguments());
 
     Aplicacao aplicacao;
@@ -191,8 +197,25 @@ int Aplicacao::executa(int argc, char* argv[])
     return QApplication::exec();
 }
 
+void Aplicacao::encerraJa()
+{
+    // A request waiting for its reply ends now, without its boxes.
+    m_caixas.silencia();
+    m_conexao->EncerraConexaoNoServidor();
+}
+
+void Aplicacao::aposSessaoRecusada()
+{
+    if (m_editor)
+        m_editor->EfetuaLogoff();
+    else
+        aposLogoff();
+}
+
 void Aplicacao::aposLogoff()
 {
+    usuarioLogado.reset();
+    m_conexao->esqueceSessao();
     // Nobody is logged in: the shell must not offer the editor meanwhile.
     if (m_shell)
         m_shell->hide();

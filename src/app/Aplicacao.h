@@ -55,6 +55,10 @@ signals:
 private:
     void entrega();
     void aposLogoff();
+    // A new connection's login was refused: back to the login window.
+    void aposSessaoRecusada();
+    // The shell was closed: the run ends at once, a waiting request too.
+    void encerraJa();
     // The editor of the session, loaded anew when the user had closed it.
     frmPrincipal* carregaEditor();
     // The dialogs the editor's signal-only commands open.

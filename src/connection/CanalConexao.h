@@ -13,7 +13,9 @@ public:
     explicit CanalConexao(QTimer* timerTimeOut) : m_timer(timerTimeOut) {}
 
     std::optional<QString> requisita(const QString& pedido, const QList<qint32>& esperados) override;
+    bool desfechoDesconhecido() const override { return m_desconhecido; }
 
 private:
     QPointer<QTimer> m_timer;
+    bool m_desconhecido = false;
 };

@@ -19,4 +19,9 @@ public:
     // code is one of `esperados`. Returns nothing when there was no
     // connection, on a time-out or on any other code (after its box).
     virtual std::optional<QString> requisita(const QString& pedido, const QList<qint32>& esperados) = 0;
+
+    // True when the last request left and its outcome is unknown: no reply
+    // came in time, or the connection broke while waiting for it. The server
+    // may have acted on it all the same.
+    virtual bool desfechoDesconhecido() const { return false; }
 };

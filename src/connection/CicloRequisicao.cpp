@@ -26,6 +26,7 @@ ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut, con
         conexao->conecta();
         if (conexao->State() != ConexaoServidor::Conectado || !conexao->envia(mensagem))
             return resultado;
+        resultado.enviado = true;
 
         qint32 codigo = 0;
         try {

@@ -6,21 +6,27 @@
 #include "protocol/ErroAplicacao.h"
 #include "connection/RespostaCompleta.h"
 #include "protocol/Windows1252.h"
+#include "protocol/clsUsuario.h"
 #include "protocol/modCommands.h"
 #include "shell/core/CaixaErro.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QThread>
 
+#include <utility>
+
 namespace
 {
+
+Q_LOGGING_CATEGORY(logConexao, "tesouraria.conexao")
 
 ConexaoServidor* g_conexao = nullptr;
 
 const QString origemSocket = QStringLiteral("wskClient");
 
-QString descricaoErro(QAbstractSocket::SocketError erro, const QString& textoQt)
+QString descricaoErro(QAbstractSocket::SocketError erro)
 {
     switch (erro) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -34,7 +40,8 @@ QString descricaoErro(QAbstractSocket::SocketError erro, const QString& textoQt)
     case QAbstractSocket::NetworkError:
         return QStringLiteral("Erro na rede");
     default:
-        return textoQt;
+        // The user reads Portuguese; Qt's own text goes to the log only.
+        return QStringLiteral("Erro na comunicação com o servidor");
     }
 }
 
@@ -94,6 +101,25 @@ void ConexaoServidor::defineEndereco(const QString& host, const QString& porta)
     m_porta = porta;
 }
 
+void ConexaoServidor::defineEnderecoAlternativo(const QString& host, const QString& porta)
+{
+    m_hostAlternativo = host;
+    m_portaAlternativa = porta;
+}
+
+void ConexaoServidor::defineSessao(const QString& usuario, const QString& senha)
+{
+    esqueceSessao();
+    m_usuarioSessao = usuario;
+    m_senhaSessao = senha;
+}
+
+void ConexaoServidor::esqueceSessao()
+{
+    m_senhaSessao.clear();
+    m_usuarioSessao.clear();
+}
+
 void ConexaoServidor::defineTimerTimeOut(QTimer* timer)
 {
     m_timerTimeOut = timer;
@@ -139,8 +165,33 @@ void ConexaoServidor::ConectaNoServidor()
 
 void ConexaoServidor::conecta()
 {
-    if (State() == Conectado)
-        return;
+    if (State() == Conectado) {
+        // A server that went away while the line was idle has left its close
+        // in the socket: notice it now, not as an error of the request.
+        // (A look that finds nothing ends as a time-out, which is no error.)
+        m_olhandoLinha = true;
+        m_socket->waitForReadyRead(0);
+        m_olhandoLinha = false;
+        if (State() == Conectado)
+            return;
+    }
+    const bool temAlternativo = temSessao() && !m_hostAlternativo.trimmed().isEmpty() &&
+                                (m_hostAlternativo != m_host || m_portaAlternativa != m_porta);
+    Saudacao resultado = saudacao(temAlternativo);
+    if (resultado == Saudacao::Inalcancavel && temAlternativo) {
+        // The server of the session is gone: go on with the other one.
+        qCInfo(logConexao).noquote() << "Servidor" << m_host << m_porta << "inalcançável; tentando" << m_hostAlternativo
+                                     << m_portaAlternativa;
+        std::swap(m_host, m_hostAlternativo);
+        std::swap(m_porta, m_portaAlternativa);
+        resultado = saudacao(false);
+    }
+    if (resultado == Saudacao::Aceita && temSessao())
+        entraNaSessao();
+}
+
+ConexaoServidor::Saudacao ConexaoServidor::saudacao(bool silenciosa)
+{
     try {
         EncerraConexaoNoServidor();
         const QString host = m_host.trimmed();
@@ -155,26 +206,68 @@ void ConexaoServidor::conecta()
 
         m_comandoEnviado = -1;
         m_socket->connectToHost(host, static_cast<quint16>(porta));
+        m_silenciaErroSocket = silenciosa;
         const int codigo = aguarda(timerTimeOut());
+        m_silenciaErroSocket = false;
         if (timeOutOcorreu) {
-            Caixa::mostra(QStringLiteral("Sem Resposta"),
-                          QStringLiteral("O servidor não respondeu a requisição, tente novamente"),
-                          Caixa::Icone::Critico);
+            if (!silenciosa)
+                Caixa::mostra(QStringLiteral("Sem Resposta"),
+                              QStringLiteral("O servidor não respondeu a requisição, tente novamente"),
+                              Caixa::Icone::Critico);
             EncerraConexaoNoServidor();
-        } else if (falhaConexaoOcorreu) {
+            return Saudacao::Inalcancavel;
+        }
+        if (falhaConexaoOcorreu) {
             EncerraConexaoNoServidor();
-        } else if (codigo == Codigo::Saudacao) {
+            return m_fim == FimEspera::ErroSocket ? Saudacao::Inalcancavel : Saudacao::Falhou;
+        }
+        if (codigo == Codigo::Saudacao) {
             if (m_timerKeepAlive.interval() > 0)
                 m_timerKeepAlive.start();
-        } else {
-            Caixa::mostra(QStringLiteral("Comando Desconhecido"),
-                          QStringLiteral("O servidor retornou um comando desconhecido"), Caixa::Icone::Critico);
-            EncerraConexaoNoServidor();
+            return Saudacao::Aceita;
         }
+        Caixa::mostra(QStringLiteral("Comando Desconhecido"), QStringLiteral("O servidor retornou um comando desconhecido"),
+                      Caixa::Icone::Critico);
+        EncerraConexaoNoServidor();
     } catch (const ErroAplicacao& erro) {
+        m_silenciaErroSocket = false;
         MostraErroAplicacao(erro);
         EncerraConexaoNoServidor();
     }
+    return Saudacao::Falhou;
+}
+
+void ConexaoServidor::entraNaSessao()
+{
+    clsUsuario pedido;
+    pedido.usuario = m_usuarioSessao;
+    pedido.senha = m_senhaSessao;
+    if (!envia(pedido.toPipeStringWithCommand(Codigo::Login))) {
+        EncerraConexaoNoServidor();
+        return;
+    }
+    const int codigo = aguarda(timerTimeOut());
+    if (timeOutOcorreu) {
+        Caixa::mostra(QStringLiteral("Sem Resposta"),
+                      QStringLiteral("O servidor não respondeu a requisição, tente novamente"), Caixa::Icone::Critico);
+        EncerraConexaoNoServidor();
+        return;
+    }
+    if (falhaConexaoOcorreu)
+        return;
+    if (codigo == Codigo::LoginAceito)
+        return;
+    EncerraConexaoNoServidor();
+    if (codigo == Codigo::LoginNegado) {
+        esqueceSessao();
+        Caixa::mostra(QStringLiteral("Login Negado"),
+                      QStringLiteral("O servidor não aceitou mais o login desta sessão. Faça o login novamente."),
+                      Caixa::Icone::Exclamacao);
+        emit sessaoRecusada();
+        return;
+    }
+    Caixa::mostra(QStringLiteral("Comando Desconhecido"), QStringLiteral("O servidor retornou um comando desconhecido"),
+                  Caixa::Icone::Critico);
 }
 
 void ConexaoServidor::EncerraConexaoNoServidor()
@@ -292,6 +385,8 @@ int ConexaoServidor::aguarda(QTimer* timer)
     case FimEspera::ErroSocket:
         falhaConexaoOcorreu = true;
         fecha();
+        if (m_silenciaErroSocket)
+            return 0;
         Caixa::mostra(QStringLiteral("Erro no Socket"), m_erroOrigem + QStringLiteral("\r\n") + m_erroDescricao,
                       Caixa::Icone::Critico);
         emit erroSocket(m_erroOrigem, m_erroDescricao);
@@ -346,7 +441,10 @@ void ConexaoServidor::aoAcomodar()
 void ConexaoServidor::aoErroSocket()
 {
     const QAbstractSocket::SocketError erro = m_socket->error();
-    const QString descricao = descricaoErro(erro, m_socket->errorString());
+    if (m_olhandoLinha && erro == QAbstractSocket::SocketTimeoutError)
+        return;
+    const QString descricao = descricaoErro(erro);
+    qCWarning(logConexao).noquote() << "Erro no socket:" << m_socket->errorString();
 
     if (m_aguardando && m_fim == FimEspera::Nenhum) {
         if (erro == QAbstractSocket::RemoteHostClosedError) {

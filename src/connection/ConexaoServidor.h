@@ -57,6 +57,16 @@ public:
     void defineEndereco(const QString& host, const QString& porta);
     QString host() const { return m_host; }
     QString porta() const { return m_porta; }
+    // The other server of the pair. While a session is held, a connect that
+    // cannot reach the current address tries this one and keeps it.
+    void defineEnderecoAlternativo(const QString& host, const QString& porta);
+
+    // The credentials of the session in progress, held in memory only: a new
+    // connection logs in again with them before its first request, so a
+    // dropped connection or a restarted server does not end the session.
+    void defineSessao(const QString& usuario, const QString& senha);
+    void esqueceSessao();
+    bool temSessao() const { return !m_usuarioSessao.isEmpty(); }
 
     // The time-out timer of the connect step (the login window's
     // timerTimeOut). Without one the connection uses a timer of its own.
@@ -102,6 +112,9 @@ signals:
     // for the box the wait shows when it ends).
     void erroSocket(const QString& origem, const QString& descricao);
     void keepAliveEnviado();
+    // The server refused the session's login on a new connection: the
+    // session is forgotten and the user must log in again.
+    void sessaoRecusada();
 
 private:
     friend int AguardaResposta(QTimer* timer);
@@ -127,7 +140,13 @@ private:
 
     enum class FimEspera { Nenhum, Resposta, TempoEsgotado, ErroSocket, Excesso, Interrompida };
 
+    enum class Saudacao { Aceita, Inalcancavel, Falhou };
+
     void conecta();
+    // Connects to the current address and waits for the greeting. Only a
+    // quiet attempt keeps the boxes of an unreachable server to itself.
+    Saudacao saudacao(bool silenciosa);
+    void entraNaSessao();
     bool envia(const QString& texto);
     int aguarda(QTimer* timer);
     void terminaEspera(FimEspera fim);
@@ -149,6 +168,12 @@ private:
     QElapsedTimer m_desdeKeepAlive;
     QString m_host;
     QString m_porta;
+    QString m_hostAlternativo;
+    QString m_portaAlternativa;
+    QString m_usuarioSessao;
+    QString m_senhaSessao;
+    bool m_silenciaErroSocket = false;
+    bool m_olhandoLinha = false;
     int m_ocupado = 0;
     qint64 m_limiteResposta = limitePadraoResposta;
 

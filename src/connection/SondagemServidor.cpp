@@ -91,6 +91,9 @@ void SondagemServidor::sonda(const Endereco& alvo, Origem origem)
 void SondagemServidor::conecta(const Endereco& alvo, Origem origem)
 {
     m_conexao->defineEndereco(alvo.host, alvo.porta);
+    const Endereco primeiro = primario();
+    const Endereco outro = (alvo.host == primeiro.host && alvo.porta == primeiro.porta) ? secundario() : primeiro;
+    m_conexao->defineEnderecoAlternativo(outro.host, outro.porta);
     m_conexao->ConectaNoServidor();
     if (m_conexao->State() == ConexaoServidor::Conectado)
         marcaOnLine(origem);

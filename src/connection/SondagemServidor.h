@@ -21,7 +21,8 @@ class QTcpSocket;
 // address answers. Probes are skipped while a request or a connect runs.
 //
 // Once on line the connection keeps the address that answered, so a
-// reconnect goes back to the server that is known to work.
+// reconnect goes back to the server that is known to work, and the other
+// address as the one to fall back on.
 class SondagemServidor : public QObject
 {
     Q_OBJECT

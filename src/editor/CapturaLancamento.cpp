@@ -4,8 +4,11 @@
 #include "shell/core/CaixaMensagem.h"
 #include "protocol/ErroAplicacao.h"
 #include "protocol/PipeText.h"
+#include "editor/ConsultasLancamento.h"
 #include "editor/VinculoRegistro.h"
 #include "shell/modUtil.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +146,57 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
                       Caixa::Icone::Exclamacao);
         return QStringLiteral("txtnascido");
     }
+    return QString();
+}
+
+QString CapturaLancamento::VerificaLancamento(const CamposLancamento& c)
+{
+    struct Data {
+        const QString* valor;
+        const char* nome;
+        QString rotulo;
+    };
+    for (const Data& d : {Data{&c.txtdataadmissao, "txtdataadmissao", QStringLiteral("Data de Lanc.")},
+                          Data{&c.txtvalidade, "txtvalidade", QStringLiteral("Data Conf.")}}) {
+        // A box left as its mask ("__/__/____") holds no date to check.
+        const bool digitada = std::any_of(d.valor->begin(), d.valor->end(), [](QChar ch) { return ch.isDigit(); });
+        if (digitada && !(ValidaData(*d.valor) && BrFormat::parseDate(*d.valor))) {
+            Caixa::mostra(QStringLiteral("Valor de data inválido"),
+                          QStringLiteral("O campo \"%1\" não é uma data válida (dd/mm/aaaa): \"%2\".")
+                              .arg(d.rotulo, *d.valor),
+                          Caixa::Icone::Exclamacao);
+            return QString::fromLatin1(d.nome);
+        }
+    }
+
+    const auto vazio = [](const QString& texto) { return texto.trimmed().isEmpty() || texto.trimmed() == ponto; };
+    const auto exige = [](const char* campo, const char* nome) {
+        Caixa::mostra(QString(), QStringLiteral(" O Campo %1 NÃO pode estar em BRANCO. Você deve PREENCHER! ")
+                                     .arg(QString::fromUtf8(campo)));
+        return QString::fromLatin1(nome);
+    };
+    if (vazio(c.txtconta))
+        return exige("CONTA", "txtconta");
+    if (vazio(c.txtIGREJA))
+        return exige("IGREJA", "txtIGREJA");
+    if (!ConsultasLancamento::VerificaSetor(c))
+        return QStringLiteral("txtIGREJA");
+
+    // The amount of the box the account's type uses; with no type known,
+    // either box. A text that is no amount at all is refused later, with
+    // its own message.
+    const auto temValor = [](const QString& texto) {
+        if (texto.trimmed().isEmpty())
+            return false;
+        const auto valor = BrFormat::parseAmount(texto);
+        return !valor || BrFormat::roundToCents(*valor) != 0.0;
+    };
+    const bool saida = c.txttipo == QLatin1String("Saida");
+    const bool entrada = c.txttipo == QLatin1String("Entrada");
+    const bool temEntrada = temValor(c.txtn);
+    const bool temSaida = temValor(c.txtbairro);
+    if ((entrada && !temEntrada) || (saida && !temSaida) || (!entrada && !saida && !temEntrada && !temSaida))
+        return exige("VALOR", saida ? "txtbairro" : "txtn");
     return QString();
 }
 

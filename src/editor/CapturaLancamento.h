@@ -45,6 +45,12 @@ public:
     // holds something other than an amount. Empty when all is well.
     static QString VerificaEntrada(const CamposLancamento& campos);
 
+    // Before a new entry or an update is sent: the posting and conference
+    // dates are calendar dates when typed, and there are an account, a
+    // congregation of the user's sector and an amount. Shows the box of the
+    // first that fails and returns its control's name; empty when all pass.
+    static QString VerificaLancamento(const CamposLancamento& campos);
+
     // The typed entry number of "Incluir Cadastro" and of the number check:
     // a whole number above zero. Otherwise the reason, for the error label.
     static std::optional<qint32> LeNumero(const QString& texto, QString* motivo);

@@ -1,5 +1,6 @@
 #include "editor/ComandosLancamento.h"
 
+#include "protocol/BrFormat.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
 #include "protocol/ErroAplicacao.h"
@@ -72,9 +73,26 @@ bool ComandosLancamento::recusaEntrada()
 
 void ComandosLancamento::IncluiLancamento()
 {
+    if (m_pendente) {
+        // What is on screen may be that very entry: find out first.
+        clsAgenda salvo;
+        if (conferePendente(&salvo)) {
+            setCaixasetores(salvo);
+            AtualizaGUI();
+            m_foco = QStringLiteral("txtconta");
+        }
+        return;
+    }
     m_foco = CapturaLancamento::VerificaObrigatorios(m_campos, caixasetores(), Relogio::hoje());
     if (!m_foco.isEmpty())
         return;
+    // Before the defaults, which would fill "." into an empty congregation;
+    // a loaded entry is refused below in any case.
+    if (m_campos.txtNFicha.isEmpty()) {
+        m_foco = CapturaLancamento::VerificaLancamento(m_campos);
+        if (!m_foco.isEmpty())
+            return;
+    }
     CapturaLancamento::AplicaPadroes(m_campos, CapturaLancamento::Variante::NovoLancamento,
                                      caixasetores().departamento.idDepartamento);
     if (!CapturaLancamento::ValidaCampos(m_campos))
@@ -86,7 +104,14 @@ void ComandosLancamento::IncluiLancamento()
     if (recusaEntrada())
         return;
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::NovoLancamento, contexto());
-    SalvaLancamento();
+    if (!SalvaLancamento() && m_canal->desfechoDesconhecido()) {
+        m_pendente = SalvamentoPendente{caixasetores(), m_campos};
+        Caixa::mostra(QStringLiteral("Lançamento Não Confirmado"),
+                      QStringLiteral("O servidor não confirmou se o lançamento foi salvo. Não o digite de novo: no "
+                                     "próximo contato com o servidor o sistema confere e mostra o número dele."),
+                      Caixa::Icone::Exclamacao);
+        return;
+    }
     AtualizaGUI();
     if (m_campos.txtNFicha.isEmpty()) {
         Caixa::mostra(QString(), QStringLiteral(" O Campo NUMERO DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve "
@@ -115,10 +140,16 @@ void ComandosLancamento::AlteraLancamento()
     m_campos.txtdatausuario = Relogio::agora();
     if (!CapturaLancamento::ValidaCampos(m_campos))
         return;
-    if (m_campos.txtNFicha.isEmpty()) {
+    // Only a loaded entry can be changed: without one the save would store
+    // a new entry, a copy of what is on screen.
+    if (m_campos.txtNFicha.trimmed().isEmpty() || caixasetores().numeroFicha <= 0 ||
+        BrFormat::parseInt32(m_campos.txtNFicha) != caixasetores().numeroFicha) {
         avisa(QStringLiteral("Primeiro localize um cadastro"));
         return;
     }
+    m_foco = CapturaLancamento::VerificaLancamento(m_campos);
+    if (!m_foco.isEmpty())
+        return;
     if (recusaEntrada())
         return;
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::Alteracao, contexto());
@@ -195,8 +226,42 @@ void ComandosLancamento::VerificaNumero()
     LimpaCadastro();
 }
 
+bool ComandosLancamento::conferePendente(clsAgenda* salvo)
+{
+    if (!m_pendente)
+        return true;
+    QString pedido;
+    try {
+        pedido = m_pendente->registro.toPipeStringWithCommand(Codigo::Salvar);
+    } catch (const ErroAplicacao& erro) {
+        // Sent once already, so it encodes; kept rather than lost.
+        MostraErroAplicacao(erro);
+        return false;
+    }
+    const auto resposta = m_canal->requisita(pedido, {Codigo::Salvo});
+    if (!resposta)
+        return false;
+    const auto lido = leResposta(*resposta);
+    if (!lido || lido->numeroFicha <= 0)
+        return false;
+    SalvamentoPendente pendente = std::move(*m_pendente);
+    m_pendente.reset();
+    pendente.registro.numeroFicha = lido->numeroFicha;
+    pendente.campos.txtNFicha = QString::number(lido->numeroFicha);
+    if (m_copiaLocal)
+        m_copiaLocal->GravaCopiaLocal(pendente.campos, pendente.registro);
+    Caixa::mostra(QStringLiteral("SALVOU"),
+                  QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.")
+                      .arg(lido->numeroFicha),
+                  Caixa::Icone::Informacao);
+    if (salvo)
+        *salvo = pendente.registro;
+    return true;
+}
+
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
 {
+    conferePendente();
     QString pedido;
     try {
         pedido = registro.toPipeStringWithCommand(comando);
@@ -246,14 +311,20 @@ bool ComandosLancamento::SalvaComNumero()
     const auto salvo = leResposta(*resposta);
     if (!salvo)
         return false;
-    if (salvo->numeroFicha == caixasetores().numeroFicha)
+    if (salvo->numeroFicha == caixasetores().numeroFicha) {
         Caixa::mostra(QStringLiteral("Duplicidade de Ficha"), QStringLiteral("Ficha já Exixtente. Não foi Salvo"),
                       Caixa::Icone::Informacao);
-    else
-        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro de MEMBRO SALVO com sucesso"),
-                      Caixa::Icone::Informacao);
-    LimpaCadastro();
-    m_foco = QStringLiteral("txtNFicha");
+        LimpaCadastro();
+        m_foco = QStringLiteral("txtNFicha");
+        return true;
+    }
+    Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro de MEMBRO SALVO com sucesso"),
+                  Caixa::Icone::Informacao);
+    // The server stores it under a number of its own: the window shows the
+    // entry as stored, under that number, not the one typed.
+    caixasetores().numeroFicha = salvo->numeroFicha;
+    m_campos.txtNFicha = QString::number(salvo->numeroFicha);
+    m_foco = QStringLiteral("txtconta");
     return true;
 }
 
@@ -271,6 +342,7 @@ bool ComandosLancamento::ExcluiLancamento()
 
 std::optional<QList<clsAgenda>> ComandosLancamento::ConsultaNumeroFicha(const clsFiltroBusca& filtro)
 {
+    conferePendente();
     QString pedido;
     try {
         pedido = filtro.toPipeStringWithCommand(Codigo::Buscar);

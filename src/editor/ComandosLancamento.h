@@ -50,6 +50,13 @@ public:
     bool ExcluiLancamento();
     std::optional<QList<clsAgenda>> ConsultaNumeroFicha(const clsFiltroBusca& filtro);
 
+    // A new entry whose save got no reply may be stored or not. It is kept
+    // and its same save repeated at the next request: the server recognises
+    // the repeat (same user, capture stamp and fields) and gives the number
+    // it stored, or stores it now. Meanwhile "Incluir Novo" only repeats it,
+    // so the entry is never stored twice.
+    bool temSalvamentoPendente() const { return m_pendente.has_value(); }
+
     // The control that should get the focus after the last command (its
     // object name), emptied by the call; empty when none.
     QString tomaFoco() { return std::exchange(m_foco, QString()); }
@@ -61,6 +68,14 @@ public:
     void defineConsultaConta(std::function<void()> consulta) { m_consultaConta = std::move(consulta); }
 
 private:
+    struct SalvamentoPendente {
+        clsAgenda registro;
+        CamposLancamento campos;
+    };
+
+    // Repeats the pending save; true when it is settled (or there was none)
+    // and then the stored entry is the returned one.
+    bool conferePendente(clsAgenda* salvo = nullptr);
     std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);
     std::optional<clsAgenda> leResposta(const QString& resposta);
     CapturaLancamento::Contexto contexto() const;
@@ -71,5 +86,6 @@ private:
     std::function<void()> m_consultaConta;
     CamposLancamento m_campos;
     std::optional<clsAgenda> m_registro;
+    std::optional<SalvamentoPendente> m_pendente;
     QString m_foco;
 };

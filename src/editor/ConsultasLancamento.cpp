@@ -116,19 +116,31 @@ ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaPorDescricao(Campo
     return efeito;
 }
 
-void ConsultasLancamento::ConsultaCongregacao(CamposLancamento& campos) const
+bool ConsultasLancamento::ConsultaCongregacao(CamposLancamento& campos) const
 {
     if (!m_referencia)
-        return;
+        return false;
     const QString nome = campos.txtIGREJA;
     const std::optional<Congregacao> congregacao = le([&] { return m_referencia->congregacaoPorNome(nome); });
     if (!congregacao)
-        return;
+        return false;
     campos.txtcodcong = congregacao->cod;
     campos.txtIGREJA = congregacao->congregacao;
     campos.txtsetor = congregacao->setor;
     campos.txtcidadecong = congregacao->setornome;
     campos.txtufcong = congregacao->uf;
+    return true;
+}
+
+void ConsultasLancamento::ConsultaCongregacaoDigitada(CamposLancamento& campos) const
+{
+    // Without the local database there is no list to check the name against.
+    if (!m_referencia || ConsultaCongregacao(campos))
+        return;
+    campos.txtcodcong.clear();
+    campos.txtsetor.clear();
+    campos.txtcidadecong.clear();
+    campos.txtufcong.clear();
 }
 
 bool ConsultasLancamento::VerificaSetor(const CamposLancamento& campos)

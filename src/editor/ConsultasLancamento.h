@@ -53,8 +53,13 @@ public:
     Efeito ConsultaConta(CamposLancamento& campos, bool porEnter) const;
     // By account description (txtdescricao2).
     Efeito ConsultaContaPorDescricao(CamposLancamento& campos) const;
-    // By congregation name (txtIGREJA).
-    void ConsultaCongregacao(CamposLancamento& campos) const;
+    // By congregation name (txtIGREJA). True when the congregation was found.
+    bool ConsultaCongregacao(CamposLancamento& campos) const;
+    // A name typed into the congregation box and left, or Enter: the same
+    // lookup as a choice. A name that is no congregation leaves none chosen
+    // (code, sector and state emptied), so an earlier choice's sector cannot
+    // pass for it.
+    void ConsultaCongregacaoDigitada(CamposLancamento& campos) const;
     // A value box got the focus: false (after the box " ESTA CONGREGAÇÃO NAO
     // PERTENCE AO SEU SETOR! ") when the congregation's sector name is not
     // the user's department text, compared exactly; the window then puts

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace
 {
 
@@ -163,6 +165,8 @@ QWidget* FichaLancamento::montaFicha(QWidget* janela)
     datas->addWidget(txtvalidade);
     datas->addSpacing(12);
     datas->addWidget(rotulo(QStringLiteral("Mes Referente:"), ficha));
+    // Its caption has no blank before the colon: keep it off the box.
+    datas->addSpacing(4);
     datas->addWidget(txtnascido);
     datas->addStretch(1);
     grade->addWidget(rotulo(QStringLiteral("Data de Lanc.  :"), ficha), 2, 0);
@@ -220,12 +224,18 @@ QWidget* FichaLancamento::montaFicha(QWidget* janela)
     auto* valores = new QHBoxLayout;
     valores->addWidget(txtn);
     valores->addSpacing(12);
-    valores->addWidget(rotulo(QStringLiteral("VR - Saida :"), ficha));
+    lblSaida = rotulo(QStringLiteral("VR - Saida :"), ficha);
+    lblEntrada = rotulo(QStringLiteral("VR. - Entrada :"), ficha);
+    lblSaida->setObjectName(QStringLiteral("lblSaida"));
+    lblEntrada->setObjectName(QStringLiteral("lblEntrada"));
+    guardaLugar(lblSaida);
+    guardaLugar(lblEntrada);
+    valores->addWidget(lblSaida);
     valores->addWidget(txtbairro);
     valores->addStretch(1);
     grade->addWidget(Label15, 7, 0);
     grade->addWidget(txtNome, 7, 1, 1, 4);
-    grade->addWidget(rotulo(QStringLiteral("VR. - Entrada :"), ficha), 8, 0);
+    grade->addWidget(lblEntrada, 8, 0);
     grade->addLayout(valores, 8, 1, 1, 4);
 
     Command7 = new QToolButton(ficha);
@@ -374,9 +384,14 @@ void FichaLancamento::mostraFicha(const CamposLancamento& c)
         if (caixa->text() != c.*campo)
             caixa->setText(c.*campo);
     }
-    txtconta->setEditText(c.txtconta);
-    txtdescricao2->setEditText(c.txtdescricao2);
-    txtIGREJA->setEditText(c.txtIGREJA);
+    // A text longer than its box shows its start, not its end.
+    for (const auto& [lista, texto] : {std::pair{txtconta, &c.txtconta}, std::pair{txtdescricao2, &c.txtdescricao2},
+                                       std::pair{txtIGREJA, &c.txtIGREJA}}) {
+        if (lista->currentText() != *texto)
+            lista->setEditText(*texto);
+        if (!lista->lineEdit()->hasFocus())
+            lista->lineEdit()->setCursorPosition(0);
+    }
     txtregistro->setText(c.txtregistro);
     Label14->setText(c.Label14);
     lblNFichaErro->setText(c.lblNFichaErro);

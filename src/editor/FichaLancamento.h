@@ -56,6 +56,9 @@ protected:
     QLineEdit* txtcidadecong = nullptr;
     QLineEdit* txtsetor = nullptr;
     QLabel* Label15 = nullptr;
+    // The labels of the two value boxes, shown and hidden with them.
+    QLabel* lblEntrada = nullptr;
+    QLabel* lblSaida = nullptr;
     QLineEdit* txtNome = nullptr;
     QLineEdit* txtn = nullptr;
     QLineEdit* txtbairro = nullptr;

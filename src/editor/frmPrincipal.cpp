@@ -21,7 +21,9 @@
 #include "shell/windows/Twips.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -43,6 +45,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -128,6 +132,9 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
 
 frmPrincipal::~frmPrincipal()
 {
+    // The congregation box, losing the focus as it goes, must not call back
+    // into a window already half gone.
+    txtIGREJA->lineEdit()->disconnect(this);
     // The browser reads through this window's lookups.
     delete m_plano;
 }
@@ -221,9 +228,14 @@ void frmPrincipal::ligaFicha(QWidget* ficha)
         mostraCampos();
         aplicaEfeito(efeito);
     });
+    // Enter in a completion list never reaches its box.
+    for (ListaConsulta* lista : {txtconta, txtIGREJA})
+        lista->completer()->popup()->installEventFilter(this);
     connect(Command2, &QPushButton::clicked, this, [this] { aplicaFoco(QStringLiteral("txtIGREJA")); });
     for (ListaConsulta* escolha : {txtconta, txtdescricao2, txtIGREJA})
         connect(escolha, &QComboBox::activated, this, [this, escolha] { consultaLista(escolha); });
+    // A typed congregation name counts as chosen when the box is left.
+    connect(txtIGREJA->lineEdit(), &QLineEdit::editingFinished, this, &frmPrincipal::consultaIgrejaDigitada);
     connect(Command7, &QToolButton::clicked, this, [this] { executa(&ComandosLancamento::NovoLancamento); });
     connect(btnLimparFormulario, &QPushButton::clicked, this,
             [this] { executa(&ComandosLancamento::LimpaCadastro); });
@@ -294,9 +306,15 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
     leCampos();
     CamposLancamento& c = m_comandos.campos();
     if (lista == txtconta) {
-        const auto efeito = m_consultas.ConsultaConta(c, false);
+        const bool porEnter = std::exchange(m_enterNaLista, nullptr) == txtconta;
+        auto efeito = m_consultas.ConsultaConta(c, porEnter);
         mostraCampos();
+        // The completion list is still closing and would take the focus
+        // back: move it once that is done.
+        const QString foco = std::exchange(efeito.foco, QString());
         aplicaEfeito(efeito);
+        if (!foco.isEmpty())
+            QMetaObject::invokeMethod(this, [this, foco] { aplicaFoco(foco); }, Qt::QueuedConnection);
     } else if (lista == txtdescricao2) {
         const auto efeito = m_consultas.ConsultaContaPorDescricao(c);
         mostraCampos();
@@ -304,7 +322,19 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
     } else {
         m_consultas.ConsultaCongregacao(c);
         mostraCampos();
+        // Enter in the completion list goes on to the history, as Enter in the box does.
+        if (std::exchange(m_enterNaLista, nullptr) == txtIGREJA)
+            QMetaObject::invokeMethod(this, [this] { aplicaFoco(QStringLiteral("txtNome")); }, Qt::QueuedConnection);
     }
+}
+
+void frmPrincipal::consultaIgrejaDigitada()
+{
+    if (ocupado())
+        return;
+    leCampos();
+    m_consultas.ConsultaCongregacaoDigitada(m_comandos.campos());
+    mostraCampos();
 }
 
 void frmPrincipal::aplicaEfeito(const ConsultasLancamento::Efeito& efeito)
@@ -317,6 +347,8 @@ void frmPrincipal::aplicaEfeito(const ConsultasLancamento::Efeito& efeito)
     if (efeito.caixaValor != CaixaValor::Mantem) {
         txtn->setVisible(efeito.caixaValor == CaixaValor::Entrada);
         txtbairro->setVisible(efeito.caixaValor == CaixaValor::Saida);
+        lblEntrada->setVisible(txtn->isVisibleTo(txtn->parentWidget()));
+        lblSaida->setVisible(txtbairro->isVisibleTo(txtbairro->parentWidget()));
     }
     if (efeito.padraoCommand2)
         tornaPadrao(true);
@@ -375,9 +407,9 @@ void frmPrincipal::DBGrid1_DblClick(const QModelIndex& indice)
     const qint32 numero = m_modelo->numeroFicha(indice.row());
     if (numero <= 0)
         return;
-    txtNFicha->setText(QString::number(numero));
-    m_comandos.campos().txtNFicha = txtNFicha->text();
-    AbreLocalizarPorNumero(txtNFicha->text());
+    // Only the dialog gets the row's number: the number box keeps showing
+    // the loaded entry's until the dialog loads another one.
+    AbreLocalizarPorNumero(QString::number(numero));
 }
 
 void frmPrincipal::AbreLocalizarPorNumero(const QString& numeroFicha)
@@ -451,11 +483,25 @@ void frmPrincipal::aplicaFoco(const QString& nomeControle)
 
 bool frmPrincipal::eventFilter(QObject* alvo, QEvent* evento)
 {
+    for (ListaConsulta* lista : {txtconta, txtIGREJA}) {
+        if (alvo != lista->completer()->popup())
+            continue;
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            m_enterNaLista = (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) ? lista : nullptr;
+        }
+        return QMainWindow::eventFilter(alvo, evento);
+    }
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
             (static_cast<QKeyEvent*>(evento)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            executaPadrao();
+            // Enter in the congregation box takes the typed name as chosen.
+            if (alvo == txtIGREJA || alvo == txtIGREJA->lineEdit()) {
+                consultaIgrejaDigitada();
+                aplicaFoco(QStringLiteral("txtNome"));
+            } else
+                executaPadrao();
             return true;
         }
     }

@@ -157,6 +157,7 @@ private:
     bool ocupado() const;
     void aplicaEfeito(const ConsultasLancamento::Efeito& efeito);
     void consultaLista(ListaConsulta* lista);
+    void consultaIgrejaDigitada();
     void executaPadrao();
     void tornaPadrao(bool command2);
     void VerificaSetor();
@@ -177,6 +178,9 @@ private:
     QString m_motivoSemBanco;
     QPointer<FRMPLANOCONTASFISCAL> m_plano;
     bool m_padraoCommand2 = false;
+    // The box in whose completion list Enter was pressed: the choice it
+    // makes counts as Enter in the box.
+    ListaConsulta* m_enterNaLista = nullptr;
 
     bool m_emComando = false;
     bool m_fechandoPorComando = false;

@@ -175,6 +175,7 @@ void frmLogin::EfetuaLogin()
         break;
     case LoginUsuario::Resultado::Aceito:
         GuardaEnderecoServidor(m_conexao->host(), m_conexao->porta());
+        m_conexao->defineSessao(m_txtUsuario->text(), m_txtSenha->text());
         emit loginAceito();
         if (vivo)
             hide();

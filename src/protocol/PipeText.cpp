@@ -46,9 +46,10 @@ double PipeReader::nextAmount(const char* field)
     if (!value)
         throw ErroAplicacao::tipoIncompativel(source(), QString::fromUtf8(field), piece.toString());
     // Read as the writer would write it again: rounded to cents (a piece
-    // with two decimals or fewer already is).
-    const qsizetype comma = piece.lastIndexOf(u',');
-    if (comma < 0 || piece.trimmed().size() - comma <= 3)
+    // with two decimals or fewer already is). Blanks around it do not count.
+    const QStringView numero = piece.trimmed();
+    const qsizetype comma = numero.lastIndexOf(u',');
+    if (comma < 0 || numero.size() - comma <= 3)
         return *value;
     return BrFormat::roundToCents(*value);
 }

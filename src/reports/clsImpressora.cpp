@@ -99,6 +99,7 @@ void clsImpressora::SalvaPdf(const QString& TextoImpressao, const QString& arqui
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(arquivo);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setCreator(QStringLiteral("Tesouraria"));
     Desenha(printer, TextoImpressao);
 }
 
@@ -132,7 +133,9 @@ QList<QStringList> clsImpressora::Paginas(QPrinter& printer, const QString& Text
 
 void clsImpressora::Desenha(QPrinter& printer, const QString& TextoImpressao) const
 {
-    printer.setDocName(m_nomeDocumento);
+    // A file carries the plain title; the spooler's job list gets the
+    // program's name in front.
+    printer.setDocName(printer.outputFormat() == QPrinter::PdfFormat ? QStringLiteral("Relatório") : m_nomeDocumento);
     const QList<QStringList> paginas = Paginas(printer, TextoImpressao);
     const Medidas m = medidas(printer);
 

@@ -27,6 +27,23 @@ QString cabecalho()
            + clsRelatorios::AjustaColuna(QStringLiteral("Valor"), Valor);
 }
 
+// A ledger entry carries its posting date and its income and expense as
+// the editor captured them; Data and Valor are read only for records that
+// carry neither amount (older records, other callers).
+QDate dataDoLancamento(const clsAgenda& registro)
+{
+    return BrFormat::parseDate(registro.dataadmissao.trimmed()).value_or(registro.Data);
+}
+
+double valorDoLancamento(const clsAgenda& registro)
+{
+    const std::optional<double> entrada = BrFormat::parseAmount(registro.n.trimmed());
+    const std::optional<double> saida = BrFormat::parseAmount(registro.saida.trimmed());
+    if (!entrada && !saida)
+        return registro.Valor;
+    return BrFormat::roundToCents(entrada.value_or(0.0) - saida.value_or(0.0));
+}
+
 // Text columns are cut to their width, but a cut number would print a
 // different entry number or a wrong amount. A longer entry number takes its
 // extra room from the history column, so the value column stays in place;
@@ -36,8 +53,8 @@ QString linha(const clsAgenda& registro)
     const QString numero = QString::number(registro.numeroFicha);
     const auto larguraNumero = static_cast<qint16>(std::max<qsizetype>(NFicha, numero.size()));
     const auto larguraNome = static_cast<qint16>(Nome - (larguraNumero - NFicha));
-    const QString valor = BrFormat::formatAmount(registro.Valor);
-    return margem + clsRelatorios::AjustaColuna(BrFormat::formatDate(registro.Data), Data)
+    const QString valor = BrFormat::formatAmount(valorDoLancamento(registro));
+    return margem + clsRelatorios::AjustaColuna(BrFormat::formatDate(dataDoLancamento(registro)), Data)
            + clsRelatorios::AjustaColuna(registro.departamento.dsDepartamento, Departamento)
            + clsRelatorios::AjustaColuna(numero, larguraNumero)
            + clsRelatorios::AjustaColuna(registro.nome, larguraNome)
@@ -73,7 +90,7 @@ QString clsRelatorios::monta(const QList<clsAgenda>& registros, const QString& r
     double total = 0.0;
     for (const clsAgenda& registro : registros) {
         linhas << linha(registro);
-        total += registro.Valor;
+        total += valorDoLancamento(registro);
     }
     linhas << QString() << regua();
     linhas << margem + rotuloTotal + QStringLiteral("R$ ") + BrFormat::formatAmount(total);

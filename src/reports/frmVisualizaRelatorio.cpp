@@ -2,6 +2,7 @@
 
 #include "shell/core/CaixaMensagem.h"
 #include "reports/clsImpressora.h"
+#include "shell/core/Configuracao.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -43,7 +45,27 @@ frmVisualizaRelatorio::frmVisualizaRelatorio(QString texto, QWidget* dono)
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(m_visualizacao);
     principal->addLayout(botoes);
-    resize(760, 900);
+    resize(tamanhoInicial());
+}
+
+QSize frmVisualizaRelatorio::tamanhoInicial() const
+{
+    // A page's shape where the screen allows it; on a small screen (1024×768)
+    // the whole window, title bar and buttons included, still fits.
+    const QSize preferido(760, 900);
+    const QScreen* tela = screen();
+    if (!tela)
+        return preferido;
+    const QSize disponivel = tela->availableGeometry().size() - QSize(margemMoldura, margemMoldura);
+    return preferido.boundedTo(disponivel).expandedTo(minimumSizeHint());
+}
+
+QString frmVisualizaRelatorio::arquivoSugerido()
+{
+    QString pasta = Configuracao::pastaRelatorios();
+    if (pasta.isEmpty() || !QDir().mkpath(pasta))
+        pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(pasta).filePath(QStringLiteral("Relatorio.pdf"));
 }
 
 frmVisualizaRelatorio::~frmVisualizaRelatorio()
@@ -63,10 +85,8 @@ void frmVisualizaRelatorio::desenha(QPrinter* printer)
 
 void frmVisualizaRelatorio::salvaPdf()
 {
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Relatório em PDF"),
-                                                         QDir(pasta).filePath(QStringLiteral("Relatorio.pdf")),
-                                                         QStringLiteral("Arquivos PDF (*.pdf)"));
+                                                         arquivoSugerido(), QStringLiteral("Arquivos PDF (*.pdf)"));
     if (arquivo.isEmpty())
         return;
     try {

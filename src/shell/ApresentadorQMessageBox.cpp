@@ -28,6 +28,8 @@ QMessageBox::Icon icone(Caixa::Icone i)
 
 Caixa::Resposta ApresentadorQMessageBox::apresenta(const Caixa::Mensagem& m)
 {
+    if (m_silenciado)
+        return m.botoes == Caixa::Botoes::SimNao ? Caixa::Resposta::Nao : Caixa::Resposta::Ok;
     QMessageBox box(icone(m.icone), m.tituloMostrado(), m.texto, QMessageBox::NoButton, QApplication::activeWindow());
     if (m.botoes == Caixa::Botoes::SimNao) {
         QPushButton* sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);

@@ -8,4 +8,11 @@ class ApresentadorQMessageBox : public Caixa::Apresentador
 {
 public:
     Caixa::Resposta apresenta(const Caixa::Mensagem& mensagem) override;
+
+    // The program is ending: from now on no box is shown (a question gets
+    // "Não"), so nothing holds the end up.
+    void silencia() { m_silenciado = true; }
+
+private:
+    bool m_silenciado = false;
 };

@@ -69,6 +69,12 @@ bool FiltroDeTeclas::eventFilter(QObject* alvo, QEvent* evento)
         codigo = Tecla::CtrlC;
     else if (tecla->matches(QKeySequence::Paste))
         codigo = Tecla::CtrlV;
+    else if (tecla->matches(QKeySequence::Cut))
+        codigo = Tecla::CtrlX;
+    else if ((tecla->modifiers() & Qt::ControlModifier) && tecla->key() >= Qt::Key_A && tecla->key() <= Qt::Key_Z)
+        // The control character the key types (Ctrl+Z is 26): only the
+        // filter's own Ctrl+C and Ctrl+V may pass.
+        codigo = tecla->key() - Qt::Key_A + 1;
     else if (tecla->text().size() == 1 && tecla->text()[0].isPrint())
         codigo = tecla->text()[0].unicode();
     else

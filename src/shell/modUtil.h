@@ -12,6 +12,7 @@ namespace Tecla {
 inline constexpr int Backspace = 8;
 inline constexpr int CtrlC = 3;
 inline constexpr int CtrlV = 22;
+inline constexpr int CtrlX = 24;
 } // namespace Tecla
 
 // Digits and backspace always pass; each flag admits one more key:

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -113,6 +114,65 @@ private slots:
         entra(app, servidor, QStringLiteral("ana"));
         QPointer<Frminicial> shell = app.shell();
         QCOMPARE(rodaAteEncerrar([shell] { shell->close(); }), 0);
+        QVERIFY(caixas.mostradas.isEmpty());
+    }
+
+    // A new connection whose login the server refuses: the request is not
+    // sent, the user is told and taken back to the login window.
+    void loginRecusadoAoReconectarVoltaAoLogin()
+    {
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        QPointer<frmPrincipal> editor = app.editor();
+        QVERIFY(editor);
+        QVERIFY(app.login()->conexao()->temSessao());
+
+        app.login()->conexao()->EncerraConexaoNoServidor();
+        servidor.respostas.append(QStringLiteral("5"));
+        editor->findChild<QLineEdit*>(QStringLiteral("txtnficha2"))->setText(QStringLiteral("5"));
+        editor->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QCOMPARE(servidor.pedidos.size(), 2);
+        QCOMPARE(servidor.pedidos[1], QStringLiteral("3|ana|x|0|"));
+        QCOMPARE(caixas.mostradas.size(), 1);
+        QCOMPARE(caixas.mostradas[0].titulo, QStringLiteral("Login Negado"));
+        QTRY_VERIFY(app.login()->isVisible());
+        QVERIFY(!usuarioLogado.has_value());
+        QVERIFY(app.shell()->isHidden());
+        QVERIFY(!app.login()->conexao()->temSessao());
+        QTRY_VERIFY(!editor);
+    }
+
+    // Closing the program while a request waits ends the wait at once,
+    // not at its time-out, and shows nothing more.
+    void fecharOShellDuranteEsperaEncerraJa()
+    {
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        cfg.define(QStringLiteral("Conexao/timeOutSegundos"), 30);
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        QPointer<Frminicial> shell = app.shell();
+        QPointer<frmPrincipal> editor = app.editor();
+        QVERIFY(shell && editor);
+        // The server keeps silent on the number check; the shell is closed meanwhile.
+        servidor.aoReceber = [shell] {
+            QTimer::singleShot(0, shell, [shell] { shell->close(); });
+        };
+        editor->findChild<QLineEdit*>(QStringLiteral("txtnficha2"))->setText(QStringLiteral("5"));
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(rodaAteEncerrar([editor] { editor->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }),
+                 0);
+        QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(servidor.pedidos.size(), 2);
         QVERIFY(caixas.mostradas.isEmpty());
     }
 

@@ -8,6 +8,8 @@
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
+#include "protocol/clsUsuario.h"
+#include "tests/support/PeerTesouraria.h"
 #include "protocol/modCommands.h"
 
 #include <QFile>
@@ -47,6 +49,9 @@ private slots:
     void respostaExcessivaRecusada();
     void keepAliveSoComLinhaOciosa();
     void reconectaAposServidorFechar();
+    void novaConexaoEntraNaSessao_data();
+    void novaConexaoEntraNaSessao();
+    void servidorParadoPassaAoAlternativo();
 
 private:
     void apontaPara(quint16 porta) { m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(porta)); }
@@ -599,6 +604,103 @@ void TestConexaoServidor::reconectaAposServidorFechar()
     QCOMPARE(m_caixas->mostradas.size(), 0);
     encerra(peer);
     QCOMPARE(peer.conexoes(), 2);
+}
+
+void TestConexaoServidor::novaConexaoEntraNaSessao_data()
+{
+    QTest::addColumn<QByteArray>("respostaLogin");
+    QTest::addColumn<Desfecho>("desfecho");
+    QTest::addColumn<QString>("caixa");
+
+    clsUsuario aceito;
+    aceito.usuario = QStringLiteral("ana");
+    QTest::newRow("aceito") << emBytes(aceito.toPipeStringWithCommand(Codigo::LoginAceito)) << Desfecho::Esperado
+                            << QString();
+    QTest::newRow("negado") << QByteArray("5") << Desfecho::NaoConectado << QStringLiteral("Login Negado");
+}
+
+void TestConexaoServidor::novaConexaoEntraNaSessao()
+{
+    QFETCH(QByteArray, respostaLogin);
+    QFETCH(Desfecho, desfecho);
+    QFETCH(QString, caixa);
+
+    const bool aceita = caixa.isEmpty();
+    clsUsuario aceitoAntes;
+    aceitoAntes.usuario = QStringLiteral("ana");
+    const QByteArray loginAceito = emBytes(aceitoAntes.toPipeStringWithCommand(Codigo::LoginAceito));
+    PeerRoteirizado peer([=](PeerRoteirizado& p) {
+        if (!p.aceita())
+            return;
+        p.envia("2");
+        p.recebe(); // the session's login on the first connection
+        p.envia(loginAceito);
+        p.recebe(); // the first request: left unanswered, it times out
+        if (!p.aguardaFechamento() || !p.aceita())
+            return;
+        p.envia("2");
+        p.recebe();
+        p.envia(respostaLogin);
+        if (aceita) {
+            p.recebe();
+            p.envia("14");
+        }
+        p.aguardaFechamento();
+    });
+    apontaPara(peer.porta());
+    m_conexao->defineSessao(QStringLiteral("ana"), QStringLiteral("s3nh@"));
+    QSignalSpy recusada(m_conexao.get(), &ConexaoServidor::sessaoRecusada);
+
+    QCOMPARE(Requisita(filtro(), &m_timerTimeOut, {13, 14}).desfecho, Desfecho::TempoEsgotado);
+    m_caixas->mostradas.clear();
+
+    const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {13, 14});
+    QCOMPARE(r.desfecho, desfecho);
+    encerra(peer);
+
+    const QList<QByteArray> leituras = peer.leituras();
+    QCOMPARE(leituras.size(), aceita ? 4 : 3);
+    QCOMPARE(leituras[0], QByteArray("3|ana|s3nh@|0|"));
+    QCOMPARE(leituras[1], emBytes(filtro()));
+    QCOMPARE(leituras[2], QByteArray("3|ana|s3nh@|0|"));
+    if (aceita) {
+        QCOMPARE(leituras[3], emBytes(filtro()));
+        QCOMPARE(r.resposta, QStringLiteral("14"));
+        QCOMPARE(m_caixas->mostradas.size(), 0);
+        QCOMPARE(recusada.size(), 0);
+        QVERIFY(m_conexao->temSessao());
+    } else {
+        QCOMPARE(m_caixas->mostradas.size(), 1);
+        QCOMPARE(m_caixas->mostradas[0].titulo, caixa);
+        QCOMPARE(recusada.size(), 1);
+        QVERIFY(!m_conexao->temSessao());
+        QCOMPARE(m_conexao->State(), 0);
+    }
+}
+
+void TestConexaoServidor::servidorParadoPassaAoAlternativo()
+{
+    PeerRoteirizado peer([](PeerRoteirizado& p) {
+        if (!p.aceita())
+            return;
+        p.envia("2");
+        p.recebe();
+        p.envia("4|ana||0|");
+        p.recebe();
+        p.envia("14");
+        p.aguardaFechamento();
+    });
+    m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), portaFechada());
+    m_conexao->defineEnderecoAlternativo(QStringLiteral("127.0.0.1"), QString::number(peer.porta()));
+    m_conexao->defineSessao(QStringLiteral("ana"), QStringLiteral("s3nh@"));
+
+    const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {13, 14});
+    QCOMPARE(r.desfecho, Desfecho::Esperado);
+    // The stopped server's error is not shown: the other one answered.
+    QCOMPARE(m_caixas->mostradas.size(), 0);
+    QCOMPARE(m_conexao->porta(), QString::number(peer.porta()));
+    encerra(peer);
+    QCOMPARE(peer.leituras().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestConexaoServidor)

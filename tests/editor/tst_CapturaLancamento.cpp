@@ -250,6 +250,51 @@ private slots:
         }
     }
 
+    // What the server stores must be what was checked: calendar dates, an
+    // account, a congregation of the user's sector and an amount.
+    void verificaLancamento_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("texto");
+        const QString branco = QStringLiteral(" O Campo %1 NÃO pode estar em BRANCO. Você deve PREENCHER! ");
+        QTest::newRow("all fine") << "" << "" << "" << "";
+        QTest::newRow("posting date 31/02") << "txtdataadmissao" << "31/02/2021" << "txtdataadmissao"
+                                            << "O campo \"Data de Lanc.\" não é uma data válida (dd/mm/aaaa): \"31/02/2021\".";
+        QTest::newRow("conference date 31/04") << "txtvalidade" << "31/04/2021" << "txtvalidade"
+                                               << "O campo \"Data Conf.\" não é uma data válida (dd/mm/aaaa): \"31/04/2021\".";
+        QTest::newRow("date left as its mask") << "txtvalidade" << "__/__/____" << "" << "";
+        QTest::newRow("no account") << "txtconta" << "" << "txtconta" << branco.arg(QStringLiteral("CONTA"));
+        QTest::newRow("no congregation") << "txtIGREJA" << "" << "txtIGREJA" << branco.arg(QStringLiteral("IGREJA"));
+        QTest::newRow("congregation of another sector")
+            << "txtcidadecong" << "SETOR 3 - CENTRO" << "txtIGREJA" << " ESTA CONGREGAÇÃO NAO PERTENCE AO SEU SETOR! ";
+        QTest::newRow("no amount") << "txtn" << "" << "txtn" << branco.arg(QStringLiteral("VALOR"));
+        QTest::newRow("zero amount") << "txtn" << "0,00" << "txtn" << branco.arg(QStringLiteral("VALOR"));
+        QTest::newRow("amount with blanks around") << "txtn" << "  150,00 " << "" << "";
+    }
+    void verificaLancamento()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, foco);
+        QFETCH(QString, texto);
+        Caixa::Gravador gravador;
+        CamposLancamento c = preenchidos();
+        c.txtcidadecong = c.txtDepartamento;
+        c.txttipo = QStringLiteral("Entrada");
+        QString* alvos[] = {&c.txtdataadmissao, &c.txtvalidade, &c.txtconta, &c.txtIGREJA, &c.txtcidadecong, &c.txtn};
+        const char* nomes[] = {"txtdataadmissao", "txtvalidade", "txtconta", "txtIGREJA", "txtcidadecong", "txtn"};
+        for (int i = 0; i < 6; ++i) {
+            if (campo == QLatin1String(nomes[i]))
+                *alvos[i] = valor;
+        }
+        QCOMPARE(CapturaLancamento::VerificaLancamento(c), foco);
+        QCOMPARE(gravador.mostradas.size(), foco.isEmpty() ? 0 : 1);
+        if (!foco.isEmpty())
+            QCOMPARE(gravador.mostradas[0].texto, texto);
+    }
+
     void leNumero_data()
     {
         QTest::addColumn<QString>("texto");

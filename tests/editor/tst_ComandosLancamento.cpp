@@ -16,11 +16,22 @@ public:
     {
         enviados.append(pedido);
         esperadosPorPedido.append(esperados);
+        m_desconhecido = respostasPerdidas > 0;
+        if (m_desconhecido) {
+            --respostasPerdidas;
+            return std::nullopt;
+        }
         return respostas.isEmpty() ? std::nullopt : respostas.takeFirst();
     }
+    bool desfechoDesconhecido() const override { return m_desconhecido; }
+    // The next requests that leave but get no reply (time-out).
+    int respostasPerdidas = 0;
     QStringList enviados;
     QList<QList<qint32>> esperadosPorPedido;
     QList<std::optional<QString>> respostas;
+
+private:
+    bool m_desconhecido = false;
 };
 
 class CopiaRegistrada : public CopiaLocalConfirmada
@@ -59,7 +70,20 @@ clsAgenda carregado()
     r.entidade = QStringLiteral("IGREJA X");
     r.IGREJA = QStringLiteral("VILA NOVA");
     r.nascido = QStringLiteral("01/03/2024");
+    r.cidadecong = QStringLiteral("SETOR 7");
     return r;
+}
+
+// What every save needs: an account, a congregation of the user's sector
+// and an amount.
+void preenche(CamposLancamento& c)
+{
+    c.txtconta = QStringLiteral("011002");
+    c.txtdescricao2 = QStringLiteral("OFERTAS DOS CULTOS");
+    c.txttipo = QStringLiteral("Entrada");
+    c.txtIGREJA = QStringLiteral("VILA NOVA");
+    c.txtcidadecong = c.txtDepartamento;
+    c.txtn = QStringLiteral("150,00");
 }
 
 struct Editor {
@@ -94,6 +118,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
+        preenche(e.comandos.campos());
         e.canal.respostas << resposta(7, 1234);
         e.comandos.IncluiLancamento();
         QCOMPARE(e.canal.enviados.size(), 1);
@@ -101,9 +126,9 @@ private slots:
         QCOMPARE(e.canal.esperadosPorPedido[0], QList<qint32>{7});
         const clsAgenda r = enviado(e.canal.enviados[0]);
         QCOMPARE(r.nome, QStringLiteral("."));
-        QCOMPARE(r.IGREJA, QStringLiteral("."));
+        QCOMPARE(r.IGREJA, QStringLiteral("VILA NOVA"));
         QCOMPARE(r.bairro, QStringLiteral("0,00"));
-        QCOMPARE(r.n, QStringLiteral("0,00"));
+        QCOMPARE(r.n, QStringLiteral("150,00"));
         QCOMPARE(r.nascido, QStringLiteral("01/03/2024"));
         QCOMPARE(r.niver, QStringLiteral("03/2024"));
         QCOMPARE(r.departamento.idDepartamento, 7);
@@ -111,7 +136,7 @@ private slots:
         QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
         QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro SALVO com sucesso"));
         QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1234"));
-        QCOMPARE(e.comandos.campos().txtn, QStringLiteral("0,00")); // shown from the saved record
+        QCOMPARE(e.comandos.campos().txtn, QStringLiteral("150,00")); // shown from the saved record
         QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 1234")});
         QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtconta"));
     }
@@ -120,6 +145,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
+        preenche(e.comandos.campos());
         e.comandos.IncluiLancamento();
         QCOMPARE(e.canal.enviados.size(), 1);
         QCOMPARE(gravador.mostradas.size(), 1);
@@ -129,6 +155,65 @@ private slots:
         QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtdataadmissao"));
         QCOMPARE(e.copia.chamadas, QStringList());
         QCOMPARE(e.comandos.caixasetores().numeroFicha, 0);
+    }
+
+    // The reply to a new entry's save is lost: the outcome is told to be
+    // unknown, and the next "Incluir Novo" only repeats that same save, takes
+    // the stored number and writes the local copy once.
+    void incluiNovoRespostaPerdida()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        preenche(e.comandos.campos());
+        e.comandos.campos().txtNome = QStringLiteral("Oferta");
+        e.canal.respostasPerdidas = 2;
+        e.comandos.IncluiLancamento();
+        QCOMPARE(e.canal.enviados.size(), 1);
+        QVERIFY(e.comandos.temSalvamentoPendente());
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Lançamento Não Confirmado"));
+        QCOMPARE(e.comandos.campos().txtNome, QStringLiteral("Oferta"));
+        QCOMPARE(e.copia.chamadas, QStringList());
+
+        // Still no reply: kept, nothing new sent.
+        Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 5)));
+        e.comandos.IncluiLancamento();
+        QCOMPARE(e.canal.enviados.size(), 2);
+        QCOMPARE(e.canal.enviados[1], e.canal.enviados[0]);
+        QVERIFY(e.comandos.temSalvamentoPendente());
+
+        e.canal.respostas << resposta(7, 1234, QStringLiteral("Oferta"));
+        e.comandos.IncluiLancamento();
+        QCOMPARE(e.canal.enviados.size(), 3);
+        QCOMPARE(e.canal.enviados[2], e.canal.enviados[0]);
+        QVERIFY(!e.comandos.temSalvamentoPendente());
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 1234")});
+        QCOMPARE(gravador.mostradas.last().texto,
+                 QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número 1234."));
+        QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1234"));
+        QCOMPARE(e.comandos.campos().txtNome, QStringLiteral("Oferta"));
+        QCOMPARE(e.comandos.caixasetores().numeroFicha, 1234);
+    }
+
+    // Any other request of the editor settles the pending save first.
+    void pendenteConferidoNaProximaRequisicao()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        preenche(e.comandos.campos());
+        e.canal.respostasPerdidas = 1;
+        e.comandos.IncluiLancamento();
+        QVERIFY(e.comandos.temSalvamentoPendente());
+
+        e.canal.respostas << resposta(7, 77) << QStringLiteral("14");
+        clsFiltroBusca filtro;
+        filtro.numeroFicha = 5;
+        e.comandos.ConsultaNumeroFicha(filtro);
+        QCOMPARE(e.canal.enviados.size(), 3);
+        QCOMPARE(e.canal.enviados[1], e.canal.enviados[0]);
+        QVERIFY(e.canal.enviados[2].startsWith(QLatin1String("12|")));
+        QVERIFY(!e.comandos.temSalvamentoPendente());
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 77")});
     }
 
     void incluiNovoRefusals_data()
@@ -141,6 +226,11 @@ private slots:
         QTest::newRow("loaded entry") << "txtNFicha" << "77" << "Para que seja gerado um novo cadastro, limpe o formulario";
         QTest::newRow("pipe in history") << "txtNome" << "luz|agua"
                                          << "O campo \"Historico\" não pode conter o caractere \"|\".";
+        QTest::newRow("no amount") << "txtn" << ""
+                                   << " O Campo VALOR NÃO pode estar em BRANCO. Você deve PREENCHER! ";
+        QTest::newRow("impossible posting date")
+            << "txtdataadmissao" << "31/02/2021"
+            << "O campo \"Data de Lanc.\" não é uma data válida (dd/mm/aaaa): \"31/02/2021\".";
         QTest::newRow("income not amount") << "txtn" << "cem"
                                            << "O campo \"VR. - Entrada\" deve conter um valor em reais, por exemplo 1.234,50.";
     }
@@ -151,9 +241,11 @@ private slots:
         Caixa::Gravador gravador;
         Editor e;
         CamposLancamento& c = e.comandos.campos();
+        preenche(c);
         QString* alvo = campo == QLatin1String("txtnascido") ? &c.txtnascido
                         : campo == QLatin1String("txtNFicha") ? &c.txtNFicha
                         : campo == QLatin1String("txtNome")   ? &c.txtNome
+                        : campo == QLatin1String("txtdataadmissao") ? &c.txtdataadmissao
                                                               : &c.txtn;
         *alvo = valor;
         e.comandos.IncluiLancamento();
@@ -164,10 +256,19 @@ private slots:
             QCOMPARE(e.comandos.tomaFoco(), campo);
     }
 
+    void alteraOnFreshWindowWarns_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("fresh window") << QString();
+        QTest::newRow("number typed, no entry loaded") << QStringLiteral("1532");
+        QTest::newRow("number 0") << QStringLiteral("0");
+    }
     void alteraOnFreshWindowWarns()
     {
+        QFETCH(QString, numero);
         Caixa::Gravador gravador;
         Editor e;
+        e.comandos.campos().txtNFicha = numero;
         int consultas = 0;
         e.comandos.defineConsultaConta([&] { ++consultas; });
         e.comandos.AlteraCadastro();
@@ -233,10 +334,26 @@ private slots:
         QCOMPARE(e.copia.chamadas, QStringList());
 
         // The next save carries the book label until a binding restores it.
+        preenche(e.comandos.campos());
         e.canal.respostas << resposta(7, 901);
         e.comandos.IncluiLancamento();
         QCOMPARE(enviado(e.canal.enviados[1]).registro, QStringLiteral("caixasetores"));
         QCOMPARE(e.comandos.campos().txtregistro, QStringLiteral("LIVRO"));
+    }
+
+    void incluiCadastroShowsTheStoredNumber()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.campos().txtNFicha = QStringLiteral("900");
+        e.canal.respostas << resposta(9, 1532);
+        e.comandos.IncluiCadastro();
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro de MEMBRO SALVO com sucesso"));
+        QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1532"));
+        QCOMPARE(e.comandos.caixasetores().numeroFicha, 1532);
+        QCOMPARE(e.comandos.campos().txtregistro, QStringLiteral("caixasetores"));
+        QCOMPARE(e.copia.chamadas, QStringList());
     }
 
     void incluiCadastroNumberRefused_data()

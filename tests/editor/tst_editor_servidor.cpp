@@ -11,10 +11,57 @@
 #include "shell/core/Configuracao.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// Sits between the client and the server and passes bytes both ways; told
+// to, it swallows a reply of the server, as a network that loses it after
+// the server acted.
+class Rele : public QObject
+{
+public:
+    explicit Rele(quint16 portaServidor) : m_portaServidor(portaServidor)
+    {
+        m_escuta.listen(QHostAddress::LocalHost, 0);
+        connect(&m_escuta, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* cliente = m_escuta.nextPendingConnection()) {
+                auto* servidor = new QTcpSocket(cliente);
+                connect(cliente, &QTcpSocket::readyRead, servidor, [cliente, servidor] {
+                    servidor->write(cliente->readAll());
+                });
+                connect(servidor, &QTcpSocket::readyRead, cliente, [this, cliente, servidor] {
+                    const QByteArray bytes = servidor->readAll();
+                    if (!perdeRespostaCom.isEmpty() && bytes.startsWith(perdeRespostaCom)) {
+                        perdeRespostaCom.clear();
+                        return;
+                    }
+                    cliente->write(bytes);
+                });
+                connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
+                connect(servidor, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
+                servidor->connectToHost(QHostAddress::LocalHost, m_portaServidor);
+            }
+        });
+    }
+    quint16 porta() const { return m_escuta.serverPort(); }
+    // The next reply that starts with this is lost (none when empty).
+    QByteArray perdeRespostaCom;
+
+private:
+    QTcpServer m_escuta;
+    quint16 m_portaServidor;
+};
+
+} // namespace
 
 // The editor against the real treasury server, in this process: log in,
 // save a new entry, change it, find it by number, delete it.
@@ -26,6 +73,36 @@ private:
     std::unique_ptr<ConfiguracaoTeste> m_config;
     std::unique_ptr<ServidorTesouraria> m_servidor;
     std::unique_ptr<ConexaoServidor> m_conexao;
+    std::unique_ptr<Rele> m_rele;
+
+    // What every save needs: an account, a congregation of the user's
+    // sector and an amount.
+    static void preencheLancamento(frmPrincipal* janela)
+    {
+        janela->findChild<QComboBox*>(QStringLiteral("txtconta"))->setEditText(QStringLiteral("011002"));
+        janela->findChild<QComboBox*>(QStringLiteral("txtIGREJA"))->setEditText(QStringLiteral("VILA NOVA"));
+        janela->findChild<QLineEdit*>(QStringLiteral("txtcidadecong"))
+            ->setText(janela->findChild<QLineEdit*>(QStringLiteral("txtDepartamento"))->text());
+    }
+
+    int lancamentosCom(const QString& historico)
+    {
+        const QString nome = QStringLiteral("contagem");
+        int quantos = -1;
+        {
+            QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            banco.setDatabaseName(m_config->arquivo(QStringLiteral("servidor.db")));
+            if (banco.open()) {
+                QSqlQuery consulta(banco);
+                consulta.prepare(QStringLiteral("SELECT COUNT(*) FROM lancamentos WHERE registro LIKE ?"));
+                consulta.addBindValue(QStringLiteral("%|") + historico + QStringLiteral("|%"));
+                if (consulta.exec() && consulta.next())
+                    quantos = consulta.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+        return quantos;
+    }
 
 private slots:
     void initTestCase()
@@ -51,9 +128,10 @@ private slots:
         m_servidor = std::make_unique<ServidorTesouraria>(config);
         QCOMPARE(m_servidor->inicia(), QString());
 
+        m_rele = std::make_unique<Rele>(m_servidor->porta());
         m_conexao = std::make_unique<ConexaoServidor>();
         defineConexaoServidor(m_conexao.get());
-        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_servidor->porta()));
+        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_rele->porta()));
 
         clsUsuario login;
         login.usuario = QStringLiteral("ana");
@@ -64,12 +142,14 @@ private slots:
         aceito.fromPipeStringWithCommand(entrada.resposta);
         QCOMPARE(aceito.departamento.idDepartamento, 1);
         usuarioLogado = aceito;
+        m_conexao->defineSessao(login.usuario, login.senha);
     }
 
     void cleanupTestCase()
     {
         defineConexaoServidor(nullptr);
         m_conexao.reset();
+        m_rele.reset();
         m_servidor.reset();
     }
 
@@ -83,6 +163,7 @@ private slots:
         auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
 
         // New entry.
+        preencheLancamento(janela);
         caixa("txtNome")->setText(QStringLiteral("Oferta do culto de domingo"));
         caixa("txtn")->setText(QStringLiteral("1234,5"));
         aciona("btnIncluir");
@@ -128,6 +209,48 @@ private slots:
         janela->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         QCOMPARE(gravador.mostradas.size(), 6);
         QCOMPARE(gravador.mostradas[5].texto, QStringLiteral("Ficha Autorizada para Cadastro."));
+
+        janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!janela);
+    }
+
+    // The server stores a new entry and its reply is lost: the user is told
+    // the outcome is unknown; "Incluir Novo" again (on a new connection,
+    // logged in again by itself) finds the stored entry: one entry, its
+    // number on screen and in the local copy.
+    void respostaPerdidaDepoisDeGravar()
+    {
+        Caixa::Gravador gravador;
+        QString semBanco;
+        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
+        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
+        auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+
+        const QString historico = QStringLiteral("Oferta com resposta perdida");
+        preencheLancamento(janela);
+        caixa("txtNome")->setText(historico);
+        caixa("txtn")->setText(QStringLiteral("75,00"));
+        m_rele->perdeRespostaCom = "7|";
+        aciona("btnIncluir");
+        QCOMPARE(gravador.mostradas.size(), 2);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Sem Resposta"));
+        QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Lançamento Não Confirmado"));
+        QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QTRY_COMPARE(lancamentosCom(historico), 1);
+
+        aciona("btnIncluir");
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        QCOMPARE(gravador.mostradas.size(), 3);
+        QCOMPARE(gravador.mostradas[2].titulo, QStringLiteral("SALVOU"));
+        const qint32 numero = caixa("txtNFicha")->text().toInt();
+        QVERIFY(numero > 0);
+        QCOMPARE(gravador.mostradas[2].texto,
+                 QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.").arg(numero));
+        QCOMPARE(lancamentosCom(historico), 1);
+        QVERIFY(!janela->comandos().temSalvamentoPendente());
 
         janela->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@
 #include "editor/frmlocalizarigreja.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -69,6 +70,15 @@ private:
 
     QLineEdit* caixa(const char* nome) { return m_janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); }
     void aciona(const char* chave) { m_janela->acaoBarra(QString::fromLatin1(chave))->trigger(); }
+    // What every save needs: an account, a congregation of the user's
+    // sector and an amount.
+    void preencheLancamento()
+    {
+        m_janela->findChild<QComboBox*>(QStringLiteral("txtconta"))->setEditText(QStringLiteral("011002"));
+        m_janela->findChild<QComboBox*>(QStringLiteral("txtIGREJA"))->setEditText(QStringLiteral("VILA NOVA"));
+        caixa("txtcidadecong")->setText(caixa("txtDepartamento")->text());
+        caixa("txtn")->setText(QStringLiteral("150"));
+    }
 
 private slots:
     void initTestCase()
@@ -158,8 +168,8 @@ private slots:
     {
         Caixa::Gravador gravador;
         m_peer->respostas << resposta(7, 1234);
+        preencheLancamento();
         caixa("txtNome")->setText(QStringLiteral("Dízimos"));
-        caixa("txtn")->setText(QStringLiteral("150"));
         aciona("btnIncluir");
         QCOMPARE(m_peer->pedidos.size(), 1);
         QVERIFY(m_peer->pedidos[0].startsWith(QStringLiteral("6|0|Dízimos|")));
@@ -182,6 +192,7 @@ private slots:
             // A second command while the first waits is refused.
             m_janela->acaoBarra(QStringLiteral("btnIncluir"))->trigger();
         };
+        preencheLancamento();
         aciona("btnIncluir");
         QCOMPARE(m_peer->pedidos.size(), 1);
         QVERIFY(!barraDuranteEspera);
@@ -189,10 +200,11 @@ private slots:
         QCOMPARE(gravador.mostradas.size(), 2);
         QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Sem Resposta"));
         QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("O servidor não respondeu a requisição, tente novamente"));
-        QCOMPARE(gravador.mostradas[1].texto,
-                 QStringLiteral(" O Campo NUMERO DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve PREENCHER TODOS "
-                                "OS CAMPOS OBRIGATORIOS! "));
+        // The server may have stored it: the outcome is told to be unknown.
+        QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Lançamento Não Confirmado"));
+        QVERIFY(m_janela->comandos().temSalvamentoPendente());
         QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QCOMPARE(caixa("txtn")->text(), QStringLiteral("150"));
         QVERIFY(m_janela->acaoBarra(QStringLiteral("btnIncluir"))->isEnabled());
         QVERIFY(m_janela->findChild<QToolButton*>(QStringLiteral("Command7"))->isEnabled());
     }
@@ -251,6 +263,7 @@ private slots:
     void textThatCannotTravelIsRefused()
     {
         Caixa::Gravador gravador;
+        preencheLancamento();
         caixa("txtNome")->setText(QStringLiteral("luz | água"));
         aciona("btnIncluir");
         QCOMPARE(m_peer->pedidos, QStringList());

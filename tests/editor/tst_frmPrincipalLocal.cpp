@@ -11,6 +11,8 @@
 #include "shell/core/Configuracao.h"
 
 #include <QAction>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -183,6 +185,9 @@ private slots:
         BancoLocal(m_pasta.filePath(QStringLiteral("local%1.sqlite").arg(m_teste)))
             .executa(QStringLiteral("teste"), QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON caixasetores "
                                                              "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        escolhe(controle<QComboBox>("txtIGREJA"), QStringLiteral("Sede - Templo Central"));
+        controle<QComboBox>("txtconta")->setEditText(QStringLiteral("011001"));
+        controle("txtn")->setText(QStringLiteral("150"));
         controle("txtNome")->setText(QStringLiteral("Oferta especial"));
         aciona("btnIncluir");
         QCOMPARE(gravador.mostradas.size(), 2);
@@ -214,6 +219,7 @@ private slots:
         r.conta = QStringLiteral("011003");
         r.n = QStringLiteral("930,00");
         r.IGREJA = QStringLiteral("Sede - Templo Central");
+        r.cidadecong = QStringLiteral("SETOR 1 - CENTRO");
         m_janela->setCaixasetores(r);
         m_janela->AtualizaGUI();
         const int linha = 2;
@@ -240,6 +246,8 @@ private slots:
         QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(),
                  QStringLiteral("OUTROS PAGAMENTOS A OBREIROS (DESCREVER NO HISTÓRICO)"));
         QCOMPARE(controle<QLabel>("Label14")->text(), QStringLiteral("PESSOAL E MINISTÉRIO"));
+        // Longer than its box: its start shows.
+        QCOMPARE(controle<QComboBox>("txtdescricao2")->lineEdit()->cursorPosition(), 0);
         QTRY_COMPARE(focado(), QStringLiteral("txtNome"));
         QVERIFY(controle<QPushButton>("Command2")->isDefault());
         QTest::keyClick(controle("txtNome"), Qt::Key_Return);
@@ -278,7 +286,66 @@ private slots:
         QCOMPARE(conta->currentText(), codigo);
         QCOMPARE(controle("txtn")->isVisible(), entrada);
         QCOMPARE(controle("txtbairro")->isVisible(), !entrada || descricao.isEmpty());
+        // Each value label goes with its box.
+        QCOMPARE(controle<QLabel>("lblEntrada")->isVisible(), controle("txtn")->isVisible());
+        QCOMPARE(controle<QLabel>("lblSaida")->isVisible(), controle("txtbairro")->isVisible());
         QTRY_COMPARE(focado(), foco);
+        aciona("btnlimpa");
+        QCOMPARE(controle<QLabel>("lblEntrada")->isVisible(), controle("txtn")->isVisible());
+        QCOMPARE(controle<QLabel>("lblSaida")->isVisible(), controle("txtbairro")->isVisible());
+    }
+
+    // Typing opens the completion list, which takes the Enter: it still
+    // moves on to the congregation.
+    void enterInCompletionListMovesOn()
+    {
+        Caixa::Gravador gravador;
+        auto* conta = controle<QComboBox>("txtconta");
+        conta->setFocus();
+        QTRY_COMPARE(focado(), QStringLiteral("txtconta"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("011002"));
+        QTRY_VERIFY(conta->completer()->popup()->isVisible());
+        QTest::keyClick(conta->completer()->popup(), Qt::Key_Return);
+        QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), QStringLiteral("OFERTAS DOS CULTOS"));
+        QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
+        QCOMPARE(gravador.mostradas.size(), 0);
+    }
+
+    void typedCongregationIsLookedUp_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("leaving the box") << false;
+    }
+
+    void typedCongregationIsLookedUp()
+    {
+        QFETCH(bool, enter);
+        Caixa::Gravador gravador;
+        auto* igreja = controle<QComboBox>("txtIGREJA");
+        // An earlier choice, of another sector.
+        escolhe(igreja, QStringLiteral("Congregação Vila Formosa"));
+        igreja->setFocus();
+        QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
+        igreja->setEditText(QStringLiteral("Sede - Templo Central"));
+        if (enter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            controle("txtNome")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(controle("txtcidadecong")->text(), QStringLiteral("SETOR 1 - CENTRO"));
+        QCOMPARE(controle("txtcodcong")->text(), QStringLiteral("101"));
+        QCOMPARE(controle("txtsetor")->text(), QStringLiteral("1"));
+        QTRY_COMPARE(focado(), QStringLiteral("txtNome"));
+
+        // A name that is no congregation leaves none chosen.
+        igreja->setFocus();
+        QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
+        igreja->setEditText(QStringLiteral("Igreja que não existe"));
+        controle("txtNome")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(controle("txtcidadecong")->text(), QString());
+        QCOMPARE(controle("txtcodcong")->text(), QString());
+        QCOMPARE(igreja->currentText(), QStringLiteral("Igreja que não existe"));
+        QCOMPARE(gravador.mostradas.size(), 0);
     }
 
     void sectorMessageRepeatsUntilOwnCongregation()
@@ -340,10 +407,14 @@ private slots:
                 numeroNoDialogo = numero->text();
             dialogo->close();
         });
+        const QString numeroAntes = controle("txtNFicha")->text();
         duploClique(grade(), grade()->model()->index(1, 3));
         QCOMPARE(titulo, QStringLiteral("Localizar"));
         QCOMPARE(numeroNoDialogo, QStringLiteral("1004"));
-        QCOMPARE(controle("txtNFicha")->text(), QStringLiteral("1004"));
+        // Closed without loading an entry: the number box still belongs to
+        // the fields under it.
+        QCOMPARE(controle("txtNFicha")->text(), numeroAntes);
+        QVERIFY(numeroAntes != QStringLiteral("1004"));
         QCOMPARE(m_peer->pedidos, QStringList());
     }
 
@@ -373,6 +444,10 @@ private slots:
         QCOMPARE(controle<QComboBox>("txtconta")->count(), 0);
 
         m_peer->respostas << resposta(7, 1300);
+        controle<QComboBox>("txtIGREJA")->setEditText(QStringLiteral("Sede - Templo Central"));
+        controle("txtcidadecong")->setText(QStringLiteral("SETOR 1 - CENTRO"));
+        controle<QComboBox>("txtconta")->setEditText(QStringLiteral("011001"));
+        controle("txtn")->setText(QStringLiteral("150"));
         aciona("btnIncluir");
         QCOMPARE(gravador.mostradas.size(), 1);
         QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));

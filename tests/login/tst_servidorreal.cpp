@@ -5,6 +5,11 @@
 #include "shell/core/Sessao.h"
 #include "connection/SondagemServidor.h"
 #include "login/frmLogin.h"
+#include "connection/CicloRequisicao.h"
+#include "protocol/clsFiltroBusca.h"
+#include "protocol/modCommands.h"
+
+#include <csignal>
 
 #include <QLineEdit>
 #include <QProcess>
@@ -28,6 +33,38 @@ class TstServidorReal : public QObject
         return s.waitForConnected(200);
     }
 
+    void iniciaServidor(QProcess& servidor, const QString& porta, const QString& banco)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("TESOURARIA_DEMO_PASSWORD"), m_senha);
+        servidor.setProcessEnvironment(ambiente);
+        servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        servidor.start(QStringLiteral(TESOURARIA_SERVER_EXE),
+                       {QStringLiteral("--demo"), QStringLiteral("--quiet"), QStringLiteral("--password-cost"),
+                        QStringLiteral("minimo"), QStringLiteral("--db"), m_pasta.filePath(banco),
+                        QStringLiteral("--port"), porta});
+        QVERIFY2(servidor.waitForStarted(), qPrintable(servidor.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(aceitaConexao(porta) || servidor.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(servidor.state(), QProcess::Running);
+    }
+
+    static void para(QProcess& servidor)
+    {
+        servidor.terminate();
+        if (!servidor.waitForFinished(5000))
+            servidor.kill();
+        servidor.waitForFinished(5000);
+    }
+
+    // A search for one entry number: 13 or 14 when the session is alive.
+    static ResultadoRequisicao busca(QTimer& timer)
+    {
+        clsFiltroBusca filtro;
+        filtro.numeroFicha = 1;
+        return Requisita(filtro.toPipeStringWithCommand(Codigo::Buscar), &timer,
+                         {Codigo::Encontrados, Codigo::NadaEncontrado});
+    }
+
     void entra(frmLogin& janela, const QString& usuario, const QString& senha)
     {
         janela.findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->setText(usuario);
@@ -40,25 +77,10 @@ private slots:
     void initTestCase()
     {
         m_porta = portaFechada();
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("TESOURARIA_DEMO_PASSWORD"), m_senha);
-        m_servidor.setProcessEnvironment(ambiente);
-        m_servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_servidor.start(QStringLiteral(TESOURARIA_SERVER_EXE),
-                         {QStringLiteral("--demo"), QStringLiteral("--quiet"), QStringLiteral("--password-cost"),
-                          QStringLiteral("minimo"), QStringLiteral("--db"),
-                          m_pasta.filePath(QStringLiteral("servidor.db")), QStringLiteral("--port"), m_porta});
-        QVERIFY2(m_servidor.waitForStarted(), qPrintable(m_servidor.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(aceitaConexao(m_porta) || m_servidor.state() == QProcess::NotRunning, 20000);
-        QCOMPARE(m_servidor.state(), QProcess::Running);
+        iniciaServidor(m_servidor, m_porta, QStringLiteral("servidor.db"));
     }
 
-    void cleanupTestCase()
-    {
-        m_servidor.terminate();
-        if (!m_servidor.waitForFinished(5000))
-            m_servidor.kill();
-    }
+    void cleanupTestCase() { para(m_servidor); }
 
     void init() { usuarioLogado.reset(); }
 
@@ -84,9 +106,69 @@ private slots:
         QVERIFY(usuarioLogado.has_value());
         QCOMPARE(usuarioLogado->usuario, QStringLiteral("ana"));
         QCOMPARE(usuarioLogado->departamento.idDepartamento, 1);
-        QCOMPARE(usuarioLogado->departamento.dsDepartamento, QStringLiteral("SETOR CENTRAL"));
+        QCOMPARE(usuarioLogado->departamento.dsDepartamento, QStringLiteral("SETOR 1 - CENTRO"));
         QCOMPARE(cfg.valor(QStringLiteral("Cliente/portaRemota")), m_porta);
         QCOMPARE(caixas.mostradas.size(), 1);
+    }
+
+    // The session outlives a lost reply and a restarted server: each new
+    // connection logs in again by itself before the request.
+    void sessaoSobreviveATempoEsgotadoEReinicio()
+    {
+        ConfiguracaoTeste cfg(m_porta, portaFechada());
+        Caixa::Gravador caixas;
+        ConexaoServidor conexao;
+        frmLogin janela(&conexao);
+        janela.show();
+        janela.sondagem()->TestaConexao();
+        entra(janela, QStringLiteral("ana"), m_senha);
+        QVERIFY(usuarioLogado.has_value());
+        QTimer timer;
+
+        QCOMPARE(busca(timer).desfecho, ResultadoRequisicao::Desfecho::Esperado);
+
+        QCOMPARE(::kill(pid_t(m_servidor.processId()), SIGSTOP), 0);
+        const ResultadoRequisicao parado = busca(timer);
+        QCOMPARE(::kill(pid_t(m_servidor.processId()), SIGCONT), 0);
+        QCOMPARE(parado.desfecho, ResultadoRequisicao::Desfecho::TempoEsgotado);
+        QCOMPARE(caixas.mostradas.last().titulo, QStringLiteral("Sem Resposta"));
+        QCOMPARE(busca(timer).desfecho, ResultadoRequisicao::Desfecho::Esperado);
+
+        para(m_servidor);
+        iniciaServidor(m_servidor, m_porta, QStringLiteral("servidor.db"));
+        caixas.mostradas.clear();
+        QCOMPARE(busca(timer).desfecho, ResultadoRequisicao::Desfecho::Esperado);
+        QCOMPARE(caixas.mostradas.size(), 0);
+        janela.conexao()->esqueceSessao();
+    }
+
+    // The primary stops while the client runs: the next request goes to the
+    // secondary, logs in there and is answered.
+    void servidorParadoPassaAoSecundario()
+    {
+        const QString portaSecundaria = portaFechada();
+        QProcess secundario;
+        iniciaServidor(secundario, portaSecundaria, QStringLiteral("secundario.db"));
+        ConfiguracaoTeste cfg(m_porta, portaSecundaria);
+        Caixa::Gravador caixas;
+        ConexaoServidor conexao;
+        frmLogin janela(&conexao);
+        janela.show();
+        janela.sondagem()->TestaConexao();
+        QCOMPARE(janela.conexao()->porta(), m_porta);
+        entra(janela, QStringLiteral("ana"), m_senha);
+        QVERIFY(usuarioLogado.has_value());
+        caixas.mostradas.clear();
+
+        para(m_servidor);
+        QTimer timer;
+        const ResultadoRequisicao r = busca(timer);
+        iniciaServidor(m_servidor, m_porta, QStringLiteral("servidor.db"));
+        QCOMPARE(r.desfecho, ResultadoRequisicao::Desfecho::Esperado);
+        QCOMPARE(janela.conexao()->porta(), portaSecundaria);
+        QCOMPARE(caixas.mostradas.size(), 0);
+        janela.conexao()->esqueceSessao();
+        para(secundario);
     }
 };
 

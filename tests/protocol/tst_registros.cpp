@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <iterator>
+
 namespace {
 
 clsAgenda entradaExemplo(qint32 numero)
@@ -24,6 +26,138 @@ clsAgenda entradaExemplo(qint32 numero)
     a.departamento.dsDepartamento = QStringLiteral("SETOR 3");
     return a;
 }
+
+// The text fields of the entry record with their 1-based position on the
+// wire, as the protocol lists them.
+struct CampoTexto {
+    int posicao;
+    const char* nome;
+    QString clsAgenda::* membro;
+};
+
+const CampoTexto camposTexto[] = {
+    {2, "nome", &clsAgenda::nome},
+    {3, "endereco", &clsAgenda::endereco},
+    {4, "bairro", &clsAgenda::bairro},
+    {5, "cidade", &clsAgenda::cidade},
+    {6, "cep", &clsAgenda::cep},
+    {7, "uf", &clsAgenda::uf},
+    {8, "telResidencial", &clsAgenda::telResidencial},
+    {9, "telComercial", &clsAgenda::telComercial},
+    {12, "ocorrencia", &clsAgenda::ocorrencia},
+    {13, "sistema", &clsAgenda::sistema},
+    {14, "registro", &clsAgenda::registro},
+    {15, "Ficha", &clsAgenda::Ficha},
+    {16, "IGREJA", &clsAgenda::IGREJA},
+    {17, "civil", &clsAgenda::civil},
+    {18, "n", &clsAgenda::n},
+    {19, "fone", &clsAgenda::fone},
+    {20, "uf2", &clsAgenda::uf2},
+    {21, "nascido", &clsAgenda::nascido},
+    {22, "niver", &clsAgenda::niver},
+    {23, "nascidade", &clsAgenda::nascidade},
+    {24, "filiacao", &clsAgenda::filiacao},
+    {25, "filiacaomae", &clsAgenda::filiacaomae},
+    {26, "conjugue", &clsAgenda::conjugue},
+    {27, "datacas", &clsAgenda::datacas},
+    {28, "filhos", &clsAgenda::filhos},
+    {29, "maiores", &clsAgenda::maiores},
+    {30, "menores", &clsAgenda::menores},
+    {31, "grau", &clsAgenda::grau},
+    {32, "profissao", &clsAgenda::profissao},
+    {33, "firma", &clsAgenda::firma},
+    {34, "endfirma", &clsAgenda::endfirma},
+    {35, "rg", &clsAgenda::rg},
+    {36, "cic", &clsAgenda::cic},
+    {37, "titulo", &clsAgenda::titulo},
+    {38, "zona", &clsAgenda::zona},
+    {39, "secao", &clsAgenda::secao},
+    {40, "consagrado", &clsAgenda::consagrado},
+    {41, "ondefoi", &clsAgenda::ondefoi},
+    {42, "datacons", &clsAgenda::datacons},
+    {43, "qual", &clsAgenda::qual},
+    {44, "dia", &clsAgenda::dia},
+    {45, "mes", &clsAgenda::mes},
+    {46, "ano", &clsAgenda::ano},
+    {47, "batismo2", &clsAgenda::batismo2},
+    {48, "local1", &clsAgenda::local1},
+    {49, "local2", &clsAgenda::local2},
+    {50, "admitidopor", &clsAgenda::admitidopor},
+    {51, "em", &clsAgenda::em},
+    {52, "jafoimembro", &clsAgenda::jafoimembro},
+    {53, "obs", &clsAgenda::obs},
+    {54, "dataadmissao", &clsAgenda::dataadmissao},
+    {55, "validade", &clsAgenda::validade},
+    {56, "codcong", &clsAgenda::codcong},
+    {57, "setor", &clsAgenda::setor},
+    {58, "setornome", &clsAgenda::setornome},
+    {59, "cidadecong", &clsAgenda::cidadecong},
+    {60, "ufcong", &clsAgenda::ufcong},
+    {61, "usuario", &clsAgenda::usuario},
+    {62, "datausuario", &clsAgenda::datausuario},
+    {63, "conta", &clsAgenda::conta},
+    {64, "descricao2", &clsAgenda::descricao2},
+    {65, "codgrupo", &clsAgenda::codgrupo},
+    {66, "descricaogrupo", &clsAgenda::descricaogrupo},
+    {67, "cod", &clsAgenda::cod},
+    {68, "saida", &clsAgenda::saida},
+    {69, "conferido", &clsAgenda::conferido},
+    {70, "codconferido", &clsAgenda::codconferido},
+    {71, "codent", &clsAgenda::codent},
+    {72, "codenttxt", &clsAgenda::codenttxt},
+    {73, "entidade", &clsAgenda::entidade},
+    {74, "cnpj", &clsAgenda::cnpj},
+    {75, "cadusuario", &clsAgenda::cadusuario},
+    {76, "altusuario", &clsAgenda::altusuario},
+    {77, "jan08", &clsAgenda::jan08},
+    {78, "jan08vrent", &clsAgenda::jan08vrent},
+    {79, "jan08vrsaida", &clsAgenda::jan08vrsaida},
+    {80, "fev08", &clsAgenda::fev08},
+    {81, "fev08vrent", &clsAgenda::fev08vrent},
+    {82, "fev08vrsaida", &clsAgenda::fev08vrsaida},
+    {83, "mar08", &clsAgenda::mar08},
+    {84, "mar08vrent", &clsAgenda::mar08vrent},
+    {85, "mar08vrsaida", &clsAgenda::mar08vrsaida},
+    {86, "abr08", &clsAgenda::abr08},
+    {87, "abr08vrent", &clsAgenda::abr08vrent},
+    {88, "abr08vrsaida", &clsAgenda::abr08vrsaida},
+    {89, "mai08", &clsAgenda::mai08},
+    {90, "mai08vrent", &clsAgenda::mai08vrent},
+    {91, "mai08vrsaida", &clsAgenda::mai08vrsaida},
+    {92, "jun08", &clsAgenda::jun08},
+    {93, "jun08vrent", &clsAgenda::jun08vrent},
+    {94, "jun08vrsaida", &clsAgenda::jun08vrsaida},
+    {95, "jul08", &clsAgenda::jul08},
+    {96, "jul08vrent", &clsAgenda::jul08vrent},
+    {97, "jul08vrsaida", &clsAgenda::jul08vrsaida},
+    {98, "ago08", &clsAgenda::ago08},
+    {99, "ago08vrent", &clsAgenda::ago08vrent},
+    {100, "ago08vrsaida", &clsAgenda::ago08vrsaida},
+    {101, "set08", &clsAgenda::set08},
+    {102, "set08vrent", &clsAgenda::set08vrent},
+    {103, "set08vrsaida", &clsAgenda::set08vrsaida},
+    {104, "out08", &clsAgenda::out08},
+    {105, "out08vrent", &clsAgenda::out08vrent},
+    {106, "out08vrsaida", &clsAgenda::out08vrsaida},
+    {107, "nov08", &clsAgenda::nov08},
+    {108, "nov08vrent", &clsAgenda::nov08vrent},
+    {109, "nov08vrsaida", &clsAgenda::nov08vrsaida},
+    {110, "dez08", &clsAgenda::dez08},
+    {111, "dez08vrent", &clsAgenda::dez08vrent},
+    {112, "dez08vrsaida", &clsAgenda::dez08vrsaida},
+    {113, "departamentobanco", &clsAgenda::departamentobanco},
+    {114, "coddepto", &clsAgenda::coddepto},
+    {115, "datahora", &clsAgenda::datahora},
+    {116, "codhis", &clsAgenda::codhis},
+    {117, "dataconf", &clsAgenda::dataconf},
+    {118, "coduser", &clsAgenda::coduser},
+    {119, "datauser", &clsAgenda::datauser},
+    {120, "Label10", &clsAgenda::Label10},
+    {121, "Label11", &clsAgenda::Label11},
+    {122, "Label12", &clsAgenda::Label12},
+    {123, "pago", &clsAgenda::pago},
+
+};
 
 int separadores(const QString& s)
 {
@@ -99,6 +233,72 @@ private slots:
         QCOMPARE(lido, clsAgenda());
     }
 
+    // Each field written alone lands at its own position, and a piece at
+    // that position alone is read into that field, and nowhere else.
+    void cadaCampoEmSuaPosicao_data()
+    {
+        QTest::addColumn<int>("indice");
+        QCOMPARE(int(std::size(camposTexto)), 120);
+        for (int i = 0; i < int(std::size(camposTexto)); ++i)
+            QTest::addRow("%d %s", camposTexto[i].posicao, camposTexto[i].nome) << i;
+    }
+
+    void cadaCampoEmSuaPosicao()
+    {
+        QFETCH(int, indice);
+        const CampoTexto& campo = camposTexto[indice];
+        const QString marca = QStringLiteral("valor-") + QString::fromLatin1(campo.nome);
+
+        clsAgenda escrita;
+        escrita.*campo.membro = marca;
+        const QStringList pedacos = escrita.toPipeString().split(u'|');
+        QCOMPARE(pedacos.size(), 125);
+        for (int i = 0; i < pedacos.size(); ++i) {
+            if (i == campo.posicao - 1)
+                QCOMPARE(pedacos[i], marca);
+            else
+                QVERIFY2(pedacos[i] != marca, qPrintable(QString::number(i + 1)));
+        }
+
+        QStringList lidos = clsAgenda().toPipeString().split(u'|');
+        lidos[campo.posicao - 1] = marca;
+        clsAgenda lida;
+        lida.fromPipeString(lidos.join(u'|'));
+        QCOMPARE(lida.*campo.membro, marca);
+        for (const CampoTexto& outro : camposTexto) {
+            if (outro.membro != campo.membro)
+                QVERIFY2((lida.*outro.membro).isEmpty(), outro.nome);
+        }
+        QCOMPARE(lida.numeroFicha, 0);
+        QCOMPARE(lida.Data, BrFormat::zeroDate());
+        QCOMPARE(lida.Valor, 0.0);
+    }
+
+    void camposNaoTextoEmSuasPosicoes()
+    {
+        clsAgenda escrita;
+        escrita.numeroFicha = -42;
+        escrita.Data = QDate(2021, 2, 28);
+        escrita.Valor = 1234567.891;
+        escrita.departamento.idDepartamento = 7;
+        escrita.departamento.dsDepartamento = QStringLiteral("SETOR 7");
+        const QStringList pedacos = escrita.toPipeString().split(u'|');
+        QCOMPARE(pedacos.size(), 125);
+        QCOMPARE(pedacos[0], QStringLiteral("-42"));
+        QCOMPARE(pedacos[9], QStringLiteral("28/02/2021"));
+        QCOMPARE(pedacos[10], QStringLiteral("1.234.567,89"));
+        QCOMPARE(pedacos[123], QStringLiteral("7"));
+        QCOMPARE(pedacos[124], QStringLiteral("SETOR 7"));
+
+        clsAgenda lida;
+        lida.fromPipeString(pedacos.join(u'|'));
+        QCOMPARE(lida.numeroFicha, -42);
+        QCOMPARE(lida.Data, QDate(2021, 2, 28));
+        QCOMPARE(lida.Valor, 1234567.89);
+        QCOMPARE(lida.departamento.idDepartamento, 7);
+        QCOMPARE(lida.departamento.dsDepartamento, QStringLiteral("SETOR 7"));
+    }
+
     void agendaIdaEVolta()
     {
         const clsAgenda original = entradaExemplo(1234);
@@ -112,13 +312,24 @@ private slots:
         QCOMPARE(clsAgenda::fieldPosition(u"pago"), 122);
     }
 
+    void valorComTresDecimaisArredonda_data()
+    {
+        QTest::addColumn<QString>("pedaco");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("três decimais") << QStringLiteral("1.234,567") << 1234.57;
+        QTest::newRow("brancos antes") << QStringLiteral("  1,2351") << 1.24;
+        QTest::newRow("brancos depois") << QStringLiteral("1,2351  ") << 1.24;
+        QTest::newRow("brancos em volta, dois decimais") << QStringLiteral(" 12,30 ") << 12.3;
+    }
+
     void valorComTresDecimaisArredonda()
     {
+        QFETCH(QString, pedaco);
         QStringList campos = clsAgenda().toPipeString().split(u'|');
-        campos[10] = QStringLiteral("1.234,567");
+        campos[10] = pedaco;
         clsAgenda lido;
         lido.fromPipeString(campos.join(u'|'));
-        QCOMPARE(lido.Valor, 1234.57);
+        QTEST(lido.Valor, "valor");
     }
 
     void leituraInvalidaGuardaOsCamposAnteriores_data()

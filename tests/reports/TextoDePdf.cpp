@@ -58,6 +58,13 @@ int paginas(const QString& arquivo)
     return achado.hasMatch() ? achado.captured(1).toInt() : 0;
 }
 
+QString titulo(const QString& arquivo)
+{
+    static const QRegularExpression linhaTitulo(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption);
+    const auto achado = linhaTitulo.match(executa(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo}));
+    return achado.hasMatch() ? achado.captured(1).trimmed() : QString();
+}
+
 QString primeiraLinhaFaltando(const QString& relatorio, const QString& extraido)
 {
     const QStringList procuradas = linhasNaoVazias(relatorio);

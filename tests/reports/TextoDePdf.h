@@ -16,6 +16,8 @@ QString textoDaPagina(const QString& arquivo, int pagina);
 QStringList linhasNaoVazias(const QString& texto);
 // Its page count; 0 when it cannot be read.
 int paginas(const QString& arquivo);
+// The title in its information, as pdfinfo reads it (UTF-8).
+QString titulo(const QString& arquivo);
 // The first line of `relatorio` (blank lines skipped, blanks compared
 // loosely) that is not found in `extraido` after the previous one, or an
 // empty text when every line is there, in order.

@@ -45,8 +45,11 @@ private slots:
     void linhaDeLancamento_data();
     void linhaDeLancamento();
     void totalNuncaCortado();
+    void totalSomaEntradasMenosSaidas();
     void totalDoDia();
     void colecaoVazia();
+    void entradaESaidaDoEditor_data();
+    void entradaESaidaDoEditor();
     void AjustaColuna_data();
     void AjustaColuna();
 };
@@ -122,6 +125,23 @@ void tst_clsRelatorios::totalNuncaCortado()
     QCOMPARE(linhas.at(linhas.size() - 2), margem + QStringLiteral("Total: R$ 1.000.000.000,00"));
 }
 
+void tst_clsRelatorios::totalSomaEntradasMenosSaidas()
+{
+    QList<clsAgenda> registros;
+    const QList<std::pair<QString, QString>> valores{{QStringLiteral("150,00"), QStringLiteral("0,00")},
+                                                     {QStringLiteral("0,00"), QStringLiteral("89,90")},
+                                                     {QStringLiteral("1.234,50"), QStringLiteral("0,00")}};
+    for (const auto& [entrada, saida] : valores) {
+        clsAgenda registro = lancamento(1, BrFormat::zeroDate(), QStringLiteral("A"), 0.0);
+        registro.dataadmissao = QStringLiteral("04/05/2021");
+        registro.n = entrada;
+        registro.saida = saida;
+        registros << registro;
+    }
+    const QStringList linhas = clsRelatorios::textoTotalPorIntervaloDeData(registros).split(crlf);
+    QCOMPARE(linhas.at(linhas.size() - 2), margem + QStringLiteral("Total: R$ 1.294,60"));
+}
+
 void tst_clsRelatorios::totalDoDia()
 {
     const QList<clsAgenda> registros{
@@ -136,6 +156,36 @@ void tst_clsRelatorios::totalDoDia()
     QString comoIntervalo = clsRelatorios::textoTotalPorIntervaloDeData(registros);
     comoIntervalo.replace(QStringLiteral("Total: "), QStringLiteral("Total do Dia: "));
     QCOMPARE(texto, comoIntervalo);
+}
+
+// As the editor stores them: the posting date and the income or expense as
+// texts, Data and Valor left at their defaults.
+void tst_clsRelatorios::entradaESaidaDoEditor_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("saida");
+    QTest::addColumn<QString>("valor");
+
+    QTest::newRow("entrada") << QStringLiteral("1.234,50") << QStringLiteral("0,00") << QStringLiteral("1.234,50");
+    QTest::newRow("saida negativa") << QStringLiteral("0,00") << QStringLiteral("89,90") << QStringLiteral("-89,90");
+    QTest::newRow("brancos em volta") << QStringLiteral(" 10,00 ") << QString() << QStringLiteral("10,00");
+}
+
+void tst_clsRelatorios::entradaESaidaDoEditor()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QString, saida);
+    QFETCH(QString, valor);
+
+    clsAgenda registro = lancamento(1532, BrFormat::zeroDate(), QStringLiteral("Oferta"), 0.0);
+    registro.dataadmissao = QStringLiteral("03/05/2021");
+    registro.n = entrada;
+    registro.saida = saida;
+    const QString esperado =
+        relatorio({margem + QStringLiteral("03/05/2021  SETOR 7 - VILA NOVA 1532    Oferta                        ") +
+                   clsRelatorios::AjustaColuna(valor, 10)},
+                  QStringLiteral("Total: R$ ") + valor);
+    QCOMPARE(clsRelatorios::textoTotalPorIntervaloDeData({registro}), esperado);
 }
 
 void tst_clsRelatorios::colecaoVazia()

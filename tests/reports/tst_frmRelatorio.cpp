@@ -3,6 +3,8 @@
 #include "tests/support/SessaoTeste.h"
 #include "protocol/clsFiltroBusca.h"
 #include "reports/frmRelatorio.h"
+#include "reports/frmVisualizaRelatorio.h"
+#include "shell/core/TraducoesQt.h"
 #include "protocol/modCommands.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +68,8 @@ private slots:
     void fecharAVisualizacaoNaoImprime();
     void semImpressoraMostraFalha();
     void imprimeNaImpressoraPadrao();
+    void visualizacaoCabeNaTela();
+    void pdfSugeridoNaPastaDosRelatorios();
 
 private:
     template <class W>
@@ -92,6 +97,7 @@ private:
 
 void tst_frmRelatorio::initTestCase()
 {
+    CarregaTraducoesQt(*QCoreApplication::instance());
     m_config = std::make_unique<ConfiguracaoTeste>();
 }
 
@@ -227,6 +233,34 @@ void tst_frmRelatorio::imprimeNaImpressoraPadrao()
              QStringLiteral("O relatório foi gerado com sucesso e enviado para a impressora padrão do sistema "
                             "operacional"));
     QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Informacao);
+}
+
+void tst_frmRelatorio::visualizacaoCabeNaTela()
+{
+    frmVisualizaRelatorio visualizacao(QStringLiteral("linha"));
+    visualizacao.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&visualizacao));
+    const QRect tela = visualizacao.screen()->availableGeometry();
+    QVERIFY2(visualizacao.height() <= tela.height() && visualizacao.width() <= tela.width(),
+             qPrintable(QStringLiteral("%1x%2 em %3x%4")
+                            .arg(visualizacao.width())
+                            .arg(visualizacao.height())
+                            .arg(tela.width())
+                            .arg(tela.height())));
+    for (const char* nome : {"btnImprimir", "btnSalvarPdf", "btnFechar"}) {
+        auto* botao = visualizacao.findChild<QPushButton*>(QLatin1String(nome));
+        QVERIFY(botao);
+        QVERIFY(botao->isVisible());
+        QVERIFY2(visualizacao.rect().contains(botao->geometry()), nome);
+    }
+}
+
+void tst_frmRelatorio::pdfSugeridoNaPastaDosRelatorios()
+{
+    const QString pasta = m_config->arquivo(QStringLiteral("meus relatorios"));
+    m_config->define(QStringLiteral("Relatorios/pasta"), pasta);
+    QCOMPARE(frmVisualizaRelatorio::arquivoSugerido(), QDir(pasta).filePath(QStringLiteral("Relatorio.pdf")));
+    QVERIFY(QDir(pasta).exists());
 }
 
 QTEST_MAIN(tst_frmRelatorio)

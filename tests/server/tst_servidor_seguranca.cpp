@@ -34,15 +34,21 @@ class TesteServidorSeguranca : public QObject
     void comBanco(F f)
     {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direto"));
-            db.setDatabaseName(m_srv->banco());
-            QVERIFY(db.open());
+            QSqlDatabase db = m_srv->abreDireto(QStringLiteral("direto"));
+            QVERIFY(db.isOpen());
             f(db);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("direto"));
     }
 
 private slots:
+    void initTestCase()
+    {
+        if (const QString motivo = ServidorDeTeste::armazemIndisponivel(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+    }
+    void cleanupTestCase() { ServidorDeTeste::encerraArmazens(); }
+
     void init()
     {
         m_srv = std::make_unique<ServidorDeTeste>();

@@ -120,6 +120,36 @@ private slots:
         QTest::keyClicks(&campo, QStringLiteral("sp1 x"));
         QCOMPARE(campo.text(), QStringLiteral("SPX"));
     }
+
+    // Only the keys the flags name pass: cut, undo, redo and the other
+    // control keys change nothing in a filtered box.
+    void teclasDeControleNoCampo_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+    }
+
+    void teclasDeControleNoCampo()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QLineEdit campo;
+        FiltroDeTeclas::instala(&campo, [](int t) {
+            return FiltraTeclaNumerica(t, true, false, false, false, false, false, true, false);
+        });
+        QTest::keyClicks(&campo, QStringLiteral("12/055"));
+        QTest::keyClick(&campo, Qt::Key_Backspace);
+        QCOMPARE(campo.text(), QStringLiteral("12/05"));
+        campo.selectAll();
+        QTest::keyClick(&campo, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(campo.text(), QStringLiteral("12/05"));
+    }
 };
 
 QTEST_MAIN(TstModUtil)

@@ -130,4 +130,5 @@ void Frminicial::closeEvent(QCloseEvent* evento)
     evento->accept();
     m_Timer3->stop();
     QCoreApplication::exit(0);
+    emit programaEncerrando();
 }

@@ -32,6 +32,10 @@ public:
     QString textoBanner() const;
     QString textoStatus() const;
 
+signals:
+    // Closing the shell ends the run: a request still waiting must end too.
+    void programaEncerrando();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
