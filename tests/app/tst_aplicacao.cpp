@@ -218,6 +218,8 @@ private slots:
     {
         PeerTesouraria servidor;
         ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        // The local database is made beforehand, as the database tool does.
+        BancoLocal(Configuracao::caminhoBancoLocal());
         Caixa::Gravador caixas;
         Aplicacao app;
         app.inicia();
@@ -248,6 +250,8 @@ private slots:
     {
         PeerTesouraria servidor;
         ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        // The local database is made beforehand, as the database tool does.
+        BancoLocal(Configuracao::caminhoBancoLocal());
         Caixa::Gravador caixas;
         Aplicacao app;
         app.inicia();

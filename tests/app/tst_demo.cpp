@@ -236,8 +236,11 @@ private slots:
         QVERIFY2(std::any_of(linhas.cbegin(), linhas.cend(), [&](const QString& l) { return l.startsWith(linha); }),
                  qPrintable(texto));
         double soma = 0;
+        // Income as typed, expense as a negative amount: what the books hold.
         for (const clsAgenda& r : *registros)
-            soma += r.Valor;
+            soma += BrFormat::parseAmount(r.n.trimmed()).value_or(0.0) -
+                    BrFormat::parseAmount(r.saida.trimmed()).value_or(0.0);
+        QVERIFY(soma != 0.0);
         QVERIFY(linhas.at(linhas.size() - 2).endsWith(QStringLiteral("Total: R$ ") + BrFormat::formatAmount(soma)));
     }
 

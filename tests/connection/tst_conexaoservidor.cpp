@@ -629,7 +629,7 @@ void TestConexaoServidor::novaConexaoEntraNaSessao()
     clsUsuario aceitoAntes;
     aceitoAntes.usuario = QStringLiteral("ana");
     const QByteArray loginAceito = emBytes(aceitoAntes.toPipeStringWithCommand(Codigo::LoginAceito));
-    PeerRoteirizado peer([=](PeerRoteirizado& p) {
+    PeerTesouraria peer([=](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
@@ -680,7 +680,7 @@ void TestConexaoServidor::novaConexaoEntraNaSessao()
 
 void TestConexaoServidor::servidorParadoPassaAoAlternativo()
 {
-    PeerRoteirizado peer([](PeerRoteirizado& p) {
+    PeerTesouraria peer([](PeerTesouraria::Conversa& p) {
         if (!p.aceita())
             return;
         p.envia("2");
