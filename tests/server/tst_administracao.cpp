@@ -138,10 +138,11 @@ private slots:
         QFETCH(FiltroAuditoria, filtro);
         QFETCH(QList<qint64>, ids);
         const auto em = [](int dia) { return QDateTime(QDate(2025, 3, dia), QTime(12, 0)); };
-        m_armazem->registraAuditoria({0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a")});
-        m_armazem->registraAuditoria({0, em(2), QStringLiteral("bia"), 1, 6, 6, QString(), QStringLiteral("6|b")});
+        m_armazem->registraAuditoria({0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
         m_armazem->registraAuditoria(
-            {0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|a"), QString()});
+            {0, em(2), QStringLiteral("bia"), 1, 6, 6, QString(), QStringLiteral("6|b"), {}, {}});
+        m_armazem->registraAuditoria(
+            {0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|a"), QString(), {}, {}});
         QList<qint64> achados;
         for (const EntradaAuditoria& e : m_armazem->auditoria(filtro))
             achados << e.id;
