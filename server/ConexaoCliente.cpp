@@ -55,9 +55,9 @@ ConexaoCliente::ConexaoCliente(QTcpSocket* socket, RecursosServidor& recursos, A
     m_continua.setSingleShot(true);
     m_continua.setInterval(0);
     connect(&m_continua, &QTimer::timeout, this, [this] {
-        if (m_socket->bytesAvailable() > 0)
+        if (m_socket->bytesAvailable() > 0 && m_buffer.size() < limiteBuffer())
             recebe();
-        else if (!m_ocupado && !m_buffer.isEmpty())
+        else if (!m_ocupado && !m_processando && !m_buffer.isEmpty())
             processa(false);
     });
 
@@ -95,6 +95,12 @@ void ConexaoCliente::retomaSeDrenou()
     m_continua.start();
 }
 
+qsizetype ConexaoCliente::limiteBuffer() const
+{
+    // Room for a whole request of the largest size, and a little more.
+    return std::max<qsizetype>(bytesPorVez, 2 * qsizetype(m_r.config.tamanhoMaximo));
+}
+
 void ConexaoCliente::recebe()
 {
     if (m_encerrando || m_parando) {
@@ -105,17 +111,13 @@ void ConexaoCliente::recebe()
     if (m_pausada)
         return;
     m_ocioso.start();
-    // While a request is being answered the next ones wait here; a peer
-    // that floods without reading its replies is cut off.
-    if (m_buffer.size() > 4 * qsizetype(m_r.config.tamanhoMaximo)) {
-        encerra(QStringLiteral("excesso de dados"));
-        return;
-    }
-    m_buffer += m_socket->read(bytesPorVez);
+    // While a request is being answered the next ones wait; past the limit
+    // they wait in the system's buffers, and the peer's sends block.
+    const qsizetype espaco = limiteBuffer() - m_buffer.size();
+    if (espaco > 0)
+        m_buffer += m_socket->read(std::min<qint64>(espaco, bytesPorVez));
     if (!m_ocupado && !m_processando)
         processa(false);
-    if (m_socket->bytesAvailable() > 0 && !m_encerrando)
-        m_continua.start();
 }
 
 void ConexaoCliente::processa(bool silencio)
@@ -134,6 +136,10 @@ void ConexaoCliente::processa(bool silencio)
             m_continua.start();
             break;
         }
+        if (m_buffer.isEmpty() && m_socket->bytesAvailable() > 0) {
+            m_continua.start();
+            break;
+        }
         const Quadro q = m_enquadrador.proximo(m_buffer, silencio);
         switch (q.tipo) {
         case Quadro::Tipo::Incompleto:
@@ -145,6 +151,8 @@ void ConexaoCliente::processa(bool silencio)
             }
             if (q.tipo == Quadro::Tipo::AguardaSilencio)
                 m_silencio.start();
+            if (m_socket->bytesAvailable() > 0 && m_buffer.size() < limiteBuffer())
+                m_continua.start();
             m_processando = false;
             return;
         case Quadro::Tipo::KeepAlive:

@@ -44,6 +44,7 @@ private:
     void atende(const Quadro& quadro);
     void responde(const Resposta& resposta, qint32 comando);
     bool saidaCheia() const;
+    qsizetype limiteBuffer() const;
     void retomaSeDrenou();
     void finaliza();
     void registra(const QString& texto) const;
