@@ -13,6 +13,7 @@ packages=(
     cups cups-bsd printer-driver-cups-pdf poppler-utils
     sqlite3
     clang-format
+    clang libclang-rt-14-dev
 )
 
 missing=()

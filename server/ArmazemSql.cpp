@@ -1,6 +1,7 @@
 #include "server/ArmazemSql.h"
 
 #include "protocol/BrFormat.h"
+#include "server/CadeiaAuditoria.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -96,7 +97,7 @@ void ArmazemSql::criaEsquema()
         " id INTEGER PRIMARY KEY, nome TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS usuarios ("
         " nome TEXT PRIMARY KEY, hash_senha TEXT NOT NULL,"
-        " departamento INTEGER NOT NULL REFERENCES departamentos(id))",
+        " departamento INTEGER NOT NULL REFERENCES departamentos(id), ativo INTEGER NOT NULL DEFAULT 1)",
         "CREATE TABLE IF NOT EXISTS lancamentos ("
         " numero INTEGER PRIMARY KEY,"
         " departamento INTEGER NOT NULL REFERENCES departamentos(id),"
@@ -114,7 +115,8 @@ void ArmazemSql::criaEsquema()
         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " momento TEXT NOT NULL, usuario TEXT NOT NULL, departamento INTEGER NOT NULL,"
         " comando INTEGER NOT NULL, numero INTEGER NOT NULL,"
-        " antes TEXT NOT NULL, depois TEXT NOT NULL)",
+        " antes TEXT NOT NULL, depois TEXT NOT NULL,"
+        " endereco TEXT NOT NULL DEFAULT '', elo TEXT NOT NULL DEFAULT '')",
         "CREATE INDEX IF NOT EXISTS auditoria_numero ON auditoria(numero)",
         "CREATE INDEX IF NOT EXISTS auditoria_usuario ON auditoria(usuario)",
         "CREATE INDEX IF NOT EXISTS auditoria_momento ON auditoria(momento)",
@@ -131,11 +133,49 @@ void ArmazemSql::criaEsquema()
     try {
         for (const char* sql : comandos)
             executaDireto(QString::fromUtf8(sql), "esquema");
+        atualizaEsquema();
         confirmaTransacao();
     } catch (...) {
         desfazTransacao();
         throw;
     }
+}
+
+bool ArmazemSql::temColuna(const QString& tabela, const QString& coluna)
+{
+    // Fixed names only: this is never called with outside text.
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(coluna, tabela));
+}
+
+void ArmazemSql::atualizaEsquema()
+{
+    // Stores made before accounts could be disabled, or before the audit
+    // chain, get the new columns.
+    if (!temColuna(QStringLiteral("usuarios"), QStringLiteral("ativo")))
+        executaDireto(QStringLiteral("ALTER TABLE usuarios ADD COLUMN ativo INTEGER NOT NULL DEFAULT 1"), "esquema");
+    if (!temColuna(QStringLiteral("auditoria"), QStringLiteral("endereco")))
+        executaDireto(QStringLiteral("ALTER TABLE auditoria ADD COLUMN endereco TEXT NOT NULL DEFAULT ''"), "esquema");
+    if (temColuna(QStringLiteral("auditoria"), QStringLiteral("elo")))
+        return;
+    executaDireto(QStringLiteral("ALTER TABLE auditoria ADD COLUMN elo TEXT NOT NULL DEFAULT ''"), "esquema");
+    // The rows already there are chained now, once: later, a row without
+    // its link is a broken link.
+    const QList<EntradaAuditoria> linhas = auditoria(FiltroAuditoria());
+    if (linhas.isEmpty())
+        return;
+    executaDireto(QStringLiteral("DROP TRIGGER IF EXISTS auditoria_sem_alteracao"), "esquema");
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE auditoria SET elo = :elo WHERE id = :id"));
+    QByteArray anterior;
+    for (const EntradaAuditoria& e : linhas) {
+        anterior = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
+        q.bindValue(QStringLiteral(":elo"), QString::fromLatin1(anterior));
+        q.bindValue(QStringLiteral(":id"), e.id);
+        executa(q, "encadeia auditoria");
+    }
+    executaDireto(QStringLiteral("CREATE TRIGGER auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
+                                 " BEGIN SELECT RAISE(ABORT, 'a auditoria só aceita inclusões'); END"),
+                  "esquema");
 }
 
 void ArmazemSql::iniciaTransacao()
@@ -219,7 +259,7 @@ void ArmazemSql::incluiDepartamento(const clsDepartamento& departamento)
 
 QList<UsuarioArmazenado> ArmazemSql::usuarios()
 {
-    QSqlQuery& q = consulta(QStringLiteral("SELECT u.nome, u.hash_senha, d.id, d.nome FROM usuarios u"
+    QSqlQuery& q = consulta(QStringLiteral("SELECT u.nome, u.hash_senha, d.id, d.nome, u.ativo FROM usuarios u"
                                            " JOIN departamentos d ON d.id = u.departamento ORDER BY u.nome"));
     executa(q, "usuarios");
     QList<UsuarioArmazenado> lista;
@@ -229,6 +269,7 @@ QList<UsuarioArmazenado> ArmazemSql::usuarios()
         u.hashSenha = q.value(1).toString().toLatin1();
         u.departamento.idDepartamento = q.value(2).toInt();
         u.departamento.dsDepartamento = q.value(3).toString();
+        u.ativo = q.value(4).toInt() != 0;
         lista.append(u);
     }
     q.finish();
@@ -237,7 +278,7 @@ QList<UsuarioArmazenado> ArmazemSql::usuarios()
 
 std::optional<UsuarioArmazenado> ArmazemSql::usuario(const QString& nome)
 {
-    QSqlQuery& q = consulta(QStringLiteral("SELECT u.hash_senha, d.id, d.nome FROM usuarios u"
+    QSqlQuery& q = consulta(QStringLiteral("SELECT u.hash_senha, d.id, d.nome, u.ativo FROM usuarios u"
                                            " JOIN departamentos d ON d.id = u.departamento WHERE u.nome = :nome"));
     q.bindValue(QStringLiteral(":nome"), nome);
     executa(q, "usuario");
@@ -248,6 +289,7 @@ std::optional<UsuarioArmazenado> ArmazemSql::usuario(const QString& nome)
         u->hashSenha = q.value(0).toString().toLatin1();
         u->departamento.idDepartamento = q.value(1).toInt();
         u->departamento.dsDepartamento = q.value(2).toString();
+        u->ativo = q.value(3).toInt() != 0;
     }
     q.finish();
     return u;
@@ -269,6 +311,25 @@ void ArmazemSql::alteraSenha(const QString& nome, const QByteArray& hash)
     q.bindValue(QStringLiteral(":hash"), QString::fromLatin1(hash));
     q.bindValue(QStringLiteral(":nome"), nome);
     executa(q, "altera senha");
+    if (q.numRowsAffected() != 1)
+        throw ErroArmazem("usuário não encontrado");
+}
+
+void ArmazemSql::defineAtivo(const QString& nome, bool ativo)
+{
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE usuarios SET ativo = :ativo WHERE nome = :nome"));
+    q.bindValue(QStringLiteral(":ativo"), ativo ? 1 : 0);
+    q.bindValue(QStringLiteral(":nome"), nome);
+    executa(q, "ativa usuario");
+    if (q.numRowsAffected() != 1)
+        throw ErroArmazem("usuário não encontrado");
+}
+
+void ArmazemSql::removeUsuario(const QString& nome)
+{
+    QSqlQuery& q = consulta(QStringLiteral("DELETE FROM usuarios WHERE nome = :nome"));
+    q.bindValue(QStringLiteral(":nome"), nome);
+    executa(q, "remove usuario");
     if (q.numRowsAffected() != 1)
         throw ErroArmazem("usuário não encontrado");
 }
@@ -428,11 +489,26 @@ QStringList ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 de
     return textos;
 }
 
-void ArmazemSql::registraAuditoria(const EntradaAuditoria& e)
+void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
 {
+    // Runs inside the writer's transaction, so the last row cannot change
+    // under it.
+    QSqlQuery& ultima = consulta(QStringLiteral("SELECT id, elo FROM auditoria ORDER BY id DESC LIMIT 1"));
+    executa(ultima, "ultima auditoria");
+    EntradaAuditoria e = entrada;
+    QByteArray anterior;
+    e.id = 1;
+    if (ultima.next()) {
+        e.id = ultima.value(0).toLongLong() + 1;
+        anterior = ultima.value(1).toString().toLatin1();
+    }
+    ultima.finish();
+    e.elo = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
+
     QSqlQuery& q = consulta(QStringLiteral(
-        "INSERT INTO auditoria (momento, usuario, departamento, comando, numero, antes, depois)"
-        " VALUES (:momento, :usuario, :departamento, :comando, :numero, :antes, :depois)"));
+        "INSERT INTO auditoria (id, momento, usuario, departamento, comando, numero, antes, depois, endereco, elo)"
+        " VALUES (:id, :momento, :usuario, :departamento, :comando, :numero, :antes, :depois, :endereco, :elo)"));
+    q.bindValue(QStringLiteral(":id"), e.id);
     q.bindValue(QStringLiteral(":momento"), textoMomento(e.momento));
     q.bindValue(QStringLiteral(":usuario"), texto(e.usuario));
     q.bindValue(QStringLiteral(":departamento"), e.departamento);
@@ -440,13 +516,15 @@ void ArmazemSql::registraAuditoria(const EntradaAuditoria& e)
     q.bindValue(QStringLiteral(":numero"), e.numero);
     q.bindValue(QStringLiteral(":antes"), texto(e.antes));
     q.bindValue(QStringLiteral(":depois"), texto(e.depois));
+    q.bindValue(QStringLiteral(":endereco"), texto(e.endereco));
+    q.bindValue(QStringLiteral(":elo"), QString::fromLatin1(e.elo));
     executa(q, "auditoria");
 }
 
 QList<EntradaAuditoria> ArmazemSql::auditoria(const FiltroAuditoria& filtro)
 {
-    QString sql = QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois"
-                                 " FROM auditoria WHERE 1 = 1");
+    QString sql = QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois,"
+                                 " endereco, elo FROM auditoria WHERE 1 = 1");
     if (filtro.numero)
         sql += QStringLiteral(" AND numero = :numero");
     if (!filtro.usuario.isEmpty())
@@ -477,6 +555,8 @@ QList<EntradaAuditoria> ArmazemSql::auditoria(const FiltroAuditoria& filtro)
         e.numero = q.value(5).toInt();
         e.antes = q.value(6).toString();
         e.depois = q.value(7).toString();
+        e.endereco = q.value(8).toString();
+        e.elo = q.value(9).toString().toLatin1();
         lista.append(e);
     }
     q.finish();

@@ -36,6 +36,8 @@ public:
     std::optional<UsuarioArmazenado> usuario(const QString& nome) override;
     void incluiUsuario(const UsuarioArmazenado& usuario) override;
     void alteraSenha(const QString& nome, const QByteArray& hash) override;
+    void defineAtivo(const QString& nome, bool ativo) override;
+    void removeUsuario(const QString& nome) override;
 
     std::optional<QString> lancamento(qint32 departamento, qint32 numero) override;
     bool numeroOcupado(qint32 departamento, qint32 numero) override;
@@ -54,6 +56,8 @@ private:
     void executaDireto(const QString& sql, const char* oque);
 
     void esqueceNumeros();
+    bool temColuna(const QString& tabela, const QString& coluna);
+    void atualizaEsquema();
 
     QString m_conexao;
     // Numbering kept in memory between writes; forgotten on any rollback.

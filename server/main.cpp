@@ -1,6 +1,7 @@
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
 #include "protocol/BrFormat.h"
+#include "server/CadeiaAuditoria.h"
 #include "server/LeitorSenha.h"
 #include "server/Senhas.h"
 #include "server/ServidorTesouraria.h"
@@ -55,7 +56,11 @@ const char* uso = R"(Uso:
   tesouraria-server user add NOME --department ID  (senha pedida no terminal ou lida da entrada padrão)
   tesouraria-server user passwd NOME
   tesouraria-server user list
+  tesouraria-server user disable NOME              (encerra as sessões abertas do usuário)
+  tesouraria-server user enable NOME
+  tesouraria-server user remove NOME               (os lançamentos e a auditoria ficam)
   tesouraria-server audit list [--entry N] [--user NOME] [--from dd/MM/aaaa] [--to dd/MM/aaaa]
+  tesouraria-server audit verify                   (confere o encadeamento da auditoria)
 )";
 
 struct Opcoes {
@@ -132,9 +137,17 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
 {
     if (!Senhas::inicializa())
         return erro(QStringLiteral("libsodium não pôde ser iniciada."));
+    QByteArray chave;
+    if (!c.arquivoChaveAuditoria.isEmpty()) {
+        QString erroChave;
+        chave = CadeiaAuditoria::leChave(c.arquivoChaveAuditoria, &erroChave);
+        if (chave.isEmpty())
+            return erro(erroChave);
+    }
     std::unique_ptr<ArmazemSql> armazem;
     try {
         armazem = std::make_unique<ArmazemSql>(QStringLiteral("QSQLITE"), c.banco);
+        armazem->defineChaveAuditoria(chave);
         armazem->criaEsquema();
     } catch (const ErroArmazem& e) {
         return erro(QStringLiteral("Banco %1: %2").arg(c.banco, QString::fromStdString(e.what())));
@@ -168,6 +181,13 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         falha = Administracao::alteraSenha(*armazem, args[2], *senha, custo);
     } else if (grupo == QLatin1String("user") && acao == QLatin1String("list") && args.size() == 2) {
         falha = Administracao::listaUsuarios(*armazem, saida);
+    } else if (grupo == QLatin1String("user") && (acao == QLatin1String("disable") || acao == QLatin1String("enable")) &&
+               args.size() == 3) {
+        falha = Administracao::defineAtivo(*armazem, args[2], acao == QLatin1String("enable"));
+    } else if (grupo == QLatin1String("user") && acao == QLatin1String("remove") && args.size() == 3) {
+        falha = Administracao::removeUsuario(*armazem, args[2]);
+    } else if (grupo == QLatin1String("audit") && acao == QLatin1String("verify") && args.size() == 2) {
+        falha = Administracao::verificaAuditoria(*armazem, chave, saida);
     } else if (grupo == QLatin1String("audit") && acao == QLatin1String("list") && args.size() == 2) {
         FiltroAuditoria filtro;
         if (p.isSet(o.entry)) {

@@ -31,15 +31,20 @@ ServidorDeTeste::~ServidorDeTeste()
 
 bool ServidorDeTeste::inicia(int ociosoSegundos)
 {
+    return inicia([ociosoSegundos](ConfiguracaoServidor& c) { c.ociosoSegundos = ociosoSegundos; });
+}
+
+bool ServidorDeTeste::inicia(const std::function<void(ConfiguracaoServidor&)>& ajusta)
+{
     para();
     ConfiguracaoServidor c;
     c.porta = 0;
     c.banco = banco();
     c.custoSenha = QStringLiteral("minimo");
-    c.ociosoSegundos = ociosoSegundos;
     c.prazoRequisicaoMs = 300;
     c.tamanhoMaximo = 16 * 1024;
     c.registrarRequisicoes = false;
+    ajusta(c);
     m_servidor = std::make_unique<ServidorTesouraria>(c);
     const QString erro = m_servidor->inicia();
     if (!erro.isEmpty())
@@ -52,8 +57,10 @@ void ServidorDeTeste::para()
     m_servidor.reset();
 }
 
-ClienteTeste::ClienteTeste(quint16 porta)
+ClienteTeste::ClienteTeste(quint16 porta, const QHostAddress& origem)
 {
+    if (!origem.isNull())
+        m_socket.bind(origem);
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket.connectToHost(QHostAddress::LocalHost, porta);
 }

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // A store with two sectors and three users, and the server over it on a
@@ -20,7 +21,11 @@ public:
 
     // Starts (or starts again) the server over the same store file.
     bool inicia(int ociosoSegundos = 3600);
+    // Starts it with the test settings changed by `ajusta`.
+    bool inicia(const std::function<void(ConfiguracaoServidor&)>& ajusta);
     void para();
+
+    ServidorTesouraria* servidor() { return m_servidor.get(); }
 
     quint16 porta() const { return m_servidor ? m_servidor->porta() : 0; }
     QString banco() const { return m_dir.filePath(QStringLiteral("tesouraria.db")); }
@@ -37,7 +42,8 @@ private:
 class ClienteTeste
 {
 public:
-    explicit ClienteTeste(quint16 porta);
+    // From `origem`, a loopback address such as 127.0.0.2, when given.
+    explicit ClienteTeste(quint16 porta, const QHostAddress& origem = QHostAddress());
 
     // Waits for the greeting and logs in; true when reply 4 came.
     bool entra(const QByteArray& usuario, const QByteArray& senha, const QByteArray& depto);
@@ -52,6 +58,7 @@ public:
     bool fechadaPeloServidor(int ms = 5000);
 
     void defineDepartamento(const QByteArray& nome) { m_depto = nome; }
+    QTcpSocket& socket() { return m_socket; }
 
 private:
     qsizetype tamanhoDaPrimeira() const;
