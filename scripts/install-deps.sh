@@ -12,7 +12,7 @@ packages=(
     xvfb xauth
     cups cups-bsd printer-driver-cups-pdf poppler-utils
     sqlite3
-    postgresql
+    postgresql libpq-dev libsqlite3-dev
 )
 
 missing=()
