@@ -441,9 +441,15 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
         // The sequence never hands a number out twice, whichever server
         // asks; a number it gives that is taken (an asked-for number in
         // use) is simply skipped.
+        // One round trip: no row when the number drawn is taken.
+        QSqlQuery& q = consulta(QStringLiteral(
+            "SELECT n FROM (SELECT nextval('lancamentos_numero') AS n) s"
+            " WHERE NOT EXISTS (SELECT 1 FROM lancamentos WHERE numero = s.n OR numero_pedido = s.n)"));
         for (;;) {
-            const qint64 n = valor(QStringLiteral("SELECT nextval('lancamentos_numero')"));
-            if (n != evitar && !emUso(n))
+            executa(q, "numeracao");
+            const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+            q.finish();
+            if (n > 0 && n != evitar)
                 return static_cast<qint32>(n);
         }
     }
