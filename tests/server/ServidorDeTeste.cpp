@@ -27,10 +27,10 @@ void ServidorDeTeste::encerraArmazens()
     ClusterPostgres::encerraDoPrograma();
 }
 
-QSqlDatabase ServidorDeTeste::abreDireto(const QString& conexao) const
+QSqlDatabase ServidorDeTeste::abreDireto(const QString& banco, const QString& conexao)
 {
     QString erro;
-    const EnderecoBanco e = *EnderecoBanco::le(m_banco, &erro);
+    const EnderecoBanco e = *EnderecoBanco::le(banco, &erro);
     QSqlDatabase db = QSqlDatabase::addDatabase(e.postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
                                                 conexao);
     if (e.postgres()) {

@@ -38,7 +38,8 @@ public:
     // The store as the server's settings name it: a file or a URI.
     QString banco() const { return m_banco; }
     // A connection of its own to the store, under the name `conexao`.
-    QSqlDatabase abreDireto(const QString& conexao) const;
+    QSqlDatabase abreDireto(const QString& conexao) const { return abreDireto(m_banco, conexao); }
+    static QSqlDatabase abreDireto(const QString& banco, const QString& conexao);
 
     static inline const QByteArray centro = "SETOR CENTRAL"; // department 1: ana, carlos
     static inline const QByteArray norte = "SETOR NORTE";    // department 2: bia

@@ -1,6 +1,7 @@
 #include "Administracao.h"
 #include "ArmazemSql.h"
 #include "ClusterPostgres.h"
+#include "EsquemaArmazem.h"
 #include "MigracaoArmazem.h"
 #include "ServidorDeTeste.h"
 
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -236,6 +238,60 @@ private slots:
         QVERIFY(copia.second.contains(QLatin1String("destino: departamentos=1")));
         QVERIFY(
             administra(args({"department", "list", "--db"}) << uri).second.contains(QLatin1String("3\tSETOR OESTE")));
+    }
+
+    void esquemaAntigoAtualizadoNaPartida()
+    {
+        // A store of the first layout (no version table), with one entry.
+        QTemporaryDir dir;
+        QString motivo;
+        const bool pg = ServidorDeTeste::comPostgres();
+        const QString banco =
+            pg ? ClusterPostgres::doPrograma(&motivo)->novoBanco() : dir.filePath(QStringLiteral("antigo.db"));
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("antigo"));
+            QSqlQuery q(db);
+            for (const QString& sql : EsquemaArmazem::passo(0, pg))
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO departamentos (id, nome) VALUES (1, 'SETOR CENTRAL')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO lancamentos (numero, departamento, data, nome_chave,"
+                                          " valor_centavos, registro) VALUES (2, 1, '2020-02-02', 'antigo', 100,"
+                                          " '2|antigo')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
+        {
+            ArmazemSql a(banco);
+            a.criaEsquema();
+            QCOMPARE(a.lancamento(1, 2), std::optional<QString>(QStringLiteral("2|antigo")));
+            // The new layout is in use: an entry with a digest, numbered around the old one.
+            a.iniciaTransacao();
+            LancamentoArmazenado l;
+            l.numero = a.reservaNumero(0);
+            QCOMPARE(a.reservaNumero(0), 3);
+            l.departamento = 1;
+            l.data = QDate(2021, 1, 1);
+            l.texto = QStringLiteral("%1|novo").arg(l.numero);
+            l.impressao = QStringLiteral("digest");
+            a.incluiLancamento(l);
+            a.confirmaTransacao();
+            QCOMPARE(a.lancamentoPorImpressao(1, QStringLiteral("digest"))->first, l.numero);
+        }
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("versao"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT versao FROM esquema")) && q.next());
+            QCOMPARE(q.value(0).toInt(), EsquemaArmazem::versaoAtual);
+            QVERIFY(q.exec(QStringLiteral("UPDATE esquema SET versao = 99")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("versao"));
+        // A store newer than the program is refused, not changed.
+        ArmazemSql b(banco);
+        try {
+            b.criaEsquema();
+            QFAIL("a newer schema was accepted");
+        } catch (const ErroArmazem& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("99")), e.what());
+        }
     }
 
     void buscaPorDataUsaIndice()
