@@ -135,6 +135,7 @@ FigurasMotor postgres(const QByteArray& conexao, const QByteArray& registro, con
         return f;
     }
     const auto exec = [c](const char* sql) { PQclear(PQexec(c, sql)); };
+    exec("SET client_min_messages = warning");
     exec("DROP TABLE IF EXISTS bruto");
     exec("CREATE TABLE bruto (numero INTEGER PRIMARY KEY, departamento INTEGER NOT NULL, numero_pedido INTEGER,"
          " data DATE NOT NULL, nome_chave TEXT NOT NULL, valor_centavos BIGINT NOT NULL, registro TEXT NOT NULL,"
