@@ -1,10 +1,10 @@
-#include "Administracao.h"
+#include "server/Administracao.h"
 
-#include "BrFormat.h"
-#include "ConfiguracaoServidor.h"
-#include "Enquadrador.h"
-#include "PipeText.h"
-#include "Windows1252.h"
+#include "protocol/BrFormat.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/Enquadrador.h"
+#include "protocol/PipeText.h"
+#include "protocol/Windows1252.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ArmazemSql.h"
+#include "server/ArmazemSql.h"
 
-#include "BrFormat.h"
-#include "EsquemaArmazem.h"
-#include "Windows1252.h"
+#include "protocol/BrFormat.h"
+#include "server/EsquemaArmazem.h"
+#include "protocol/Windows1252.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Armazem.h"
-#include "EnderecoBanco.h"
+#include "server/Armazem.h"
+#include "server/EnderecoBanco.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,16 +1,16 @@
-#include "Atendente.h"
+#include "server/Atendente.h"
 
-#include "Armazem.h"
-#include "BrFormat.h"
-#include "CacheCredenciais.h"
-#include "ConfiguracaoServidor.h"
-#include "FilaArmazem.h"
-#include "Senhas.h"
-#include "Windows1252.h"
-#include "clsAgenda.h"
-#include "clsFiltroBusca.h"
-#include "clsUsuario.h"
-#include "modCommands.h"
+#include "server/Armazem.h"
+#include "server/CacheCredenciais.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/FilaArmazem.h"
+#include "server/Senhas.h"
+#include "protocol/Windows1252.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsFiltroBusca.h"
+#include "protocol/clsUsuario.h"
+#include "protocol/modCommands.h"
+#include "protocol/BrFormat.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

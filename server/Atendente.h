@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clsDepartamento.h"
+#include "protocol/clsDepartamento.h"
 
 #include <QByteArray>
 #include <QPointer>

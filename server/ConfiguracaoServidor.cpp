@@ -1,6 +1,6 @@
-#include "ConfiguracaoServidor.h"
+#include "server/ConfiguracaoServidor.h"
 
-#include "EnderecoBanco.h"
+#include "server/EnderecoBanco.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "EnderecoBanco.h"
+#include "server/EnderecoBanco.h"
 
 #include <QRegularExpression>
 

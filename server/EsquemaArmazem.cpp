@@ -1,4 +1,4 @@
-#include "EsquemaArmazem.h"
+#include "server/EsquemaArmazem.h"
 
 namespace
 {

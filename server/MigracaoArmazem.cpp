@@ -1,6 +1,6 @@
-#include "MigracaoArmazem.h"
+#include "server/MigracaoArmazem.h"
 
-#include "ArmazemSql.h"
+#include "server/ArmazemSql.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "ServidorTesouraria.h"
+#include "server/ServidorTesouraria.h"
 
-#include "ArmazemSql.h"
-#include "ConexaoCliente.h"
-#include "Senhas.h"
+#include "server/ArmazemSql.h"
+#include "server/ConexaoCliente.h"
+#include "server/Senhas.h"
 
 #include <QDebug>
 #include <QTcpSocket>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Atendente.h"
-#include "CacheCredenciais.h"
-#include "ConfiguracaoServidor.h"
-#include "FilaArmazem.h"
+#include "server/Atendente.h"
+#include "server/CacheCredenciais.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/FilaArmazem.h"
 
 #include <QObject>
 #include <QSet>

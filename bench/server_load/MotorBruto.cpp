@@ -1,6 +1,6 @@
-#include "MotorBruto.h"
+#include "bench/server_load/MotorBruto.h"
 
-#include "Windows1252.h"
+#include "protocol/Windows1252.h"
 
 #include <QElapsedTimer>
 

@@ -12,15 +12,15 @@
 // work are measured through its C library; the summary puts the server's
 // figures beside them, with the ratios.
 
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "ClienteCarga.h"
-#include "ClusterPostgres.h"
-#include "EnderecoBanco.h"
-#include "MotorBruto.h"
-#include "Windows1252.h"
-#include "clsAgenda.h"
-#include "clsFiltroBusca.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "bench/server_load/ClienteCarga.h"
+#include "protocol/Windows1252.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsFiltroBusca.h"
+#include "tests/server/ClusterPostgres.h"
+#include "server/EnderecoBanco.h"
+#include "bench/server_load/MotorBruto.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

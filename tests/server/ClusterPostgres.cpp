@@ -1,4 +1,4 @@
-#include "ClusterPostgres.h"
+#include "tests/server/ClusterPostgres.h"
 
 #include <QDir>
 #include <QFile>

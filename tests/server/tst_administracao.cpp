@@ -1,6 +1,6 @@
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "ConfiguracaoServidor.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "server/ConfiguracaoServidor.h"
 
 #include <QTemporaryDir>
 #include <QTest>

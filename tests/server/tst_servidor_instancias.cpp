@@ -1,9 +1,9 @@
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "ClusterPostgres.h"
-#include "EsquemaArmazem.h"
-#include "MigracaoArmazem.h"
-#include "ServidorDeTeste.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "server/EsquemaArmazem.h"
+#include "server/MigracaoArmazem.h"
+#include "tests/server/ClusterPostgres.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QFile>
 #include <QProcess>

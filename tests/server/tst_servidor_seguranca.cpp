@@ -1,4 +1,4 @@
-#include "ServidorDeTeste.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
