@@ -5,10 +5,14 @@
 #include "protocol/Windows1252.h"
 
 #include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -122,11 +126,17 @@ void ArmazemSql::abre()
         // diocese's size stays in memory instead of being read again.
         executaDireto(QStringLiteral("PRAGMA cache_size = -65536"), "cache_size");
         executaDireto(QStringLiteral("PRAGMA mmap_size = 268435456"), "mmap_size");
+        const QVariant handle = m_db.driver()->handle();
+        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+            throw ErroArmazem("o driver SQLite do Qt não dá acesso à biblioteca SQLite");
+        m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
     }
 }
 
 ArmazemSql::~ArmazemSql()
 {
+    for (sqlite3_stmt* st : std::as_const(m_buscas))
+        sqlite3_finalize(st);
     m_consultas.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -523,12 +533,13 @@ void ArmazemSql::excluiLancamento(qint32 departamento, qint32 numero)
 QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite, int* quantos)
 {
     // The statement is made of fixed pieces only; the values are bound.
-    // The texts come back as bytes (UTF-8 from SQLite, Windows-1252 from
-    // PostgreSQL), never as QString: a search's reply is built from them
-    // without a round trip through UTF-16.
+    // The texts come back as bytes, never as QString: a search's reply is
+    // built from them without a round trip through UTF-16 (PostgreSQL
+    // converts them to Windows-1252 itself; SQLite's UTF-8 is read in
+    // place through the library's own handle).
     QString sql = postgres() ? QStringLiteral("SELECT convert_to(registro, 'WIN1252') FROM lancamentos"
                                               " WHERE departamento = ?")
-                             : QStringLiteral("SELECT CAST(registro AS BLOB) FROM lancamentos WHERE departamento = ?");
+                             : QStringLiteral("SELECT registro FROM lancamentos WHERE departamento = ?");
     QVariantList valores{departamento};
     if (filtro.numeroFicha != 0) {
         sql += QStringLiteral(" AND (numero = ? OR numero_pedido = ?)");
@@ -550,6 +561,8 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     sql += QStringLiteral(" ORDER BY numero LIMIT ?");
     valores << limite;
 
+    if (!postgres())
+        return buscaNaSqlite(sql, valores, quantos);
     QSqlQuery& q = consulta(sql);
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
@@ -559,15 +572,52 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     while (q.next()) {
         if (n++ > 0)
             registros += "@@@";
-        const QByteArray bytes = q.value(0).toByteArray();
-        if (postgres()) {
-            registros += bytes;
-        } else if (!Windows1252::appendFromUtf8(bytes, registros)) {
-            q.finish();
+        registros += q.value(0).toByteArray();
+    }
+    q.finish();
+    *quantos = n;
+    return registros;
+}
+
+QByteArray ArmazemSql::buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos)
+{
+    const auto falha = [this](const char* oque) {
+        return ErroArmazem(std::string(oque) + ": " + sqlite3_errmsg(m_sqlite));
+    };
+    sqlite3_stmt*& st = m_buscas[sql];
+    if (!st) {
+        const QByteArray texto = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_sqlite, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK) {
+            m_buscas.remove(sql);
+            throw falha("prepare busca");
+        }
+    }
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant& v = valores[i];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    QByteArray registros;
+    int n = 0;
+    int passo;
+    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        if (n++ > 0)
+            registros += "@@@";
+        const auto* texto = static_cast<const char*>(sqlite3_column_blob(st, 0));
+        if (!Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(st, 0)), registros)) {
+            sqlite3_reset(st);
             throw ErroArmazem("registro guardado que não cabe em Windows-1252");
         }
     }
-    q.finish();
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (passo != SQLITE_DONE)
+        throw falha("busca");
     *quantos = n;
     return registros;
 }

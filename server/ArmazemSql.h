@@ -4,8 +4,12 @@
 #include "server/EnderecoBanco.h"
 
 #include <QHash>
+#include <QVariantList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // What a store holds, for checking a copy against its source.
 struct ContagemArmazem {
@@ -82,6 +86,7 @@ public:
 
 private:
     void abre();
+    QByteArray buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos);
     QList<EntradaAuditoria> linhasDeAuditoria(QSqlQuery& q);
     QSqlQuery& consulta(const QString& sql);
     void executa(QSqlQuery& q, const char* oque);
@@ -103,4 +108,8 @@ private:
     enum class Trava { Nenhuma, Compartilhada, Exclusiva } m_trava = Trava::Nenhuma;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
+    // SQLite: the connection's own handle and the searches prepared on it,
+    // read straight from the engine's pages into the reply.
+    sqlite3* m_sqlite = nullptr;
+    QHash<QString, sqlite3_stmt*> m_buscas;
 };

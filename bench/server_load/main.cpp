@@ -232,10 +232,32 @@ quint16 iniciaServidor(QProcess& servidor, const QString& programa, const QStrin
     return 0;
 }
 
+// The server's store layer alone (no network, no threads): the median of
+// one day's search with its reply bytes built, as a reader thread runs it.
+double buscaNoArmazem(const QString& banco, int dias, int segundos)
+{
+    ArmazemSql a(banco);
+    std::mt19937 rng(7);
+    std::vector<double> ms;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < segundos * 1000) {
+        clsFiltroBusca f;
+        f.dataInicial = f.dataFinal = primeiroDia.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng));
+        QElapsedTimer uma;
+        uma.start();
+        int quantos = 0;
+        const QByteArray r = QByteArray("13|") + a.buscaLancamentos(f, 1, 10001, &quantos);
+        ms.push_back(double(uma.nsecsElapsed()) / 1e6);
+    }
+    return percentil(ms, 0.5);
+}
+
 struct Rodada {
     QString armazem;
     int instancias = 0;
     FigurasMotor motor;
+    double buscaArmazemMs = 0;
     std::map<QString, std::map<QByteArray, Figura>> fases; // "save 64" -> command -> figure
 };
 
@@ -267,6 +289,8 @@ void resumo(const std::vector<Rodada>& rodadas)
                     r.motor.insercoesEmLote, razao(salva64.porSegundo, r.motor.insercoesEmLote));
         std::printf("  one client's search p50        %9.3f ms raw: %9.3f ms (x%.2f), %lld bytes per reply\n", busca1.p50,
                     r.motor.buscaMs, razao(busca1.p50, r.motor.buscaMs), static_cast<long long>(r.motor.bytesPorBusca));
+        std::printf("  the store layer's search      %9.3f ms (x%.2f the raw engine)\n", r.buscaArmazemMs,
+                    razao(r.buscaArmazemMs, r.motor.buscaMs));
         std::printf("  search at 64 clients           %9.0f/s  p50 %.3f ms  p99 %.3f ms\n", busca64.porSegundo, busca64.p50,
                     busca64.p99);
         std::printf("  login at 64 clients            p99 %.3f ms\n", login64.p99);
@@ -366,6 +390,9 @@ int main(int argc, char* argv[])
                 : MotorBruto::postgres(conexaoLibpq(banco), registroBruto, primeiroDia, dias, segundos);
         std::printf("raw engine: %.0f durable inserts/s, %.0f inserts/s in one transaction, search %.3f ms\n",
                     motor.insercoesDuraveis, motor.insercoesEmLote, motor.buscaMs);
+        const double buscaArmazem = buscaNoArmazem(banco, dias, segundos);
+        std::printf("store layer alone: search %.3f ms (x%.2f the raw engine)\n", buscaArmazem,
+                    razao(buscaArmazem, motor.buscaMs));
 
         for (const int instancias : {1, 2}) {
             std::printf("--- %s, %d instance(s)\n", qPrintable(armazem), instancias);
@@ -388,7 +415,7 @@ int main(int argc, char* argv[])
                 std::printf("first login (Argon2id, interactive cost): %.1f ms %s\n",
                             double(frio.nsecsElapsed()) / 1e6, ok ? "" : "FAILED");
             }
-            Rodada r{armazem, instancias, motor, {}};
+            Rodada r{armazem, instancias, motor, buscaArmazem, {}};
             for (const auto& [tipo, n] : fases)
                 r.fases[QStringLiteral("%1 %2").arg(tipo).arg(n)] = fase(portas, tipo, n, segundos, dias);
             rodadas.push_back(r);
