@@ -14,6 +14,7 @@ packages=(
     sqlite3
     clang-format
     clang libclang-rt-14-dev
+    postgresql libpq-dev libsqlite3-dev
 )
 
 missing=()

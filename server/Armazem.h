@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 // A failure of the store (cannot open, SQL error, full disk); the request
@@ -39,6 +40,9 @@ struct LancamentoArmazenado {
     QString nome;
     double valor = 0.0;
     QString texto;
+    // Digest of a new-entry save (user and fields); empty when the save
+    // cannot be recognised on a repeat.
+    QString impressao;
 };
 
 struct EntradaAuditoria {
@@ -95,16 +99,25 @@ public:
     virtual std::optional<QString> lancamento(qint32 departamento, qint32 numero) = 0;
     // True when the department has an entry with this number, or one that
     // was stored when this number was asked for.
+    // Called before storing under an asked-for number: on a database shared
+    // by several servers it also keeps the others from handing out numbers
+    // until the transaction ends, so no fresh number meets this one.
     virtual bool numeroOcupado(qint32 departamento, qint32 numero) = 0;
+    // Number and wire text of the entry of the department stored by the
+    // new-entry save with this digest, if there is one.
+    virtual std::optional<std::pair<qint32, QString>> lancamentoPorImpressao(qint32 departamento,
+                                                                             const QString& impressao) = 0;
     // The next entry number: never given before, never in use as an entry
     // or an asked-for number, and not `evitar`.
     virtual qint32 reservaNumero(qint32 evitar) = 0;
     virtual void incluiLancamento(const LancamentoArmazenado& lancamento) = 0;
     virtual void alteraLancamento(const LancamentoArmazenado& lancamento) = 0;
     virtual void excluiLancamento(qint32 departamento, qint32 numero) = 0;
-    // Wire texts of the matching entries of the department, by number;
-    // at most `limite` of them.
-    virtual QStringList buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite) = 0;
+    // The matching entries of the department, by number, at most `limite`
+    // of them: their wire texts as the wire carries them (Windows-1252),
+    // joined by "@@@", and in `quantos` how many there are.
+    virtual QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite,
+                                        int* quantos) = 0;
 
     // Appends a row chained to the last one (its id and link are set here).
     virtual void registraAuditoria(const EntradaAuditoria& entrada) = 0;

@@ -2,20 +2,50 @@
 
 #include "protocol/BrFormat.h"
 #include "server/CadeiaAuditoria.h"
+#include "server/EsquemaArmazem.h"
+#include "protocol/Windows1252.h"
 
 #include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
 QAtomicInteger<int> contadorConexoes;
 
+// Keys of the PostgreSQL advisory locks: numbering, the schema check at
+// start (two servers starting together must not both create tables), and
+// the audit chain (two servers must not both link a row to the same last
+// one).
+constexpr qint64 chaveNumeracao = 0x7465736f75726101;
+constexpr qint64 chaveEsquema = 0x7465736f75726102;
+constexpr qint64 chaveAuditoria = 0x7465736f75726103;
+
+// yyyy-MM-dd without going through the general date formatter: one per
+// save and two per search.
 QString textoData(const QDate& data)
 {
-    return data.toString(Qt::ISODate);
+    int a = 0, m = 0, d = 0;
+    data.getDate(&a, &m, &d);
+    char b[10];
+    b[0] = char('0' + a / 1000 % 10);
+    b[1] = char('0' + a / 100 % 10);
+    b[2] = char('0' + a / 10 % 10);
+    b[3] = char('0' + a % 10);
+    b[4] = '-';
+    b[5] = char('0' + m / 10);
+    b[6] = char('0' + m % 10);
+    b[7] = '-';
+    b[8] = char('0' + d / 10);
+    b[9] = char('0' + d % 10);
+    return QString::fromLatin1(b, 10);
 }
 
 QString textoMomento(const QDateTime& momento)
@@ -34,27 +64,83 @@ QVariant opcional(const std::optional<qint32>& valor)
     return valor ? QVariant(*valor) : QVariant(QMetaType(QMetaType::Int));
 }
 
+QVariant opcional(const QString& s)
+{
+    return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
+}
+
+EnderecoBanco enderecoDe(const QString& banco)
+{
+    QString erro;
+    const std::optional<EnderecoBanco> e = EnderecoBanco::le(banco, &erro);
+    if (!e)
+        throw ErroArmazem(erro.toStdString());
+    return *e;
+}
+
+EnderecoBanco arquivoSqlite(const QString& driver, const QString& caminho)
+{
+    if (driver != QLatin1String("QSQLITE"))
+        throw ErroArmazem("driver de banco não suportado: " + driver.toStdString());
+    EnderecoBanco e;
+    e.arquivo = caminho;
+    return e;
+}
+
 } // namespace
 
-ArmazemSql::ArmazemSql(const QString& driver, const QString& caminho)
-    : m_conexao(QStringLiteral("tesouraria_armazem_%1").arg(contadorConexoes.fetchAndAddRelaxed(1)))
+ArmazemSql::ArmazemSql(const EnderecoBanco& endereco)
+    : m_endereco(endereco),
+      m_conexao(QStringLiteral("tesouraria_armazem_%1").arg(contadorConexoes.fetchAndAddRelaxed(1)))
 {
+    abre();
+}
+
+ArmazemSql::ArmazemSql(const QString& banco) : ArmazemSql(enderecoDe(banco)) {}
+
+ArmazemSql::ArmazemSql(const QString& driver, const QString& caminho) : ArmazemSql(arquivoSqlite(driver, caminho)) {}
+
+void ArmazemSql::abre()
+{
+    const QString driver = postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     m_db = QSqlDatabase::addDatabase(driver, m_conexao);
-    m_db.setDatabaseName(caminho);
     if (!m_db.isValid())
         throw ErroArmazem("driver de banco indisponível: " + driver.toStdString());
+    if (postgres()) {
+        m_db.setHostName(m_endereco.servidor);
+        m_db.setPort(m_endereco.porta);
+        m_db.setDatabaseName(m_endereco.nomeBanco);
+        if (!m_endereco.usuario.isEmpty())
+            m_db.setUserName(m_endereco.usuario);
+        // No password here: libpq takes it from PGPASSWORD or ~/.pgpass.
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tesouraria-server"));
+    } else {
+        m_db.setDatabaseName(m_endereco.arquivo);
+    }
     if (!m_db.open())
         throw ErroArmazem("não foi possível abrir o banco: " + m_db.lastError().text().toStdString());
-    if (driver == QLatin1String("QSQLITE")) {
+    if (postgres()) {
+        executaDireto(QStringLiteral("SET client_min_messages = warning"), "client_min_messages");
+    } else {
         executaDireto(QStringLiteral("PRAGMA busy_timeout = 10000"), "busy_timeout");
         executaDireto(QStringLiteral("PRAGMA journal_mode = WAL"), "journal_mode");
         executaDireto(QStringLiteral("PRAGMA synchronous = FULL"), "synchronous");
         executaDireto(QStringLiteral("PRAGMA foreign_keys = ON"), "foreign_keys");
+        // Pages are taken as needed up to these limits: a store of a
+        // diocese's size stays in memory instead of being read again.
+        executaDireto(QStringLiteral("PRAGMA cache_size = -65536"), "cache_size");
+        executaDireto(QStringLiteral("PRAGMA mmap_size = 268435456"), "mmap_size");
+        const QVariant handle = m_db.driver()->handle();
+        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+            throw ErroArmazem("o driver SQLite do Qt não dá acesso à biblioteca SQLite");
+        m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
     }
 }
 
 ArmazemSql::~ArmazemSql()
 {
+    for (sqlite3_stmt* st : std::as_const(m_buscas))
+        sqlite3_finalize(st);
     m_consultas.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -90,102 +176,99 @@ void ArmazemSql::executa(QSqlQuery& q, const char* oque)
     }
 }
 
+qint64 ArmazemSql::valor(const QString& sql)
+{
+    QSqlQuery& q = consulta(sql);
+    executa(q, "consulta");
+    const qint64 v = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return v;
+}
+
+int ArmazemSql::versaoEsquema()
+{
+    const auto existe = [this](const char* tabela) {
+        QSqlQuery& q = consulta(postgres() ? QStringLiteral("SELECT count(*) FROM pg_tables"
+                                                            " WHERE schemaname = current_schema() AND tablename = ?")
+                                           : QStringLiteral("SELECT count(*) FROM sqlite_master"
+                                                            " WHERE type = 'table' AND name = ?"));
+        q.bindValue(0, QString::fromLatin1(tabela));
+        executa(q, "esquema");
+        const bool sim = q.next() && q.value(0).toInt() > 0;
+        q.finish();
+        return sim;
+    };
+    if (existe("esquema")) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SELECT versao FROM esquema")) || !q.next())
+            throw ErroArmazem("esquema: versão ilegível");
+        return q.value(0).toInt();
+    }
+    // The first layout had no version table.
+    return existe("lancamentos") ? 1 : 0;
+}
+
 void ArmazemSql::criaEsquema()
 {
-    const char* comandos[] = {
-        "CREATE TABLE IF NOT EXISTS departamentos ("
-        " id INTEGER PRIMARY KEY, nome TEXT NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS usuarios ("
-        " nome TEXT PRIMARY KEY, hash_senha TEXT NOT NULL,"
-        " departamento INTEGER NOT NULL REFERENCES departamentos(id), ativo INTEGER NOT NULL DEFAULT 1)",
-        "CREATE TABLE IF NOT EXISTS lancamentos ("
-        " numero INTEGER PRIMARY KEY,"
-        " departamento INTEGER NOT NULL REFERENCES departamentos(id),"
-        " numero_pedido INTEGER,"
-        " data TEXT NOT NULL,"
-        " nome_chave TEXT NOT NULL,"
-        " valor_centavos INTEGER NOT NULL,"
-        " registro TEXT NOT NULL)",
-        "CREATE INDEX IF NOT EXISTS lancamentos_depto_data ON lancamentos(departamento, data)",
-        "CREATE INDEX IF NOT EXISTS lancamentos_depto_numero ON lancamentos(departamento, numero)",
-        "CREATE INDEX IF NOT EXISTS lancamentos_depto_pedido ON lancamentos(departamento, numero_pedido)",
-        "CREATE INDEX IF NOT EXISTS lancamentos_pedido ON lancamentos(numero_pedido)",
-        "CREATE TABLE IF NOT EXISTS sequencias (nome TEXT PRIMARY KEY, valor INTEGER NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS auditoria ("
-        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " momento TEXT NOT NULL, usuario TEXT NOT NULL, departamento INTEGER NOT NULL,"
-        " comando INTEGER NOT NULL, numero INTEGER NOT NULL,"
-        " antes TEXT NOT NULL, depois TEXT NOT NULL,"
-        " endereco TEXT NOT NULL DEFAULT '', elo TEXT NOT NULL DEFAULT '')",
-        "CREATE INDEX IF NOT EXISTS auditoria_numero ON auditoria(numero)",
-        "CREATE INDEX IF NOT EXISTS auditoria_usuario ON auditoria(usuario)",
-        "CREATE INDEX IF NOT EXISTS auditoria_momento ON auditoria(momento)",
-        // The trail only grows: the database itself refuses to change or
-        // remove a line of it.
-        "CREATE TRIGGER IF NOT EXISTS auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
-        " BEGIN SELECT RAISE(ABORT, 'a auditoria só aceita inclusões'); END",
-        "CREATE TRIGGER IF NOT EXISTS auditoria_sem_exclusao BEFORE DELETE ON auditoria"
-        " BEGIN SELECT RAISE(ABORT, 'a auditoria só aceita inclusões'); END",
-        "INSERT INTO sequencias (nome, valor) SELECT 'lancamento', 0"
-        " WHERE NOT EXISTS (SELECT 1 FROM sequencias WHERE nome = 'lancamento')",
-    };
     iniciaTransacao();
     try {
-        for (const char* sql : comandos)
-            executaDireto(QString::fromUtf8(sql), "esquema");
-        atualizaEsquema();
+        if (postgres())
+            executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveEsquema), "trava do esquema");
+        int versao = versaoEsquema();
+        if (versao > EsquemaArmazem::versaoAtual)
+            throw ErroArmazem(QStringLiteral("o banco tem o esquema versão %1, mais novo que este programa (%2)")
+                                  .arg(versao)
+                                  .arg(EsquemaArmazem::versaoAtual)
+                                  .toStdString());
+        for (; versao < EsquemaArmazem::versaoAtual; ++versao) {
+            for (const QString& sql : EsquemaArmazem::passo(versao, postgres()))
+                executaDireto(sql, "esquema");
+            if (versao == EsquemaArmazem::versaoComElo - 1)
+                encadeiaAuditoria();
+            if (versao + 1 >= 2)
+                executaDireto(QStringLiteral("UPDATE esquema SET versao = %1").arg(versao + 1), "versão do esquema");
+        }
         confirmaTransacao();
     } catch (...) {
         desfazTransacao();
         throw;
     }
+    // Statements prepared before the change may name the old layout.
+    m_consultas.clear();
 }
 
-bool ArmazemSql::temColuna(const QString& tabela, const QString& coluna)
+void ArmazemSql::encadeiaAuditoria()
 {
-    // Fixed names only: this is never called with outside text.
-    QSqlQuery q(m_db);
-    return q.exec(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(coluna, tabela));
-}
-
-void ArmazemSql::atualizaEsquema()
-{
-    // Stores made before accounts could be disabled, or before the audit
-    // chain, get the new columns.
-    if (!temColuna(QStringLiteral("usuarios"), QStringLiteral("ativo")))
-        executaDireto(QStringLiteral("ALTER TABLE usuarios ADD COLUMN ativo INTEGER NOT NULL DEFAULT 1"), "esquema");
-    if (!temColuna(QStringLiteral("auditoria"), QStringLiteral("endereco")))
-        executaDireto(QStringLiteral("ALTER TABLE auditoria ADD COLUMN endereco TEXT NOT NULL DEFAULT ''"), "esquema");
-    if (temColuna(QStringLiteral("auditoria"), QStringLiteral("elo")))
-        return;
-    executaDireto(QStringLiteral("ALTER TABLE auditoria ADD COLUMN elo TEXT NOT NULL DEFAULT ''"), "esquema");
     // The rows already there are chained now, once: later, a row without
     // its link is a broken link.
     const QList<EntradaAuditoria> linhas = auditoria(FiltroAuditoria());
     if (linhas.isEmpty())
         return;
-    executaDireto(QStringLiteral("DROP TRIGGER IF EXISTS auditoria_sem_alteracao"), "esquema");
-    QSqlQuery& q = consulta(QStringLiteral("UPDATE auditoria SET elo = :elo WHERE id = :id"));
+    for (const QString& sql : EsquemaArmazem::liberaAlteracaoDaAuditoria(postgres()))
+        executaDireto(sql, "esquema");
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE auditoria SET elo = ? WHERE id = ?"));
     QByteArray anterior;
     for (const EntradaAuditoria& e : linhas) {
         anterior = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
-        q.bindValue(QStringLiteral(":elo"), QString::fromLatin1(anterior));
-        q.bindValue(QStringLiteral(":id"), e.id);
+        q.bindValue(0, QString::fromLatin1(anterior));
+        q.bindValue(1, e.id);
         executa(q, "encadeia auditoria");
     }
-    executaDireto(QStringLiteral("CREATE TRIGGER auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
-                                 " BEGIN SELECT RAISE(ABORT, 'a auditoria só aceita inclusões'); END"),
-                  "esquema");
+    q.finish();
+    for (const QString& sql : EsquemaArmazem::travaAlteracaoDaAuditoria(postgres()))
+        executaDireto(sql, "esquema");
 }
 
 void ArmazemSql::iniciaTransacao()
 {
-    executaDireto(QStringLiteral("BEGIN IMMEDIATE"), "begin");
+    esqueceNumeros();
+    executaDireto(postgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), "begin");
 }
 
 void ArmazemSql::confirmaTransacao()
 {
     executaDireto(QStringLiteral("COMMIT"), "commit");
+    esqueceNumeros();
 }
 
 void ArmazemSql::esqueceNumeros()
@@ -193,13 +276,14 @@ void ArmazemSql::esqueceNumeros()
     m_ultimoNumero.reset();
     m_maiorNumero.reset();
     m_maiorPedido.reset();
+    m_trava = Trava::Nenhuma;
 }
 
 void ArmazemSql::desfazTransacao()
 {
     esqueceNumeros();
     QSqlQuery q(m_db);
-    q.exec(QStringLiteral("ROLLBACK")); // may fail when SQLite already rolled back; nothing to undo then
+    q.exec(QStringLiteral("ROLLBACK")); // may fail when the engine already rolled back; nothing to undo then
 }
 
 void ArmazemSql::marcaPonto()
@@ -214,11 +298,15 @@ void ArmazemSql::liberaPonto()
 
 void ArmazemSql::voltaAoPonto()
 {
-    esqueceNumeros();
+    // The numbering lock may have been taken inside the savepoint, and is
+    // then gone with it; SQLite's cached numbers may be ahead.
+    m_ultimoNumero.reset();
+    m_maiorNumero.reset();
+    m_maiorPedido.reset();
+    m_trava = Trava::Nenhuma;
     executaDireto(QStringLiteral("ROLLBACK TO SAVEPOINT requisicao"), "rollback to");
     executaDireto(QStringLiteral("RELEASE SAVEPOINT requisicao"), "release");
 }
-
 QList<clsDepartamento> ArmazemSql::departamentos()
 {
     QSqlQuery& q = consulta(QStringLiteral("SELECT id, nome FROM departamentos ORDER BY id"));
@@ -297,11 +385,12 @@ std::optional<UsuarioArmazenado> ArmazemSql::usuario(const QString& nome)
 
 void ArmazemSql::incluiUsuario(const UsuarioArmazenado& usuario)
 {
-    QSqlQuery& q = consulta(QStringLiteral("INSERT INTO usuarios (nome, hash_senha, departamento)"
-                                           " VALUES (:nome, :hash, :departamento)"));
-    q.bindValue(QStringLiteral(":nome"), usuario.nome);
-    q.bindValue(QStringLiteral(":hash"), QString::fromLatin1(usuario.hashSenha));
-    q.bindValue(QStringLiteral(":departamento"), usuario.departamento.idDepartamento);
+    QSqlQuery& q = consulta(QStringLiteral("INSERT INTO usuarios (nome, hash_senha, departamento, ativo)"
+                                           " VALUES (?, ?, ?, ?)"));
+    q.bindValue(0, usuario.nome);
+    q.bindValue(1, QString::fromLatin1(usuario.hashSenha));
+    q.bindValue(2, usuario.departamento.idDepartamento);
+    q.bindValue(3, usuario.ativo ? 1 : 0); // a copied store keeps disabled accounts disabled
     executa(q, "inclui usuario");
 }
 
@@ -336,10 +425,9 @@ void ArmazemSql::removeUsuario(const QString& nome)
 
 std::optional<QString> ArmazemSql::lancamento(qint32 departamento, qint32 numero)
 {
-    QSqlQuery& q = consulta(
-        QStringLiteral("SELECT registro FROM lancamentos WHERE numero = :numero AND departamento = :departamento"));
-    q.bindValue(QStringLiteral(":numero"), numero);
-    q.bindValue(QStringLiteral(":departamento"), departamento);
+    QSqlQuery& q = consulta(QStringLiteral("SELECT registro FROM lancamentos WHERE numero = ? AND departamento = ?"));
+    q.bindValue(0, numero);
+    q.bindValue(1, departamento);
     executa(q, "lancamento");
     std::optional<QString> texto;
     if (q.next())
@@ -348,16 +436,59 @@ std::optional<QString> ArmazemSql::lancamento(qint32 departamento, qint32 numero
     return texto;
 }
 
+void ArmazemSql::travaNumeracao(bool exclusiva)
+{
+    if (!postgres())
+        return; // BEGIN IMMEDIATE already holds the whole file
+    const Trava pedida = exclusiva ? Trava::Exclusiva : Trava::Compartilhada;
+    if (m_trava == Trava::Exclusiva || m_trava == pedida)
+        return;
+    // Fresh numbers are drawn under the shared lock, in parallel across
+    // servers; a save under an asked-for number takes it alone, so that
+    // no server draws that number while it is being claimed.
+    valor(exclusiva ? QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveNumeracao)
+                    : QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1)").arg(chaveNumeracao));
+    m_trava = pedida;
+}
+
 bool ArmazemSql::numeroOcupado(qint32 departamento, qint32 numero)
 {
-    QSqlQuery& q = consulta(QStringLiteral("SELECT 1 FROM lancamentos WHERE departamento = :d1 AND numero = :n1"
+    travaNumeracao(true);
+    QSqlQuery& q = consulta(QStringLiteral("SELECT 1 FROM lancamentos WHERE departamento = ? AND numero = ?"
                                            " UNION ALL SELECT 1 FROM lancamentos"
-                                           " WHERE departamento = :d2 AND numero_pedido = :n2 LIMIT 1"));
-    q.bindValue(QStringLiteral(":d1"), departamento);
-    q.bindValue(QStringLiteral(":n1"), numero);
-    q.bindValue(QStringLiteral(":d2"), departamento);
-    q.bindValue(QStringLiteral(":n2"), numero);
+                                           " WHERE departamento = ? AND numero_pedido = ? LIMIT 1"));
+    q.bindValue(0, departamento);
+    q.bindValue(1, numero);
+    q.bindValue(2, departamento);
+    q.bindValue(3, numero);
     executa(q, "numero ocupado");
+    const bool ocupado = q.next();
+    q.finish();
+    return ocupado;
+}
+
+std::optional<std::pair<qint32, QString>> ArmazemSql::lancamentoPorImpressao(qint32 departamento,
+                                                                            const QString& impressao)
+{
+    QSqlQuery& q =
+        consulta(QStringLiteral("SELECT numero, registro FROM lancamentos WHERE departamento = ? AND impressao = ?"));
+    q.bindValue(0, departamento);
+    q.bindValue(1, impressao);
+    executa(q, "lancamento por impressao");
+    std::optional<std::pair<qint32, QString>> achado;
+    if (q.next())
+        achado.emplace(q.value(0).toInt(), q.value(1).toString());
+    q.finish();
+    return achado;
+}
+
+bool ArmazemSql::emUso(qint64 numero)
+{
+    QSqlQuery& q = consulta(QStringLiteral("SELECT 1 FROM lancamentos WHERE numero = ?"
+                                           " UNION ALL SELECT 1 FROM lancamentos WHERE numero_pedido = ? LIMIT 1"));
+    q.bindValue(0, numero);
+    q.bindValue(1, numero);
+    executa(q, "numero em uso");
     const bool ocupado = q.next();
     q.finish();
     return ocupado;
@@ -365,20 +496,28 @@ bool ArmazemSql::numeroOcupado(qint32 departamento, qint32 numero)
 
 qint32 ArmazemSql::reservaNumero(qint32 evitar)
 {
-    const auto valor = [this](const QString& sql) {
-        QSqlQuery& q = consulta(sql);
-        executa(q, "numeracao");
-        const qint64 v = q.next() ? q.value(0).toLongLong() : 0;
-        q.finish();
-        return v;
-    };
+    if (postgres()) {
+        travaNumeracao(false);
+        // The sequence never hands a number out twice, whichever server
+        // asks; a number it gives that is taken (an asked-for number in
+        // use) is simply skipped.
+        // One round trip: no row when the number drawn is taken.
+        QSqlQuery& q = consulta(QStringLiteral(
+            "SELECT n FROM (SELECT nextval('lancamentos_numero') AS n) s"
+            " WHERE NOT EXISTS (SELECT 1 FROM lancamentos WHERE numero = s.n OR numero_pedido = s.n)"));
+        for (;;) {
+            executa(q, "numeracao");
+            const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+            q.finish();
+            if (n > 0 && n != evitar)
+                return static_cast<qint32>(n);
+        }
+    }
     if (!m_ultimoNumero) {
         m_ultimoNumero = valor(QStringLiteral("SELECT valor FROM sequencias WHERE nome = 'lancamento'"));
         m_maiorNumero = valor(QStringLiteral("SELECT COALESCE(MAX(numero), 0) FROM lancamentos"));
         m_maiorPedido = valor(QStringLiteral("SELECT COALESCE(MAX(numero_pedido), 0) FROM lancamentos"));
     }
-    QSqlQuery& emUso = consulta(QStringLiteral("SELECT 1 FROM lancamentos WHERE numero = :n1"
-                                               " UNION ALL SELECT 1 FROM lancamentos WHERE numero_pedido = :n2 LIMIT 1"));
     qint64 candidato = *m_ultimoNumero + 1;
     for (;; ++candidato) {
         if (candidato > std::numeric_limits<qint32>::max())
@@ -386,19 +525,11 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
         if (candidato == evitar)
             continue;
         // Above every number and asked-for number in use, nothing to look up.
-        if (candidato > *m_maiorNumero && candidato > *m_maiorPedido)
-            break;
-        emUso.bindValue(QStringLiteral(":n1"), candidato);
-        emUso.bindValue(QStringLiteral(":n2"), candidato);
-        executa(emUso, "numero em uso");
-        const bool ocupado = emUso.next();
-        emUso.finish();
-        if (!ocupado)
+        if ((candidato > *m_maiorNumero && candidato > *m_maiorPedido) || !emUso(candidato))
             break;
     }
-
-    QSqlQuery& grava = consulta(QStringLiteral("UPDATE sequencias SET valor = :valor WHERE nome = 'lancamento'"));
-    grava.bindValue(QStringLiteral(":valor"), candidato);
+    QSqlQuery& grava = consulta(QStringLiteral("UPDATE sequencias SET valor = ? WHERE nome = 'lancamento'"));
+    grava.bindValue(0, candidato);
     executa(grava, "grava sequencia");
     m_ultimoNumero = candidato;
     return static_cast<qint32>(candidato);
@@ -406,16 +537,17 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
 
 void ArmazemSql::incluiLancamento(const LancamentoArmazenado& l)
 {
-    QSqlQuery& q = consulta(QStringLiteral(
-        "INSERT INTO lancamentos (numero, departamento, numero_pedido, data, nome_chave, valor_centavos, registro)"
-        " VALUES (:numero, :departamento, :pedido, :data, :nome, :valor, :registro)"));
-    q.bindValue(QStringLiteral(":numero"), l.numero);
-    q.bindValue(QStringLiteral(":departamento"), l.departamento);
-    q.bindValue(QStringLiteral(":pedido"), opcional(l.numeroPedido));
-    q.bindValue(QStringLiteral(":data"), textoData(l.data));
-    q.bindValue(QStringLiteral(":nome"), texto(chaveDeBusca(l.nome)));
-    q.bindValue(QStringLiteral(":valor"), static_cast<qint64>(std::llround(l.valor * 100.0)));
-    q.bindValue(QStringLiteral(":registro"), texto(l.texto));
+    QSqlQuery& q = consulta(QStringLiteral("INSERT INTO lancamentos (numero, departamento, numero_pedido, data,"
+                                           " nome_chave, valor_centavos, registro, impressao)"
+                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bindValue(0, l.numero);
+    q.bindValue(1, l.departamento);
+    q.bindValue(2, opcional(l.numeroPedido));
+    q.bindValue(3, textoData(l.data));
+    q.bindValue(4, texto(chaveDeBusca(l.nome)));
+    q.bindValue(5, static_cast<qint64>(std::llround(l.valor * 100.0)));
+    q.bindValue(6, texto(l.texto));
+    q.bindValue(7, opcional(l.impressao));
     executa(q, "inclui lancamento");
     if (m_maiorNumero)
         m_maiorNumero = std::max<qint64>(*m_maiorNumero, l.numero);
@@ -425,15 +557,14 @@ void ArmazemSql::incluiLancamento(const LancamentoArmazenado& l)
 
 void ArmazemSql::alteraLancamento(const LancamentoArmazenado& l)
 {
-    QSqlQuery& q = consulta(QStringLiteral(
-        "UPDATE lancamentos SET data = :data, nome_chave = :nome, valor_centavos = :valor, registro = :registro"
-        " WHERE numero = :numero AND departamento = :departamento"));
-    q.bindValue(QStringLiteral(":data"), textoData(l.data));
-    q.bindValue(QStringLiteral(":nome"), texto(chaveDeBusca(l.nome)));
-    q.bindValue(QStringLiteral(":valor"), static_cast<qint64>(std::llround(l.valor * 100.0)));
-    q.bindValue(QStringLiteral(":registro"), texto(l.texto));
-    q.bindValue(QStringLiteral(":numero"), l.numero);
-    q.bindValue(QStringLiteral(":departamento"), l.departamento);
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE lancamentos SET data = ?, nome_chave = ?, valor_centavos = ?,"
+                                           " registro = ? WHERE numero = ? AND departamento = ?"));
+    q.bindValue(0, textoData(l.data));
+    q.bindValue(1, texto(chaveDeBusca(l.nome)));
+    q.bindValue(2, static_cast<qint64>(std::llround(l.valor * 100.0)));
+    q.bindValue(3, texto(l.texto));
+    q.bindValue(4, l.numero);
+    q.bindValue(5, l.departamento);
     executa(q, "altera lancamento");
     if (q.numRowsAffected() != 1)
         throw ErroArmazem("lançamento não encontrado");
@@ -441,58 +572,113 @@ void ArmazemSql::alteraLancamento(const LancamentoArmazenado& l)
 
 void ArmazemSql::excluiLancamento(qint32 departamento, qint32 numero)
 {
-    QSqlQuery& q =
-        consulta(QStringLiteral("DELETE FROM lancamentos WHERE numero = :numero AND departamento = :departamento"));
-    q.bindValue(QStringLiteral(":numero"), numero);
-    q.bindValue(QStringLiteral(":departamento"), departamento);
+    QSqlQuery& q = consulta(QStringLiteral("DELETE FROM lancamentos WHERE numero = ? AND departamento = ?"));
+    q.bindValue(0, numero);
+    q.bindValue(1, departamento);
     executa(q, "exclui lancamento");
     if (q.numRowsAffected() != 1)
         throw ErroArmazem("lançamento não encontrado");
 }
 
-QStringList ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite)
+QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite, int* quantos)
 {
     // The statement is made of fixed pieces only; the values are bound.
-    QString sql = QStringLiteral("SELECT registro FROM lancamentos WHERE departamento = :departamento");
-    if (filtro.numeroFicha != 0)
-        sql += QStringLiteral(" AND (numero = :n1 OR numero_pedido = :n2)");
-    const bool comInicio = !BrFormat::isZeroDate(filtro.dataInicial);
-    const bool comFim = !BrFormat::isZeroDate(filtro.dataFinal);
-    if (comInicio)
-        sql += QStringLiteral(" AND data >= :inicio");
-    if (comFim)
-        sql += QStringLiteral(" AND data <= :fim");
-    if (!filtro.nome.isEmpty()) {
-        sql += m_db.driverName() == QLatin1String("QPSQL") ? QStringLiteral(" AND strpos(nome_chave, :nome) > 0")
-                                                            : QStringLiteral(" AND instr(nome_chave, :nome) > 0");
-    }
-    sql += QStringLiteral(" ORDER BY numero LIMIT :limite");
-
-    QSqlQuery& q = consulta(sql);
-    q.bindValue(QStringLiteral(":departamento"), departamento);
+    // The texts come back as bytes, never as QString: a search's reply is
+    // built from them without a round trip through UTF-16 (PostgreSQL
+    // converts them to Windows-1252 itself; SQLite's UTF-8 is read in
+    // place through the library's own handle).
+    QString sql = postgres() ? QStringLiteral("SELECT convert_to(registro, 'WIN1252') FROM lancamentos"
+                                              " WHERE departamento = ?")
+                             : QStringLiteral("SELECT registro FROM lancamentos WHERE departamento = ?");
+    QVariantList valores{departamento};
     if (filtro.numeroFicha != 0) {
-        q.bindValue(QStringLiteral(":n1"), filtro.numeroFicha);
-        q.bindValue(QStringLiteral(":n2"), filtro.numeroFicha);
+        sql += QStringLiteral(" AND (numero = ? OR numero_pedido = ?)");
+        valores << filtro.numeroFicha << filtro.numeroFicha;
     }
-    if (comInicio)
-        q.bindValue(QStringLiteral(":inicio"), textoData(filtro.dataInicial));
-    if (comFim)
-        q.bindValue(QStringLiteral(":fim"), textoData(filtro.dataFinal));
-    if (!filtro.nome.isEmpty())
-        q.bindValue(QStringLiteral(":nome"), chaveDeBusca(filtro.nome));
-    q.bindValue(QStringLiteral(":limite"), limite);
+    if (!BrFormat::isZeroDate(filtro.dataInicial)) {
+        sql += QStringLiteral(" AND data >= ?");
+        valores << textoData(filtro.dataInicial);
+    }
+    if (!BrFormat::isZeroDate(filtro.dataFinal)) {
+        sql += QStringLiteral(" AND data <= ?");
+        valores << textoData(filtro.dataFinal);
+    }
+    if (!filtro.nome.isEmpty()) {
+        sql += postgres() ? QStringLiteral(" AND strpos(nome_chave, ?) > 0")
+                          : QStringLiteral(" AND instr(nome_chave, ?) > 0");
+        valores << chaveDeBusca(filtro.nome);
+    }
+    sql += QStringLiteral(" ORDER BY numero LIMIT ?");
+    valores << limite;
+
+    if (!postgres())
+        return buscaNaSqlite(sql, valores, quantos);
+    QSqlQuery& q = consulta(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
     executa(q, "busca");
-    QStringList textos;
-    while (q.next())
-        textos.append(q.value(0).toString());
+    QByteArray registros;
+    int n = 0;
+    while (q.next()) {
+        if (n++ > 0)
+            registros += "@@@";
+        registros += q.value(0).toByteArray();
+    }
     q.finish();
-    return textos;
+    *quantos = n;
+    return registros;
+}
+
+QByteArray ArmazemSql::buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos)
+{
+    const auto falha = [this](const char* oque) {
+        return ErroArmazem(std::string(oque) + ": " + sqlite3_errmsg(m_sqlite));
+    };
+    sqlite3_stmt*& st = m_buscas[sql];
+    if (!st) {
+        const QByteArray texto = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_sqlite, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK) {
+            m_buscas.remove(sql);
+            throw falha("prepare busca");
+        }
+    }
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant& v = valores[i];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    QByteArray registros;
+    int n = 0;
+    int passo;
+    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        if (n++ > 0)
+            registros += "@@@";
+        const auto* texto = static_cast<const char*>(sqlite3_column_blob(st, 0));
+        if (!Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(st, 0)), registros)) {
+            sqlite3_reset(st);
+            throw ErroArmazem("registro guardado que não cabe em Windows-1252");
+        }
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (passo != SQLITE_DONE)
+        throw falha("busca");
+    *quantos = n;
+    return registros;
 }
 
 void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
 {
-    // Runs inside the writer's transaction, so the last row cannot change
-    // under it.
+    // Runs inside the writer's transaction. SQLite's write lock keeps the
+    // last row from changing under it; on PostgreSQL another instance may
+    // be writing too, so the chain is taken for the rest of the transaction.
+    if (postgres())
+        executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveAuditoria), "trava da auditoria");
     QSqlQuery& ultima = consulta(QStringLiteral("SELECT id, elo FROM auditoria ORDER BY id DESC LIMIT 1"));
     executa(ultima, "ultima auditoria");
     EntradaAuditoria e = entrada;
@@ -504,20 +690,24 @@ void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
     }
     ultima.finish();
     e.elo = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
+    copiaAuditoria(e);
+}
 
-    QSqlQuery& q = consulta(QStringLiteral(
-        "INSERT INTO auditoria (id, momento, usuario, departamento, comando, numero, antes, depois, endereco, elo)"
-        " VALUES (:id, :momento, :usuario, :departamento, :comando, :numero, :antes, :depois, :endereco, :elo)"));
-    q.bindValue(QStringLiteral(":id"), e.id);
-    q.bindValue(QStringLiteral(":momento"), textoMomento(e.momento));
-    q.bindValue(QStringLiteral(":usuario"), texto(e.usuario));
-    q.bindValue(QStringLiteral(":departamento"), e.departamento);
-    q.bindValue(QStringLiteral(":comando"), e.comando);
-    q.bindValue(QStringLiteral(":numero"), e.numero);
-    q.bindValue(QStringLiteral(":antes"), texto(e.antes));
-    q.bindValue(QStringLiteral(":depois"), texto(e.depois));
-    q.bindValue(QStringLiteral(":endereco"), texto(e.endereco));
-    q.bindValue(QStringLiteral(":elo"), QString::fromLatin1(e.elo));
+void ArmazemSql::copiaAuditoria(const EntradaAuditoria& e)
+{
+    QSqlQuery& q = consulta(
+        QStringLiteral("INSERT INTO auditoria (id, momento, usuario, departamento, comando, numero, antes, depois,"
+                       " endereco, elo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bindValue(0, e.id);
+    q.bindValue(1, textoMomento(e.momento));
+    q.bindValue(2, texto(e.usuario));
+    q.bindValue(3, e.departamento);
+    q.bindValue(4, e.comando);
+    q.bindValue(5, e.numero);
+    q.bindValue(6, texto(e.antes));
+    q.bindValue(7, texto(e.depois));
+    q.bindValue(8, texto(e.endereco));
+    q.bindValue(9, QString::fromLatin1(e.elo));
     executa(q, "auditoria");
 }
 
@@ -525,25 +715,43 @@ QList<EntradaAuditoria> ArmazemSql::auditoria(const FiltroAuditoria& filtro)
 {
     QString sql = QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois,"
                                  " endereco, elo FROM auditoria WHERE 1 = 1");
-    if (filtro.numero)
-        sql += QStringLiteral(" AND numero = :numero");
-    if (!filtro.usuario.isEmpty())
-        sql += QStringLiteral(" AND usuario = :usuario");
-    if (filtro.de.isValid())
-        sql += QStringLiteral(" AND momento >= :de");
-    if (filtro.ate.isValid())
-        sql += QStringLiteral(" AND momento < :ate");
+    QVariantList valores;
+    if (filtro.numero) {
+        sql += QStringLiteral(" AND numero = ?");
+        valores << *filtro.numero;
+    }
+    if (!filtro.usuario.isEmpty()) {
+        sql += QStringLiteral(" AND usuario = ?");
+        valores << filtro.usuario;
+    }
+    if (filtro.de.isValid()) {
+        sql += QStringLiteral(" AND momento >= ?");
+        valores << textoMomento(filtro.de.startOfDay());
+    }
+    if (filtro.ate.isValid()) {
+        sql += QStringLiteral(" AND momento < ?");
+        valores << textoMomento(filtro.ate.addDays(1).startOfDay());
+    }
     sql += QStringLiteral(" ORDER BY id");
     QSqlQuery& q = consulta(sql);
-    if (filtro.numero)
-        q.bindValue(QStringLiteral(":numero"), *filtro.numero);
-    if (!filtro.usuario.isEmpty())
-        q.bindValue(QStringLiteral(":usuario"), filtro.usuario);
-    if (filtro.de.isValid())
-        q.bindValue(QStringLiteral(":de"), textoMomento(filtro.de.startOfDay()));
-    if (filtro.ate.isValid())
-        q.bindValue(QStringLiteral(":ate"), textoMomento(filtro.ate.addDays(1).startOfDay()));
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
     executa(q, "lista auditoria");
+    return linhasDeAuditoria(q);
+}
+
+QList<EntradaAuditoria> ArmazemSql::auditoriaApos(qint64 aposId, int limite)
+{
+    QSqlQuery& q = consulta(QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois,"
+                                           " endereco, elo FROM auditoria WHERE id > ? ORDER BY id LIMIT ?"));
+    q.bindValue(0, aposId);
+    q.bindValue(1, limite);
+    executa(q, "lista auditoria");
+    return linhasDeAuditoria(q);
+}
+
+QList<EntradaAuditoria> ArmazemSql::linhasDeAuditoria(QSqlQuery& q)
+{
     QList<EntradaAuditoria> lista;
     while (q.next()) {
         EntradaAuditoria e;
@@ -561,4 +769,60 @@ QList<EntradaAuditoria> ArmazemSql::auditoria(const FiltroAuditoria& filtro)
     }
     q.finish();
     return lista;
+}
+
+QList<LancamentoArmazenado> ArmazemSql::lancamentosApos(qint32 aposNumero, int limite)
+{
+    QSqlQuery& q = consulta(QStringLiteral("SELECT numero, departamento, numero_pedido, data, nome_chave,"
+                                           " valor_centavos, registro, impressao FROM lancamentos"
+                                           " WHERE numero > ? ORDER BY numero LIMIT ?"));
+    q.bindValue(0, aposNumero);
+    q.bindValue(1, limite);
+    executa(q, "lancamentos");
+    QList<LancamentoArmazenado> lista;
+    while (q.next()) {
+        LancamentoArmazenado l;
+        l.numero = q.value(0).toInt();
+        l.departamento = q.value(1).toInt();
+        if (!q.value(2).isNull())
+            l.numeroPedido = q.value(2).toInt();
+        l.data = QDate::fromString(q.value(3).toString().left(10), Qt::ISODate);
+        l.nome = q.value(4).toString();
+        l.valor = double(q.value(5).toLongLong()) / 100.0;
+        l.texto = q.value(6).toString();
+        l.impressao = q.value(7).toString();
+        lista.append(l);
+    }
+    q.finish();
+    return lista;
+}
+
+qint64 ArmazemSql::ultimoNumeroDado()
+{
+    if (postgres())
+        return valor(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM lancamentos_numero"));
+    return valor(QStringLiteral("SELECT valor FROM sequencias WHERE nome = 'lancamento'"));
+}
+
+void ArmazemSql::avancaNumeracao(qint64 ultimo)
+{
+    if (ultimo <= ultimoNumeroDado())
+        return;
+    QSqlQuery& q = consulta(postgres() ? QStringLiteral("SELECT setval('lancamentos_numero', ?)")
+                                       : QStringLiteral("UPDATE sequencias SET valor = ? WHERE nome = 'lancamento'"));
+    q.bindValue(0, ultimo);
+    executa(q, "numeracao");
+    q.finish();
+    esqueceNumeros();
+}
+
+ContagemArmazem ArmazemSql::contagem()
+{
+    ContagemArmazem c;
+    c.departamentos = valor(QStringLiteral("SELECT count(*) FROM departamentos"));
+    c.usuarios = valor(QStringLiteral("SELECT count(*) FROM usuarios"));
+    c.lancamentos = valor(QStringLiteral("SELECT count(*) FROM lancamentos"));
+    c.auditoria = valor(QStringLiteral("SELECT count(*) FROM auditoria"));
+    c.maiorNumero = valor(QStringLiteral("SELECT COALESCE(MAX(numero), 0) FROM lancamentos"));
+    return c;
 }

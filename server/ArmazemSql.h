@@ -1,23 +1,46 @@
 #pragma once
 
 #include "server/Armazem.h"
+#include "server/EnderecoBanco.h"
 
 #include <QHash>
+#include <QVariantList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-// The store over QtSql. SQLite (the default) runs in WAL mode with
-// synchronous=FULL, so a committed transaction is on disk when the commit
-// returns. Every value reaches SQL as a bound parameter.
+struct sqlite3;
+struct sqlite3_stmt;
+
+// What a store holds, for checking a copy against its source.
+struct ContagemArmazem {
+    qint64 departamentos = 0;
+    qint64 usuarios = 0;
+    qint64 lancamentos = 0;
+    qint64 auditoria = 0;
+    qint64 maiorNumero = 0;
+
+    bool operator==(const ContagemArmazem&) const = default;
+};
+
+// The store over QtSql, on SQLite or PostgreSQL. SQLite runs in WAL mode
+// with synchronous=FULL, so a committed transaction is on disk when the
+// commit returns; PostgreSQL keeps its own durable commit. Every value
+// reaches SQL as a bound parameter.
 class ArmazemSql : public Armazem
 {
 public:
     // Opens the database; throws ErroArmazem when it cannot.
+    explicit ArmazemSql(const EnderecoBanco& endereco);
+    // `banco` as the settings give it: a SQLite path or a PostgreSQL URI.
+    explicit ArmazemSql(const QString& banco);
+    // A SQLite file (`driver` QSQLITE).
     ArmazemSql(const QString& driver, const QString& caminho);
     ~ArmazemSql() override;
 
     ArmazemSql(const ArmazemSql&) = delete;
     ArmazemSql& operator=(const ArmazemSql&) = delete;
+
+    bool postgres() const { return m_endereco.postgres(); }
 
     void criaEsquema() override;
 
@@ -41,29 +64,58 @@ public:
 
     std::optional<QString> lancamento(qint32 departamento, qint32 numero) override;
     bool numeroOcupado(qint32 departamento, qint32 numero) override;
+    std::optional<std::pair<qint32, QString>> lancamentoPorImpressao(qint32 departamento,
+                                                                     const QString& impressao) override;
     qint32 reservaNumero(qint32 evitar) override;
     void incluiLancamento(const LancamentoArmazenado& lancamento) override;
     void alteraLancamento(const LancamentoArmazenado& lancamento) override;
     void excluiLancamento(qint32 departamento, qint32 numero) override;
-    QStringList buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite) override;
+    QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite,
+                                int* quantos) override;
 
     void registraAuditoria(const EntradaAuditoria& entrada) override;
     QList<EntradaAuditoria> auditoria(const FiltroAuditoria& filtro) override;
 
+    // For copying a whole store: entries by number after `aposNumero`, at
+    // most `limite`; the search key stands in `nome`.
+    QList<LancamentoArmazenado> lancamentosApos(qint32 aposNumero, int limite);
+    // Audit lines after `aposId`, by id, at most `limite`.
+    QList<EntradaAuditoria> auditoriaApos(qint64 aposId, int limite);
+    // Stores an audit line as it is, id and link included, so that a copied
+    // trail verifies as the source did.
+    void copiaAuditoria(const EntradaAuditoria& entrada);
+    // The last number the sequence handed out, and moving it on.
+    qint64 ultimoNumeroDado();
+    void avancaNumeracao(qint64 ultimo);
+    ContagemArmazem contagem();
+
 private:
+    void abre();
+    QByteArray buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos);
+    QList<EntradaAuditoria> linhasDeAuditoria(QSqlQuery& q);
     QSqlQuery& consulta(const QString& sql);
     void executa(QSqlQuery& q, const char* oque);
     void executaDireto(const QString& sql, const char* oque);
-
+    qint64 valor(const QString& sql);
+    int versaoEsquema();
+    bool emUso(qint64 numero);
+    void travaNumeracao(bool exclusiva);
     void esqueceNumeros();
-    bool temColuna(const QString& tabela, const QString& coluna);
-    void atualizaEsquema();
+    void encadeiaAuditoria();
 
+    EnderecoBanco m_endereco;
     QString m_conexao;
-    // Numbering kept in memory between writes; forgotten on any rollback.
+    // SQLite: numbering read once per transaction (the write lock keeps it
+    // true until the commit) and kept while it lasts.
     std::optional<qint64> m_ultimoNumero; // as in the sequence row
     std::optional<qint64> m_maiorNumero;
     std::optional<qint64> m_maiorPedido;
+    // PostgreSQL: the numbering lock this transaction holds.
+    enum class Trava { Nenhuma, Compartilhada, Exclusiva } m_trava = Trava::Nenhuma;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
+    // SQLite: the connection's own handle and the searches prepared on it,
+    // read straight from the engine's pages into the reply.
+    sqlite3* m_sqlite = nullptr;
+    QHash<QString, sqlite3_stmt*> m_buscas;
 };

@@ -13,9 +13,13 @@
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/clsUsuario.h"
 #include "protocol/modCommands.h"
+#include "protocol/BrFormat.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
+#include <QRegularExpression>
+#include <QThreadPool>
 
 #include <cmath>
 #include <memory>
@@ -43,7 +47,31 @@ struct EstadoGravacao {
     Desfecho desfecho = Desfecho::Falhou;
     qint32 numero = 0;
     QString texto;
+    bool repetido = false; // a new-entry save already stored, answered again
 };
+
+// The posting and conference dates travel as text. One written as a day,
+// month and year must name a day of the calendar ("31/02/2021" does not):
+// the client's local copy would refuse what the server had kept.
+bool dataAceitavel(const QString& texto)
+{
+    static const QRegularExpression formaDeData(QStringLiteral(R"(^\s*\d{1,2}[/.-]\d{1,2}[/.-]\d{1,4}(\s.*)?$)"));
+    return !formaDeData.match(texto).hasMatch() || BrFormat::parseDate(texto).has_value();
+}
+
+// Identifies a new-entry save by who sent it and everything it carried,
+// the capture stamp included, so that a repeat after a lost reply is
+// recognised. Without a stamp two equal saves are two entries.
+QString impressaoDe(const QString& usuario, const clsAgenda& registro, const QString& campos)
+{
+    if (registro.datausuario.trimmed().isEmpty())
+        return QString();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(usuario.toUtf8());
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(campos.toUtf8());
+    return QString::fromLatin1(h.result().toHex());
+}
 
 } // namespace
 
@@ -198,6 +226,8 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
         registro.fromPipeString(Windows1252::decode(conteudo));
         if (!std::isfinite(registro.Valor) || std::abs(registro.Valor) > valorMaximo)
             throw ErroAplicacao(QString::fromLatin1(clsAgenda::sourceName), QStringLiteral("valor fora da faixa"));
+        if (!dataAceitavel(registro.dataadmissao) || !dataAceitavel(registro.validade))
+            throw ErroAplicacao(QString::fromLatin1(clsAgenda::sourceName), QStringLiteral("data inexistente"));
         registro.departamento = sessao.departamento;
         // Nothing is stored that could not be sent back.
         texto = registro.toPipeString();
@@ -216,7 +246,9 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
     auto estado = std::make_shared<EstadoGravacao>();
     const QString usuario = sessao.usuario;
     const qint32 depto = sessao.departamento.idDepartamento;
-    auto executa = [c, registro, campos, pedido, estado, usuario, depto](Armazem& a) {
+    const QString impressao =
+        c == Codigo::Salvar && pedido == 0 ? impressaoDe(usuario, registro, campos) : QString();
+    auto executa = [c, registro, campos, pedido, estado, usuario, depto, impressao](Armazem& a) {
         EntradaAuditoria auditoria;
         auditoria.momento = QDateTime::currentDateTimeUtc();
         auditoria.usuario = usuario;
@@ -260,6 +292,16 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
                 estado->numero = pedido;
                 return;
             }
+            if (!impressao.isEmpty()) {
+                if (const auto anterior = a.lancamentoPorImpressao(depto, impressao)) {
+                    estado->desfecho = Desfecho::Gravado;
+                    estado->numero = anterior->first;
+                    estado->texto = anterior->second;
+                    estado->repetido = true;
+                    return;
+                }
+                l.impressao = impressao;
+            }
             l.numero = a.reservaNumero(pedido);
             if (c == Codigo::SalvarComNumero && pedido > 0)
                 l.numeroPedido = pedido;
@@ -269,6 +311,7 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
             auditoria.depois = l.texto;
         }
         a.registraAuditoria(auditoria);
+        estado->repetido = false;
         estado->desfecho = Desfecho::Gravado;
         estado->numero = auditoria.numero;
         estado->texto = auditoria.depois;
@@ -287,7 +330,11 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
             r = {codigo(Codigo::Excluido), QStringLiteral("11 numero=%1").arg(estado->numero)};
         } else {
             const qint32 resposta = c == Codigo::Salvar ? Codigo::Salvo : Codigo::SalvoComNumero;
-            r = {codigoComTexto(resposta, estado->texto), QStringLiteral("%1 numero=%2").arg(resposta).arg(estado->numero)};
+            r = {codigoComTexto(resposta, estado->texto),
+                 QStringLiteral("%1 numero=%2%3")
+                     .arg(resposta)
+                     .arg(estado->numero)
+                     .arg(estado->repetido ? QStringLiteral(" (repetido)") : QString())};
         }
         entrega(alvo, [fim, r] { fim(r); });
     };
@@ -310,14 +357,15 @@ void Atendente::busca(const QByteArray& conteudo, const Sessao& sessao, QPointer
     auto resposta = std::make_shared<Resposta>();
     m_r.leitura.enfileira(
         {[filtro, depto, limite, resposta](Armazem& a) {
-             const QStringList textos = a.buscaLancamentos(filtro, depto, limite + 1);
-             if (textos.size() > limite) {
+             int quantos = 0;
+             QByteArray registros = a.buscaLancamentos(filtro, depto, limite + 1, &quantos);
+             if (quantos > limite) {
                  *resposta = falha(QStringLiteral("busca acima de %1 registros").arg(limite));
-             } else if (textos.isEmpty()) {
+             } else if (quantos == 0) {
                  *resposta = {codigo(Codigo::NadaEncontrado), QStringLiteral("14")};
              } else {
-                 *resposta = {codigoComTexto(Codigo::Encontrados, textos.join(QStringLiteral("@@@"))),
-                              QStringLiteral("13 registros=%1").arg(textos.size())};
+                 registros.prepend(QByteArray::number(Codigo::Encontrados) + '|');
+                 *resposta = {std::move(registros), QStringLiteral("13 registros=%1").arg(quantos)};
              }
          },
          [this, resposta, alvo, fim](bool ok) {

@@ -30,7 +30,7 @@ struct Sessao {
 struct RecursosServidor {
     const ConfiguracaoServidor& config;
     FilaArmazem& gravacao; // the one writer: commits concurrent saves together
-    FilaArmazem& leitura;  // searches, beside the writer
+    FilaArmazem& leitura;  // searches, beside the writer, one thread per core
     Armazem& local;        // the main thread's own connection: user lookups, one indexed row
     QThreadPool& hashes;   // Argon2 checks, few at a time (each takes 64 MiB)
     CacheCredenciais& cache;

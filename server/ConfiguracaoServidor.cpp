@@ -1,5 +1,7 @@
 #include "server/ConfiguracaoServidor.h"
 
+#include "server/EnderecoBanco.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -50,7 +52,9 @@ QString ConfiguracaoServidor::leArquivo(const QString& caminho)
     le(s, "demo/senha", demoSenha);
     // A relative store path is taken from the file's folder, not from
     // wherever the server happens to be started.
-    if (s.contains(QStringLiteral("servidor/banco")) && QFileInfo(banco).isRelative())
+    QString erro;
+    const std::optional<EnderecoBanco> lido = EnderecoBanco::le(banco, &erro);
+    if (s.contains(QStringLiteral("servidor/banco")) && lido && !lido->postgres() && QFileInfo(banco).isRelative())
         banco = QFileInfo(caminho).absoluteDir().filePath(banco);
     if (!arquivoChaveAuditoria.isEmpty() && QFileInfo(arquivoChaveAuditoria).isRelative())
         arquivoChaveAuditoria = QFileInfo(caminho).absoluteDir().filePath(arquivoChaveAuditoria);
@@ -59,8 +63,8 @@ QString ConfiguracaoServidor::leArquivo(const QString& caminho)
 
 QString ConfiguracaoServidor::valida() const
 {
-    if (banco.isEmpty())
-        return QStringLiteral("O caminho do banco não pode ser vazio.");
+    if (QString erro; !EnderecoBanco::le(banco, &erro))
+        return erro;
     if (ociosoSegundos < 1)
         return QStringLiteral("ociosoSegundos deve ser ao menos 1.");
     if (esperaFimMs < 1 || esperaFimMs > 1000)

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-FilaArmazem::FilaArmazem(Fabrica fabrica, bool emLote) : m_fabrica(std::move(fabrica)), m_emLote(emLote) {}
+FilaArmazem::FilaArmazem(Fabrica fabrica, bool emLote, int linhas)
+    : m_fabrica(std::move(fabrica)), m_emLote(emLote), m_linhas(emLote ? 1 : std::max(1, linhas))
+{
+}
 
 FilaArmazem::~FilaArmazem()
 {
@@ -13,29 +16,35 @@ FilaArmazem::~FilaArmazem()
 
 void FilaArmazem::inicia()
 {
-    m_thread.reset(QThread::create([this] { laco(); }));
-    m_thread->start();
+    for (int i = 0; i < m_linhas; ++i) {
+        m_threads.emplace_back(QThread::create([this] { laco(); }));
+        m_threads.back()->start();
+    }
     std::unique_lock trava(m_mutex);
-    m_cond.wait(trava, [this] { return m_iniciado; });
+    m_cond.wait(trava, [this] { return m_iniciados == m_linhas; });
     if (!m_erroAbertura.empty()) {
+        m_parar = true;
         trava.unlock();
-        m_thread->wait();
-        m_thread.reset();
+        m_cond.notify_all();
+        for (auto& t : m_threads)
+            t->wait();
+        m_threads.clear();
         throw ErroArmazem(m_erroAbertura);
     }
 }
 
 void FilaArmazem::encerra()
 {
-    if (!m_thread)
+    if (m_threads.empty())
         return;
     {
         const std::lock_guard trava(m_mutex);
         m_parar = true;
     }
     m_cond.notify_all();
-    m_thread->wait();
-    m_thread.reset();
+    for (auto& t : m_threads)
+        t->wait();
+    m_threads.clear();
 }
 
 void FilaArmazem::enfileira(Tarefa tarefa)
@@ -50,14 +59,17 @@ void FilaArmazem::enfileira(Tarefa tarefa)
 void FilaArmazem::laco()
 {
     std::unique_ptr<Armazem> armazem;
+    std::string erro;
+    try {
+        armazem = m_fabrica();
+    } catch (const ErroArmazem& e) {
+        erro = e.what();
+    }
     {
         const std::lock_guard trava(m_mutex);
-        try {
-            armazem = m_fabrica();
-        } catch (const ErroArmazem& e) {
-            m_erroAbertura = e.what();
-        }
-        m_iniciado = true;
+        if (!erro.empty())
+            m_erroAbertura = erro;
+        ++m_iniciados;
     }
     m_cond.notify_all();
     if (!armazem)
@@ -70,7 +82,12 @@ void FilaArmazem::laco()
             m_cond.wait(trava, [this] { return m_parar || !m_fila.empty(); });
             if (m_fila.empty())
                 break; // asked to stop and nothing left
-            lote.swap(m_fila);
+            if (m_emLote) {
+                lote.swap(m_fila);
+            } else {
+                lote.push_back(std::move(m_fila.front()));
+                m_fila.pop_front();
+            }
         }
         if (m_emLote) {
             executaLote(*armazem, lote);

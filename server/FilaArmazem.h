@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-// A thread with a store of its own that runs tasks in arrival order.
-// In batch mode (the writer) it takes every task waiting, runs each inside
-// a savepoint of one transaction and commits them together: concurrent
-// saves share one disk sync, and each is durable before its `conclui` runs.
+// Threads, each with a store of its own, that run tasks in arrival order.
+// In batch mode (the writer, one thread) it takes every task waiting, runs
+// them in one transaction and commits them together: concurrent saves
+// share one disk sync, and each is durable before its `conclui` runs.
+// Otherwise (the readers) each thread takes the next task, so one thread
+// that the system puts aside does not hold up the others' tasks.
 class FilaArmazem
 {
 public:
@@ -29,16 +32,16 @@ public:
         std::function<void(bool ok)> conclui;
     };
 
-    FilaArmazem(Fabrica fabrica, bool emLote);
+    FilaArmazem(Fabrica fabrica, bool emLote, int linhas = 1);
     ~FilaArmazem();
 
     FilaArmazem(const FilaArmazem&) = delete;
     FilaArmazem& operator=(const FilaArmazem&) = delete;
 
-    // Starts the thread and opens its store; throws ErroArmazem when the
+    // Starts the threads and opens their stores; throws ErroArmazem when a
     // store cannot be opened.
     void inicia();
-    // Finishes the tasks already queued, then stops the thread.
+    // Finishes the tasks already queued, then stops the threads.
     void encerra();
     void enfileira(Tarefa tarefa);
 
@@ -48,11 +51,12 @@ private:
 
     Fabrica m_fabrica;
     bool m_emLote;
-    std::unique_ptr<QThread> m_thread;
+    int m_linhas;
+    std::vector<std::unique_ptr<QThread>> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_cond;
     std::deque<Tarefa> m_fila;
     bool m_parar = false;
-    bool m_iniciado = false;
+    int m_iniciados = 0;
     std::string m_erroAbertura;
 };

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QThread>
 
 namespace {
 
@@ -49,20 +50,23 @@ QString ServidorTesouraria::inicia()
         if (chave.isEmpty())
             return erro;
     }
-    const QString driver = QStringLiteral("QSQLITE");
-    const QString caminho = m_config.banco;
+    QString erroEndereco;
+    const std::optional<EnderecoBanco> banco = EnderecoBanco::le(m_config.banco, &erroEndereco);
+    if (!banco)
+        return erroEndereco;
     QByteArray modelo;
     try {
-        m_local = std::make_unique<ArmazemSql>(driver, caminho);
+        m_local = std::make_unique<ArmazemSql>(*banco);
         m_local->defineChaveAuditoria(chave);
         m_local->criaEsquema();
-        auto fabrica = [driver, caminho, chave] {
-            auto a = std::make_unique<ArmazemSql>(driver, caminho);
+        auto fabrica = [e = *banco, chave] {
+            auto a = std::make_unique<ArmazemSql>(e);
             a->defineChaveAuditoria(chave);
             return a;
         };
         m_gravacao = std::make_unique<FilaArmazem>(fabrica, true);
-        m_leitura = std::make_unique<FilaArmazem>(fabrica, false);
+        // One reader per core: a search never waits for another to be scheduled.
+        m_leitura = std::make_unique<FilaArmazem>(fabrica, false, QThread::idealThreadCount());
         m_gravacao->inicia();
         m_leitura->inicia();
         const QList<UsuarioArmazenado> usuarios = m_local->usuarios();
@@ -72,7 +76,7 @@ QString ServidorTesouraria::inicia()
         m_gravacao.reset();
         m_leitura.reset();
         m_local.reset();
-        return QStringLiteral("Banco %1: %2").arg(caminho, QString::fromStdString(e.what()));
+        return QStringLiteral("Banco %1: %2").arg(banco->descricao(), QString::fromStdString(e.what()));
     }
     // Unknown users are checked against this, at the cost of the stored
     // hashes, so that the time of a refusal does not tell which names exist.
@@ -100,7 +104,7 @@ QString ServidorTesouraria::inicia()
     qInfo().noquote() << QStringLiteral("servidor escutando em %1:%2, banco %3")
                              .arg(m_tcp.serverAddress().toString())
                              .arg(m_tcp.serverPort())
-                             .arg(caminho);
+                             .arg(banco->descricao());
     return QString();
 }
 

@@ -5,9 +5,11 @@
 #include "server/LeitorSenha.h"
 #include "server/Senhas.h"
 #include "server/ServidorTesouraria.h"
+#include "server/MigracaoArmazem.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -61,12 +63,17 @@ const char* uso = R"(Uso:
   tesouraria-server user remove NOME               (os lançamentos e a auditoria ficam)
   tesouraria-server audit list [--entry N] [--user NOME] [--from dd/MM/aaaa] [--to dd/MM/aaaa]
   tesouraria-server audit verify                   (confere o encadeamento da auditoria)
+  tesouraria-server migrate --from ARQUIVO.sqlite --db postgresql://USUARIO@SERVIDOR:PORTA/BANCO
+
+--db (ou banco no arquivo de configuração) é um arquivo SQLite ou postgresql://USUARIO@SERVIDOR:PORTA/BANCO;
+a senha do PostgreSQL vem de PGPASSWORD ou de ~/.pgpass, nunca da linha de comando.
 )";
 
 struct Opcoes {
     QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Arquivo INI de configuração."),
                               QStringLiteral("arquivo")};
-    QCommandLineOption db{QStringLiteral("db"), QStringLiteral("Arquivo do banco SQLite."), QStringLiteral("caminho")};
+    QCommandLineOption db{QStringLiteral("db"), QStringLiteral("Arquivo SQLite ou postgresql://USUARIO@SERVIDOR:PORTA/BANCO."),
+                          QStringLiteral("banco")};
     QCommandLineOption listen{QStringLiteral("listen"), QStringLiteral("Endereço de escuta (padrão 127.0.0.1)."),
                               QStringLiteral("endereço")};
     QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Porta (padrão 9995)."), QStringLiteral("porta")};
@@ -84,8 +91,9 @@ struct Opcoes {
     QCommandLineOption entry{QStringLiteral("entry"), QStringLiteral("Auditoria: número do lançamento."),
                              QStringLiteral("número")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Auditoria: usuário."), QStringLiteral("nome")};
-    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Auditoria: desde a data (dd/MM/aaaa)."),
-                            QStringLiteral("data")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("Auditoria: desde a data (dd/MM/aaaa). migrate: o arquivo SQLite de origem."),
+                            QStringLiteral("data|arquivo")};
     QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Auditoria: até a data (dd/MM/aaaa)."),
                           QStringLiteral("data")};
 };
@@ -133,6 +141,20 @@ std::optional<QDate> dataOpcional(const QCommandLineParser& p, const QCommandLin
     return d;
 }
 
+QString migra(const QString& origem, ArmazemSql& destino, QTextStream& saida)
+{
+    // Opening a missing SQLite file would create an empty one and copy nothing.
+    if (origem.isEmpty() || !QFileInfo(origem).isFile())
+        return QStringLiteral("Informe com --from o arquivo SQLite existente a copiar.");
+    try {
+        ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
+        fonte.criaEsquema();
+        return MigracaoArmazem::copia(fonte, destino, saida);
+    } catch (const ErroArmazem& e) {
+        return QStringLiteral("Banco %1: %2").arg(origem, QString::fromStdString(e.what()));
+    }
+}
+
 int administra(const QStringList& args, const QCommandLineParser& p, const Opcoes& o, const ConfiguracaoServidor& c)
 {
     if (!Senhas::inicializa())
@@ -146,7 +168,7 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
     }
     std::unique_ptr<ArmazemSql> armazem;
     try {
-        armazem = std::make_unique<ArmazemSql>(QStringLiteral("QSQLITE"), c.banco);
+        armazem = std::make_unique<ArmazemSql>(c.banco);
         armazem->defineChaveAuditoria(chave);
         armazem->criaEsquema();
     } catch (const ErroArmazem& e) {
@@ -205,6 +227,8 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         filtro.de = *de;
         filtro.ate = *ate;
         falha = Administracao::listaAuditoria(*armazem, filtro, saida);
+    } else if (grupo == QLatin1String("migrate") && args.size() == 1) {
+        falha = migra(p.value(o.from), *armazem, saida);
     } else {
         return erro(QString::fromUtf8(uso));
     }

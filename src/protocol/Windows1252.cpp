@@ -50,6 +50,39 @@ QString decode(QByteArrayView bytes)
     return out;
 }
 
+bool appendFromUtf8(QByteArrayView utf8, QByteArray& out)
+{
+    const qsizetype inicio = out.size();
+    out.resize(inicio + utf8.size()); // never longer than the UTF-8
+    char* dst = out.data() + inicio;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* const fim = p + utf8.size();
+    while (p < fim) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *dst++ = static_cast<char>(b);
+            ++p;
+            continue;
+        }
+        char32_t c = 0;
+        if ((b & 0xE0) == 0xC0 && fim - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            c = char32_t(b & 0x1F) << 6 | char32_t(p[1] & 0x3F);
+            p += 2;
+        } else if ((b & 0xF0) == 0xE0 && fim - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            c = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | char32_t(p[2] & 0x3F);
+            p += 3;
+        } else {
+            return false; // malformed, or beyond the 16-bit range
+        }
+        const int byte = c > 0xFFFF ? -1 : byteFor(static_cast<char16_t>(c));
+        if (byte < 0)
+            return false;
+        *dst++ = static_cast<char>(byte);
+    }
+    out.resize(dst - out.data());
+    return true;
+}
+
 QChar firstUnencodable(QStringView text)
 {
     for (const QChar ch : text) {

@@ -40,6 +40,33 @@ private slots:
         QCOMPARE(Windows1252::firstUnencodable(chinese), QChar(0x4E2D));
         QVERIFY(!Windows1252::canEncode(QString(QChar(0x0080)))); // a C1 control, not the euro sign
     }
+
+    void fromUtf8MatchesEncode()
+    {
+        // Every Windows-1252 character, read from UTF-8, gives the byte that
+        // encode() gives; appended after what is already there.
+        QString todos;
+        for (int b = 1; b < 256; ++b)
+            todos += Windows1252::decode(QByteArray(1, char(b)));
+        QByteArray out("13|");
+        QVERIFY(Windows1252::appendFromUtf8(todos.toUtf8(), out));
+        QCOMPARE(out, QByteArray("13|") + Windows1252::encode(todos));
+    }
+
+    void fromUtf8Refuses_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::newRow("no Windows-1252 byte") << QString(QChar(0x4E2D)).toUtf8();
+        QTest::newRow("beyond 16 bits") << QStringLiteral("\U0001F600").toUtf8();
+        QTest::newRow("cut sequence") << QByteArray("a\xC3");
+        QTest::newRow("lone continuation") << QByteArray("\x80");
+    }
+    void fromUtf8Refuses()
+    {
+        QFETCH(QByteArray, utf8);
+        QByteArray out;
+        QVERIFY(!Windows1252::appendFromUtf8(utf8, out));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstWindows1252)

@@ -6,13 +6,57 @@
 #include "protocol/Enquadramento.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsFiltroBusca.h"
+#include "tests/server/ClusterPostgres.h"
 
 #include <QTest>
+
+bool ServidorDeTeste::comPostgres()
+{
+    return qgetenv("TESOURARIA_TESTE_ARMAZEM") == "postgres";
+}
+
+QString ServidorDeTeste::armazemIndisponivel()
+{
+    QString motivo;
+    if (comPostgres())
+        ClusterPostgres::doPrograma(&motivo);
+    return motivo;
+}
+
+void ServidorDeTeste::encerraArmazens()
+{
+    ClusterPostgres::encerraDoPrograma();
+}
+
+QSqlDatabase ServidorDeTeste::abreDireto(const QString& banco, const QString& conexao)
+{
+    QString erro;
+    const EnderecoBanco e = *EnderecoBanco::le(banco, &erro);
+    QSqlDatabase db = QSqlDatabase::addDatabase(e.postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                                conexao);
+    if (e.postgres()) {
+        db.setHostName(e.servidor);
+        db.setPort(e.porta);
+        db.setUserName(e.usuario);
+        db.setDatabaseName(e.nomeBanco);
+    } else {
+        db.setDatabaseName(e.arquivo);
+    }
+    db.open();
+    return db;
+}
 
 ServidorDeTeste::ServidorDeTeste()
 {
     Senhas::inicializa();
-    ArmazemSql a(QStringLiteral("QSQLITE"), banco());
+    QString motivo;
+    if (ClusterPostgres* cluster = comPostgres() ? ClusterPostgres::doPrograma(&motivo) : nullptr)
+        m_banco = cluster->novoBanco();
+    else if (comPostgres())
+        qFatal("PostgreSQL unavailable: %s", qPrintable(motivo));
+    else
+        m_banco = m_dir.filePath(QStringLiteral("tesouraria.db"));
+    ArmazemSql a(m_banco);
     a.criaEsquema();
     const auto custo = Senhas::Custo::Minimo;
     QString erro = Administracao::incluiDepartamento(a, 1, QString::fromLatin1(centro));
@@ -29,6 +73,28 @@ ServidorDeTeste::~ServidorDeTeste()
     para();
 }
 
+ConfiguracaoServidor ServidorDeTeste::configuracao() const
+{
+    ConfiguracaoServidor c;
+    c.porta = 0;
+    c.banco = banco();
+    c.custoSenha = QStringLiteral("minimo");
+    c.prazoRequisicaoMs = 300;
+    c.tamanhoMaximo = 16 * 1024;
+    c.registrarRequisicoes = false;
+    return c;
+}
+
+std::unique_ptr<ServidorTesouraria> ServidorDeTeste::outraInstancia() const
+{
+    auto s = std::make_unique<ServidorTesouraria>(configuracao());
+    if (const QString erro = s->inicia(); !erro.isEmpty()) {
+        qWarning().noquote() << erro;
+        return nullptr;
+    }
+    return s;
+}
+
 bool ServidorDeTeste::inicia(int ociosoSegundos)
 {
     return inicia([ociosoSegundos](ConfiguracaoServidor& c) { c.ociosoSegundos = ociosoSegundos; });
@@ -37,13 +103,7 @@ bool ServidorDeTeste::inicia(int ociosoSegundos)
 bool ServidorDeTeste::inicia(const std::function<void(ConfiguracaoServidor&)>& ajusta)
 {
     para();
-    ConfiguracaoServidor c;
-    c.porta = 0;
-    c.banco = banco();
-    c.custoSenha = QStringLiteral("minimo");
-    c.prazoRequisicaoMs = 300;
-    c.tamanhoMaximo = 16 * 1024;
-    c.registrarRequisicoes = false;
+    ConfiguracaoServidor c = configuracao();
     ajusta(c);
     m_servidor = std::make_unique<ServidorTesouraria>(c);
     const QString erro = m_servidor->inicia();
@@ -94,7 +154,7 @@ qsizetype ClienteTeste::tamanhoDaPrimeira() const
     return Enquadramento::tamanhoDaPrimeiraResposta(m_recebido, m_depto);
 }
 
-QByteArray ClienteTeste::resposta()
+QByteArray ClienteTeste::resposta(int prazoMs)
 {
     qsizetype n = 0;
     (void)QTest::qWaitFor(
@@ -103,7 +163,7 @@ QByteArray ClienteTeste::resposta()
             n = tamanhoDaPrimeira();
             return n > 0;
         },
-        5000);
+        prazoMs);
     const QByteArray r = m_recebido.left(n);
     m_recebido.remove(0, n);
     return r;

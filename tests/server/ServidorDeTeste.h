@@ -4,6 +4,7 @@
 #include "server/ServidorTesouraria.h"
 #include "protocol/clsAgenda.h"
 
+#include <QSqlDatabase>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -11,12 +12,20 @@
 #include <memory>
 
 // A store with two sectors and three users, and the server over it on a
-// free port of 127.0.0.1, in this process.
+// free port of 127.0.0.1, in this process. The store is a SQLite file, or,
+// when TESOURARIA_TESTE_ARMAZEM=postgres, a new database of the program's
+// own PostgreSQL cluster.
 class ServidorDeTeste
 {
 public:
-    // Creates the store in a new temporary folder.
+    // Creates the store in a new temporary folder or database.
     ServidorDeTeste();
+
+    static bool comPostgres();
+    // Why the chosen store cannot be had (for QSKIP); empty when it can.
+    static QString armazemIndisponivel();
+    // Stops what armazemIndisponivel() started; for cleanupTestCase().
+    static void encerraArmazens();
     ~ServidorDeTeste();
 
     // Starts (or starts again) the server over the same store file.
@@ -24,17 +33,25 @@ public:
     // Starts it with the test settings changed by `ajusta`.
     bool inicia(const std::function<void(ConfiguracaoServidor&)>& ajusta);
     void para();
+    // Another server over the same store, as a second instance would run.
+    std::unique_ptr<ServidorTesouraria> outraInstancia() const;
+    ConfiguracaoServidor configuracao() const;
 
     ServidorTesouraria* servidor() { return m_servidor.get(); }
 
     quint16 porta() const { return m_servidor ? m_servidor->porta() : 0; }
-    QString banco() const { return m_dir.filePath(QStringLiteral("tesouraria.db")); }
+    // The store as the server's settings name it: a file or a URI.
+    QString banco() const { return m_banco; }
+    // A connection of its own to the store, under the name `conexao`.
+    QSqlDatabase abreDireto(const QString& conexao) const { return abreDireto(m_banco, conexao); }
+    static QSqlDatabase abreDireto(const QString& banco, const QString& conexao);
 
     static inline const QByteArray centro = "SETOR CENTRAL"; // department 1: ana, carlos
     static inline const QByteArray norte = "SETOR NORTE";    // department 2: bia
 
 private:
     QTemporaryDir m_dir;
+    QString m_banco;
     std::unique_ptr<ServidorTesouraria> m_servidor;
 };
 
@@ -52,8 +69,10 @@ public:
     // Sends one byte per write, letting the server read between them.
     void enviaAosPoucos(const QByteArray& bytes);
     // The next whole reply (records end with the department name), or
-    // empty after a few seconds without one.
-    QByteArray resposta();
+    // empty after `prazoMs` without one.
+    QByteArray resposta(int prazoMs = 5000);
+    // Drops the connection at once, without reading what is waiting.
+    void abandona() { m_socket.abort(); }
     // True once the server has closed the connection.
     bool fechadaPeloServidor(int ms = 5000);
 

@@ -2,29 +2,82 @@
 #include "server/ArmazemSql.h"
 #include "server/CadeiaAuditoria.h"
 #include "server/ConfiguracaoServidor.h"
+#include "server/EsquemaArmazem.h"
+#include "tests/server/ClusterPostgres.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(FiltroAuditoria)
 
 // The administration commands: checks on names and passwords, listings,
-// the demo setup and the audit listing's filters.
+// the demo setup, the audit listing's filters and the audit chain, on a
+// SQLite file or (TESOURARIA_TESTE_ARMAZEM=postgres) a PostgreSQL database.
 class TesteAdministracao : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_banco;
     std::unique_ptr<ArmazemSql> m_armazem;
 
+    // A new, empty store: a file in the temporary folder or a database of
+    // the program's cluster.
+    QString novoBanco(const QString& arquivo)
+    {
+        QString motivo;
+        if (ServidorDeTeste::comPostgres())
+            return ClusterPostgres::doPrograma(&motivo)->novoBanco();
+        QFile::remove(m_dir.filePath(arquivo));
+        return m_dir.filePath(arquivo);
+    }
+
+    // Runs `f` with the audit table's protections lifted, as someone
+    // with SQL access to the database would, and puts them back.
+    void comoIntruso(const std::function<void(QSqlQuery&)>& f)
+    {
+        const QString nome = QStringLiteral("intruso");
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(m_banco, nome);
+            QVERIFY(db.isOpen());
+            QSqlQuery q(db);
+            const bool pg = ServidorDeTeste::comPostgres();
+            if (pg) {
+                QVERIFY(q.exec(QStringLiteral("ALTER TABLE auditoria DISABLE TRIGGER USER")));
+            } else {
+                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER auditoria_sem_alteracao")));
+                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER auditoria_sem_exclusao")));
+            }
+            f(q);
+            if (pg) {
+                QVERIFY(q.exec(QStringLiteral("ALTER TABLE auditoria ENABLE TRIGGER USER")));
+            } else {
+                QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
+                                              " BEGIN SELECT RAISE(ABORT, 'x'); END")));
+                QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER auditoria_sem_exclusao BEFORE DELETE ON auditoria"
+                                              " BEGIN SELECT RAISE(ABORT, 'x'); END")));
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
 private slots:
-    void initTestCase() { QVERIFY(Senhas::inicializa()); }
+    void initTestCase()
+    {
+        QVERIFY(Senhas::inicializa());
+        if (const QString motivo = ServidorDeTeste::armazemIndisponivel(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+    }
+    void cleanupTestCase() { ServidorDeTeste::encerraArmazens(); }
     void init()
     {
-        QFile::remove(m_dir.filePath(QStringLiteral("a.db")));
-        m_armazem = std::make_unique<ArmazemSql>(QStringLiteral("QSQLITE"), m_dir.filePath(QStringLiteral("a.db")));
+        m_banco = novoBanco(QStringLiteral("a.db"));
+        m_armazem = std::make_unique<ArmazemSql>(m_banco);
         m_armazem->criaEsquema();
         QCOMPARE(Administracao::incluiDepartamento(*m_armazem, 1, QStringLiteral("SETOR CENTRAL")), QString());
     }
@@ -209,19 +262,11 @@ private slots:
         m_armazem->registraAuditoria({0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|b"), QString(), {}, {}});
         m_armazem->registraAuditoria({0, em(4), QStringLiteral("ana"), 1, 6, 6, QString(), QStringLiteral("6|c"), {}, {}});
         if (!adulteracao.isEmpty()) {
-            // As someone with SQL access would: the triggers dropped, rows
-            // edited, the triggers put back.
-            const QString nome = QStringLiteral("intruso");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-                db.setDatabaseName(m_dir.filePath(QStringLiteral("a.db")));
-                QVERIFY(db.open());
-                QSqlQuery q(db);
-                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER auditoria_sem_alteracao")));
-                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER auditoria_sem_exclusao")));
+            // The triggers lifted, rows edited, the triggers put back.
+            comoIntruso([&](QSqlQuery& q) {
                 if (adulteracao == QLatin1String("REBUILD")) {
                     QVERIFY(q.exec(QStringLiteral("UPDATE auditoria SET usuario = 'bia' WHERE id = 1")));
-                    ArmazemSql semChave(QStringLiteral("QSQLITE"), m_dir.filePath(QStringLiteral("a.db")));
+                    ArmazemSql semChave(m_banco);
                     QByteArray anterior;
                     for (EntradaAuditoria e : semChave.auditoria(FiltroAuditoria())) {
                         anterior = CadeiaAuditoria::elo(QByteArray(), anterior, e);
@@ -230,14 +275,9 @@ private slots:
                                            .arg(e.id)));
                     }
                 } else {
-                    QVERIFY(q.exec(adulteracao));
+                    QVERIFY2(q.exec(adulteracao), qPrintable(adulteracao));
                 }
-                QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
-                                              " BEGIN SELECT RAISE(ABORT, 'x'); END")));
-                QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER auditoria_sem_exclusao BEFORE DELETE ON auditoria"
-                                              " BEGIN SELECT RAISE(ABORT, 'x'); END")));
-            }
-            QSqlDatabase::removeDatabase(nome);
+            });
         }
         QString texto;
         QTextStream saida(&texto);
@@ -265,22 +305,18 @@ private slots:
 
     void bancoAntigoGanhaCadeia()
     {
-        // A store made before accounts could be disabled and before the chain.
-        const QString caminho = m_dir.filePath(QStringLiteral("antigo.db"));
+        // A store of the layout before accounts could be disabled and
+        // before the chain, with two audit rows.
+        const QString banco = novoBanco(QStringLiteral("antigo.db"));
+        const bool pg = ServidorDeTeste::comPostgres();
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antigo"));
-            db.setDatabaseName(caminho);
-            QVERIFY(db.open());
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("antigo"));
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE departamentos (id INTEGER PRIMARY KEY, nome TEXT NOT NULL)")));
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE usuarios (nome TEXT PRIMARY KEY, hash_senha TEXT NOT NULL,"
-                                          " departamento INTEGER NOT NULL REFERENCES departamentos(id))")));
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE auditoria (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                          " momento TEXT NOT NULL, usuario TEXT NOT NULL,"
-                                          " departamento INTEGER NOT NULL, comando INTEGER NOT NULL,"
-                                          " numero INTEGER NOT NULL, antes TEXT NOT NULL, depois TEXT NOT NULL)")));
-            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
-                                          " BEGIN SELECT RAISE(ABORT, 'x'); END")));
+            for (int versao = 0; versao < EsquemaArmazem::versaoComElo - 1; ++versao) {
+                for (const QString& sql : EsquemaArmazem::passo(versao, pg))
+                    QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            QVERIFY(q.exec(QStringLiteral("UPDATE esquema SET versao = %1").arg(EsquemaArmazem::versaoComElo - 1)));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO departamentos VALUES (1, 'SETOR CENTRAL')")));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO usuarios VALUES ('ana', 'x', 1)")));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO auditoria (momento, usuario, departamento, comando, numero,"
@@ -288,7 +324,7 @@ private slots:
                                           " '5|a'), ('2025-03-02T12:00:00.000Z', 'ana', 1, 10, 5, '5|a', '')")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
-        ArmazemSql a(QStringLiteral("QSQLITE"), caminho);
+        ArmazemSql a(banco);
         a.criaEsquema();
         QVERIFY(a.usuario(QStringLiteral("ana"))->ativo);
         a.registraAuditoria(
@@ -300,11 +336,10 @@ private slots:
         QVERIFY(texto.contains(QLatin1String("3 linhas")));
         // The rows are still protected against change.
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antigo"));
-            db.setDatabaseName(caminho);
-            QVERIFY(db.open());
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("antigo"));
             QSqlQuery q(db);
             QVERIFY(!q.exec(QStringLiteral("UPDATE auditoria SET usuario = 'bia'")));
+            QVERIFY(!q.exec(QStringLiteral("DELETE FROM auditoria")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
     }

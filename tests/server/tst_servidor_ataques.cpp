@@ -77,7 +77,7 @@ class TesteServidorAtaques : public QObject
     // Entries for searches with long replies, put in the store directly.
     void semeia(int quantos)
     {
-        ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+        ArmazemSql a(m_srv->banco());
         a.iniciaTransacao();
         for (int i = 1; i <= quantos; ++i) {
             clsAgenda r = lancamento(i, QStringLiteral("OFERTA %1").arg(i), QDate(2025, 5, 1), 10);
@@ -256,7 +256,7 @@ private slots:
             QTest::qWait(1000);
             m_atacantes.clear();
             m_srv->para();
-            ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+            ArmazemSql a(m_srv->banco());
             const QList<EntradaAuditoria> falhas =
                 a.auditoria(FiltroAuditoria{std::nullopt, QStringLiteral("ana"), {}, {}});
             // Only a few guesses reach the password check; the rest wait out

@@ -2,7 +2,10 @@
 #include "tests/server/ServidorDeTeste.h"
 #include "protocol/Windows1252.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 // Every command and reply over a real socket, the framing of the byte
 // stream, malformed requests and a restart over the same store file.
@@ -30,13 +33,20 @@ class TesteServidorProtocolo : public QObject
 
     QList<EntradaAuditoria> auditoria(std::optional<qint32> numero = std::nullopt)
     {
-        ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+        ArmazemSql a(m_srv->banco());
         FiltroAuditoria f;
         f.numero = numero;
         return a.auditoria(f);
     }
 
 private slots:
+    void initTestCase()
+    {
+        if (const QString motivo = ServidorDeTeste::armazemIndisponivel(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+    }
+    void cleanupTestCase() { ServidorDeTeste::encerraArmazens(); }
+
     void init()
     {
         m_srv = std::make_unique<ServidorDeTeste>();
@@ -96,6 +106,47 @@ private slots:
         QCOMPARE(achados[0], r);
     }
 
+    void novoRepetidoAposRespostaPerdida()
+    {
+        clsAgenda r = lancamento(0, QStringLiteral("Oferta missionária"), QDate(2025, 5, 4), 321.0);
+        r.datausuario = QStringLiteral("04/05/2025 10:31:07");
+        {
+            // The reply is lost: the client is gone before reading it.
+            auto perdido = entra();
+            QVERIFY(perdido);
+            perdido->envia(pedido(6, r));
+            perdido->abandona();
+        }
+        auto c = entra();
+        QVERIFY(c);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                c->envia(pedidoBusca(0, QString(), QDate(), QDate()));
+                return c->resposta().startsWith("13|");
+            },
+            5000));
+        // The retry (same user, stamp and fields) gets the entry already stored.
+        c->envia(pedido(6, r));
+        const QByteArray resp = c->resposta();
+        QVERIFY(resp.startsWith("7|"));
+        const qint32 numero = registroDe(resp).numeroFicha;
+        QVERIFY(numero > 0);
+        c->envia(pedidoBusca(0, QString(), QDate(), QDate()));
+        const QList<clsAgenda> achados = registrosDe(c->resposta());
+        QCOMPARE(achados.size(), 1);
+        QCOMPARE(achados[0].numeroFicha, numero);
+        QCOMPARE(auditoria().size(), 1);
+
+        // Another user sending the same, or another capture stamp, is another entry.
+        auto carlos = entra("carlos", "senha-carlos");
+        QVERIFY(carlos);
+        QVERIFY(salva(*carlos, r) > numero);
+        r.datausuario = QStringLiteral("04/05/2025 10:32:00");
+        QVERIFY(salva(*c, r) > numero);
+        c->envia(pedidoBusca(0, QString(), QDate(), QDate()));
+        QCOMPARE(registrosDe(c->resposta()).size(), 3);
+    }
+
     void alteraInexistente()
     {
         auto c = entra();
@@ -137,6 +188,25 @@ private slots:
         QVERIFY(novo > 0);
         QVERIFY(novo != 500);
         QCOMPARE(auditoria().size(), 2);
+    }
+
+    void numeroNovoPulaNumeroPedido()
+    {
+        auto c = entra();
+        QVERIFY(c);
+        // Asked for 3 while the numbering is at 0: stored under a fresh number.
+        c->envia(pedido(8, lancamento(3, QStringLiteral("Pedido 3"), QDate(2025, 4, 2), 3)));
+        const qint32 primeiro = registroDe(c->resposta()).numeroFicha;
+        QVERIFY(primeiro > 0 && primeiro != 3);
+        // The numbering reaches 3 and steps over it.
+        QSet<qint32> numeros{primeiro};
+        for (int i = 0; i < 3; ++i) {
+            const qint32 n = salva(*c, lancamento(0, QStringLiteral("Novo %1").arg(i), QDate(2025, 4, 2), 1));
+            QVERIFY(n > 0 && n != 3);
+            numeros.insert(n);
+        }
+        QCOMPARE(numeros.size(), 4);
+        QVERIFY(*std::max_element(numeros.begin(), numeros.end()) > 3);
     }
 
     void exclui()
@@ -334,6 +404,8 @@ private slots:
         QTest::newRow("filter date not a date") << QByteArray("12|0||ontem|30/12/1899|1|SETOR CENTRAL");
         QTest::newRow("a field too few") << QByteArray("12|0||30/12/1899|1|SETOR CENTRAL");
         QTest::newRow("negative number to update") << troca(1, "-5");
+        QTest::newRow("posting date not a calendar day") << troca(54, "31/02/2021");
+        QTest::newRow("conference date not a calendar day") << troca(55, "31/04/2021");
     }
     void malformado()
     {

@@ -48,15 +48,21 @@ class TesteServidorSeguranca : public QObject
     void comBanco(F f)
     {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direto"));
-            db.setDatabaseName(m_srv->banco());
-            QVERIFY(db.open());
+            QSqlDatabase db = m_srv->abreDireto(QStringLiteral("direto"));
+            QVERIFY(db.isOpen());
             f(db);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("direto"));
     }
 
 private slots:
+    void initTestCase()
+    {
+        if (const QString motivo = ServidorDeTeste::armazemIndisponivel(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+    }
+    void cleanupTestCase() { ServidorDeTeste::encerraArmazens(); }
+
     void init()
     {
         m_srv = std::make_unique<ServidorDeTeste>();
@@ -253,7 +259,7 @@ private slots:
         QVERIFY(numero > 0);
         {
             // The operator, from another process, on the same store.
-            ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+            ArmazemSql a(m_srv->banco());
             QString erro;
             if (acao == QLatin1String("passwd"))
                 erro = Administracao::alteraSenha(a, QStringLiteral("ana"), QStringLiteral("nova"), Senhas::Custo::Minimo);
@@ -275,13 +281,13 @@ private slots:
         outra.envia("3|ana|senha-ana|0|");
         QCOMPARE(outra.resposta(), QByteArray("5"));
         if (acao == QLatin1String("disable")) {
-            ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+            ArmazemSql a(m_srv->banco());
             QCOMPARE(Administracao::defineAtivo(a, QStringLiteral("ana"), true), QString());
             outra.envia("3|ana|senha-ana|0|");
             QVERIFY(outra.resposta().startsWith("4|"));
         }
         if (acao == QLatin1String("remove")) {
-            ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+            ArmazemSql a(m_srv->banco());
             QVERIFY(!a.auditoria(FiltroAuditoria{std::nullopt, QStringLiteral("ana"), {}, {}}).isEmpty());
         }
     }
@@ -313,7 +319,7 @@ private slots:
         QVERIFY(!capturados[0].contains(QLatin1String("chute-secreto"))); // never the password
         QVERIFY(!capturados[0].contains(u'\n') && !capturados[0].contains(QChar(0x1b)));
         m_srv->para(); // the audit row is committed on the way out
-        ArmazemSql a(QStringLiteral("QSQLITE"), m_srv->banco());
+        ArmazemSql a(m_srv->banco());
         const QList<EntradaAuditoria> linhas = a.auditoria(FiltroAuditoria());
         QCOMPARE(linhas.size(), 1);
         QCOMPARE(linhas[0].comando, 3);
