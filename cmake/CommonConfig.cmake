@@ -7,24 +7,9 @@ target_compile_definitions(tesouraria_common INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_FORCE_ASSERTS
 )
+# One include root: every include names its folder ("protocol/clsAgenda.h").
+target_include_directories(tesouraria_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 option(TESOURARIA_WERROR "Treat warnings as errors" OFF)
-
-# Folders named in TESOURARIA_SKIP_DIRS are left out (handy while one part
-# of the tree is being rebuilt).
-set(TESOURARIA_SKIP_DIRS "" CACHE STRING "Folder names to leave out of the build")
-
-# Adds every listed folder that has a CMakeLists.txt, so each part of the
-# project can be grown on its own.
-function(tesouraria_add_subdirectories)
-    foreach(dir IN LISTS ARGN)
-        if(dir IN_LIST TESOURARIA_SKIP_DIRS)
-            continue()
-        endif()
-        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-            add_subdirectory(${dir})
-        endif()
-    endforeach()
-endfunction()
 
 # tesouraria_add_test(NAME name SOURCES ... LIBS ... [GUI])
 # One Qt Test executable registered with ctest. GUI tests run on the
@@ -33,6 +18,8 @@ function(tesouraria_add_test)
     cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE tesouraria_common Qt6::Test ${T_LIBS})
+    # Test helpers are included from the project root ("tests/support/...").
+    target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TESOURARIA_TEST_DATA=${PROJECT_SOURCE_DIR}/data")
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")

@@ -12,6 +12,7 @@ packages=(
     xvfb xauth
     cups cups-bsd printer-driver-cups-pdf poppler-utils
     sqlite3
+    clang-format
     clang libclang-rt-14-dev
 )
 

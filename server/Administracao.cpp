@@ -1,12 +1,12 @@
-#include "Administracao.h"
+#include "server/Administracao.h"
 
-#include "BrFormat.h"
-#include "CadeiaAuditoria.h"
-#include "ConfiguracaoServidor.h"
-#include "Enquadrador.h"
-#include "PipeText.h"
-#include "TextoVisivel.h"
-#include "Windows1252.h"
+#include "protocol/BrFormat.h"
+#include "protocol/PipeText.h"
+#include "protocol/Windows1252.h"
+#include "server/CadeiaAuditoria.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/Enquadrador.h"
+#include "server/TextoVisivel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Armazem.h"
-#include "Senhas.h"
+#include "server/Armazem.h"
+#include "server/Senhas.h"
 
 #include <QTextStream>
 

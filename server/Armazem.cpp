@@ -1,4 +1,4 @@
-#include "Armazem.h"
+#include "server/Armazem.h"
 
 QString Armazem::chaveDeBusca(const QString& texto)
 {

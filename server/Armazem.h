@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clsAgenda.h"
-#include "clsDepartamento.h"
-#include "clsFiltroBusca.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsDepartamento.h"
+#include "protocol/clsFiltroBusca.h"
 
 #include <QByteArray>
 #include <QDate>

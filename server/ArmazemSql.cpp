@@ -1,7 +1,7 @@
-#include "ArmazemSql.h"
+#include "server/ArmazemSql.h"
 
-#include "BrFormat.h"
-#include "CadeiaAuditoria.h"
+#include "protocol/BrFormat.h"
+#include "server/CadeiaAuditoria.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>

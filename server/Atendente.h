@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Armazem.h"
-#include "clsDepartamento.h"
+#include "protocol/clsDepartamento.h"
+#include "server/Armazem.h"
 
 #include <QByteArray>
 #include <QPointer>

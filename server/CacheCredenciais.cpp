@@ -1,4 +1,4 @@
-#include "CacheCredenciais.h"
+#include "server/CacheCredenciais.h"
 
 #include <QMutexLocker>
 

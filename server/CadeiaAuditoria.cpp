@@ -1,4 +1,4 @@
-#include "CadeiaAuditoria.h"
+#include "server/CadeiaAuditoria.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "ConexaoCliente.h"
+#include "server/ConexaoCliente.h"
 
-#include "ConfiguracaoServidor.h"
-#include "Windows1252.h"
-#include "modCommands.h"
+#include "server/ConfiguracaoServidor.h"
+#include "protocol/Windows1252.h"
+#include "protocol/modCommands.h"
 
 #include <QDebug>
 #include <QTcpSocket>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Atendente.h"
-#include "Enquadrador.h"
+#include "server/Atendente.h"
+#include "server/Enquadrador.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

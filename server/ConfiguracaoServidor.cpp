@@ -1,4 +1,4 @@
-#include "ConfiguracaoServidor.h"
+#include "server/ConfiguracaoServidor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
-#include "Enquadrador.h"
+#include "server/Enquadrador.h"
 
-#include "modCommands.h"
+#include "protocol/Enquadramento.h"
+#include "protocol/modCommands.h"
 
 namespace {
 
@@ -21,18 +22,7 @@ qsizetype digitosNoInicio(QByteArrayView bytes)
 
 int Enquadrador::campos(qint32 codigo)
 {
-    switch (codigo) {
-    case Codigo::Login:
-        return 4;
-    case Codigo::Salvar:
-    case Codigo::SalvarComNumero:
-    case Codigo::Excluir:
-        return 125;
-    case Codigo::Buscar:
-        return 6;
-    default:
-        return -1;
-    }
+    return Enquadramento::camposDaRequisicao(codigo);
 }
 
 qint32 Enquadrador::codigoDoToken(QByteArrayView token)
@@ -42,12 +32,11 @@ qint32 Enquadrador::codigoDoToken(QByteArrayView token)
     // Leading "1"s are keep-alives; what is left must be a request code.
     for (qsizetype inicio = 0; inicio < token.size(); ++inicio) {
         const QByteArrayView resto = token.sliced(inicio);
-        if (resto == "3" || resto == "6" || resto == "8")
-            return resto[0] - '0';
-        if (resto == "10")
-            return Codigo::Excluir;
-        if (resto == "12")
-            return Codigo::Buscar;
+        if (resto[0] != '0' && resto.size() <= 9) {
+            const qint32 codigo = resto.toInt();
+            if (campos(codigo) > 0)
+                return codigo;
+        }
         if (token[inicio] != '1')
             return -1;
     }

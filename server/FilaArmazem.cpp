@@ -1,4 +1,4 @@
-#include "FilaArmazem.h"
+#include "server/FilaArmazem.h"
 
 #include <QDebug>
 

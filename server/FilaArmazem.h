@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Armazem.h"
+#include "server/Armazem.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "FilaSenhas.h"
+#include "server/FilaSenhas.h"
 
 #include <QThreadPool>
 

@@ -1,4 +1,4 @@
-#include "GuardaLogin.h"
+#include "server/GuardaLogin.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "LeitorSenha.h"
+#include "server/LeitorSenha.h"
 
 #include <termios.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "Senhas.h"
+#include "server/Senhas.h"
 
 #include <QList>
 

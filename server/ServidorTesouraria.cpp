@@ -1,9 +1,9 @@
-#include "ServidorTesouraria.h"
+#include "server/ServidorTesouraria.h"
 
-#include "ArmazemSql.h"
-#include "CadeiaAuditoria.h"
-#include "ConexaoCliente.h"
-#include "Senhas.h"
+#include "server/ArmazemSql.h"
+#include "server/CadeiaAuditoria.h"
+#include "server/ConexaoCliente.h"
+#include "server/Senhas.h"
 
 #include <QCoreApplication>
 #include <QDebug>

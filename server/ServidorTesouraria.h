@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Atendente.h"
-#include "CacheCredenciais.h"
-#include "ConfiguracaoServidor.h"
-#include "FilaArmazem.h"
-#include "FilaSenhas.h"
-#include "GuardaLogin.h"
+#include "server/Atendente.h"
+#include "server/CacheCredenciais.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/FilaArmazem.h"
+#include "server/FilaSenhas.h"
+#include "server/GuardaLogin.h"
 
 #include <QObject>
 #include <QHash>

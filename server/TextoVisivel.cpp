@@ -1,4 +1,4 @@
-#include "TextoVisivel.h"
+#include "server/TextoVisivel.h"
 
 namespace TextoVisivel
 {

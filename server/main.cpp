@@ -1,10 +1,10 @@
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "BrFormat.h"
-#include "CadeiaAuditoria.h"
-#include "LeitorSenha.h"
-#include "Senhas.h"
-#include "ServidorTesouraria.h"
+#include "protocol/BrFormat.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "server/CadeiaAuditoria.h"
+#include "server/LeitorSenha.h"
+#include "server/Senhas.h"
+#include "server/ServidorTesouraria.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

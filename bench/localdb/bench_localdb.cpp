@@ -1,10 +1,10 @@
 // Times the recent-entries listing and the month ledger selections over a
 // local database of 200,000 entries. Prints figures; asserts nothing.
-#include "BancoLocal.h"
-#include "BrFormat.h"
-#include "ConsultaRelatorio.h"
-#include "CopiasLocais.h"
-#include "ModeloLancamentosRecentes.h"
+#include "localdb/BancoLocal.h"
+#include "protocol/BrFormat.h"
+#include "localdb/ConsultaRelatorio.h"
+#include "localdb/TabelaCopiaLocal.h"
+#include "localdb/ModeloLancamentosRecentes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,14 +37,14 @@ double mediana(const std::function<void()>& trabalho)
 void preenche(BancoLocal& banco)
 {
     QRandomGenerator gerador(2021);
-    CopiasLocais copias(banco);
+    TabelaCopiaLocal copias(banco);
     const QDate inicio(2017, 1, 1);
     banco.emTransacao(QStringLiteral("bench"), [&] {
         for (int i = 1; i <= totalLinhas; ++i) {
             // Five years of entries, eight congregations in three sectors.
             const QDate dia = inicio.addDays(static_cast<qint64>(i) * 1826 / totalLinhas);
             const int cong = gerador.bounded(8);
-            CopiaLocal c;
+            LinhaCopiaLocal c;
             c.numeroFicha = i;
             c.codigoSetor = QString::number(cong / 3 + 1);
             c.data = BrFormat::formatDate(dia);

@@ -1,8 +1,8 @@
 // Encodes and decodes search replies of realistic entry records and prints
 // throughput and peak memory, beside a naive split-based decoder.
-#include "Windows1252.h"
-#include "clsAgenda.h"
-#include "modCommands.h"
+#include "protocol/Windows1252.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/modCommands.h"
 
 #include <QElapsedTimer>
 #include <QFile>

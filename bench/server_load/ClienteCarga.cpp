@@ -1,4 +1,6 @@
-#include "ClienteCarga.h"
+#include "bench/server_load/ClienteCarga.h"
+
+#include "protocol/Enquadramento.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -61,29 +63,5 @@ QByteArray ClienteCarga::leResposta()
 
 qsizetype ClienteCarga::tamanhoDaPrimeira() const
 {
-    const QByteArray& b = m_recebido;
-    qsizetype n = 0;
-    while (n < b.size() && b[n] >= '0' && b[n] <= '9')
-        ++n;
-    if (n == 0)
-        return 0;
-    const int codigo = b.left(n).toInt();
-    if (n == b.size())
-        return (codigo == 0 || codigo == 2 || codigo == 5 || codigo == 11 || codigo == 14) ? n : 0;
-    const int campos = codigo == 4 ? 4 : 125;
-    qsizetype pos = n + 1;
-    for (;;) {
-        for (int i = 1; i < campos; ++i) {
-            pos = b.indexOf('|', pos);
-            if (pos < 0)
-                return 0;
-            ++pos;
-        }
-        if (!QByteArrayView(b).sliced(pos).startsWith(m_depto))
-            return 0;
-        pos += m_depto.size();
-        if (codigo != 13 || !QByteArrayView(b).sliced(pos).startsWith("@@@"))
-            return pos;
-        pos += 3;
-    }
+    return Enquadramento::tamanhoDaPrimeiraResposta(m_recebido, m_depto);
 }

@@ -8,12 +8,12 @@
 //           that pays the full Argon2 cost).
 // Prints requests/s and p50/p99 latency per command for N = 1, 8, 64.
 
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "ClienteCarga.h"
-#include "Windows1252.h"
-#include "clsAgenda.h"
-#include "clsFiltroBusca.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "bench/server_load/ClienteCarga.h"
+#include "protocol/Windows1252.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsFiltroBusca.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

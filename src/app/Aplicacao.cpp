@@ -1,14 +1,26 @@
-#include "Aplicacao.h"
+#include "app/Aplicacao.h"
 
-#include "ConexaoServidor.h"
-#include "Frminicial.h"
-#include "Sessao.h"
-#include "frmLogin.h"
-#include "frmPrincipal.h"
+#include "connection/ConexaoServidor.h"
+#include "shell/windows/Frminicial.h"
+#include "shell/core/Sessao.h"
+#include "login/frmLogin.h"
+#include "editor/frmPrincipal.h"
+#include "localdb/BancoLocal.h"
+#include "reports/frmRelatorio.h"
+#include "search/DestinoLancamento.h"
+#include "shell/core/Configuracao.h"
+#include "shell/CursorDeEspera.h"
+#include "shell/modGlobais.h"
+
+#include <QApplication>
 
 Aplicacao::Aplicacao(QObject* parent)
-    : QObject(parent), m_conexao(new ConexaoServidor(this)), m_login(new frmLogin(m_conexao))
+    : QObject(parent), m_banco(BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &m_motivoSemBanco)),
+      m_conexao(new ConexaoServidor(this)), m_login(new frmLogin(m_conexao))
 {
+    Caixa::defineApresentadorPadrao(&m_caixas);
+    defineEncerramento(&EncerraAplicacao);
+    connect(m_conexao, &ConexaoServidor::aguardandoResposta, this, &MostraCursorDeEspera);
     connect(m_login, &frmLogin::loginAceito, this, &Aplicacao::entrega);
 }
 
@@ -18,6 +30,8 @@ Aplicacao::~Aplicacao()
     delete m_editor.data();
     delete m_shell.data();
     delete m_login.data();
+    defineEncerramento(nullptr);
+    Caixa::defineApresentadorPadrao(nullptr);
 }
 
 frmLogin* Aplicacao::login() const
@@ -60,11 +74,37 @@ frmPrincipal* Aplicacao::carregaEditor()
     if (!usuarioLogado)
         return nullptr;
     if (!m_editor) {
-        m_editor = new frmPrincipal;
+        m_editor = new frmPrincipal(m_banco.get(), m_motivoSemBanco);
         connect(m_editor, &frmPrincipal::logoffEfetuado, this, &Aplicacao::aposLogoff);
+        ligaDialogosDoEditor(m_editor);
         emit editorCarregado(m_editor);
     }
     return m_editor;
+}
+
+void Aplicacao::ligaDialogosDoEditor(frmPrincipal* editor)
+{
+    // The toolbar's search opens the same dialog as a double-click on a
+    // recent entry, which looks the chosen entry's account up afterwards.
+    connect(editor, &frmPrincipal::localizarCadastroSolicitado, editor,
+            [editor] { editor->AbreLocalizarPorNumero(QString()); });
+    editor->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
+    connect(editor, &frmPrincipal::totaisSolicitados, editor,
+            [editor] { frmRelatorio::abre(DestinoLancamento::daJanela(editor), editor); });
+    editor->defineComandoDisponivel(QStringLiteral("mnuTotais"), true);
+}
+
+int Aplicacao::executa(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tesouraria"));
+    QApplication::setOrganizationName(QStringLiteral("Tesouraria"));
+    QApplication::setApplicationDisplayName(QStringLiteral("TramoOnline"));
+    Configuracao::defineCaminhoPelosArgumentos(QApplication::arguments());
+
+    Aplicacao aplicacao;
+    aplicacao.inicia();
+    return QApplication::exec();
 }
 
 void Aplicacao::aposLogoff()

@@ -1,31 +1,38 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
-class QTimer;
+#include <QList>
 
-// The reply slot and the flags of the one request that may be outstanding.
-// Each wait clears them when it starts.
+// What became of a request; the boxes have been shown already.
+struct ResultadoRequisicao {
+    enum class Desfecho {
+        NaoConectado,  // the connect step failed (its box was shown) or there is no connection
+        Ocupado,       // another request was under way: nothing was sent, no box
+        TempoEsgotado, // "Sem Resposta" shown; the connection was closed
+        Esperado,      // one of the expected codes: codigo and resposta hold the reply
+        Falha,         // code 0: "Falha no Comando" shown
+        Desconhecido,  // another code: "Comando Desconhecido" shown
+        Erro,          // socket error, oversize or unreadable reply: its box was shown
+    };
 
-// The text of the last reply (the whole reply, gathered over its receives).
-extern QString respostaServidor;
-// Set when the wait ended because its time-out timer fired.
-extern bool timeOutOcorreu;
-// Set when the wait ended because the connection failed (socket error,
-// peer closed without replying, oversize reply, connection closed meanwhile);
-// the box has been shown and the socket is closed.
-extern bool falhaConexaoOcorreu;
+    Desfecho desfecho = Desfecho::NaoConectado;
+    qint32 codigo = 0; // the reply code (when one was read)
+    QString resposta;  // the whole reply text, code included, for the with-command readers
 
-// Waits for the reply to what was just sent on conexaoServidor(), pumping
-// window events meanwhile, with `timer` as the time-out (its interval is set
-// from timeOutSegundos(); the wait handles its tick itself, a null timer means
-// the connection's own). Returns the reply code, or 0 when the time-out fired
-// or the connection failed (timeOutOcorreu / falhaConexaoOcorreu tell which).
-// After a time-out the connection is closed, so a late reply cannot be taken
-// for the next request's. A reply code that is not a number throws
-// ErroAplicacao. Throws ErroAplicacao when a wait is already running or there
-// is no connection. Requisita() wraps the whole request; prefer it.
-int AguardaResposta(QTimer* timer);
+    bool esperado() const { return desfecho == Desfecho::Esperado; }
+};
 
-// True while a connect or a request is under way (see ConexaoServidor).
-bool requisicaoEmAndamento();
+// The shape every request follows: connect (reusing the open connection or
+// reconnecting with a new greeting), stop silently when not connected, send
+// the message, wait with the caller's time-out timer, and show the box of
+// each outcome that is not an expected code. Reading the payload is left to
+// the caller, who traps the reader's ErroAplicacao and shows it with
+// MostraErroAplicacao. A reply whose code is not a number is shown here in
+// the application error box and the connection is closed (the stream can no
+// longer be trusted). A message Windows-1252 cannot carry is refused the same
+// way, before anything is sent. Refused (Ocupado) while another request runs.
+// Windows and logic classes do not call it: they are handed a
+// CanalRequisicao, which CanalConexao implements with it.
+ResultadoRequisicao Requisita(const QString& mensagem, QTimer* timerTimeOut, const QList<qint32>& codigosEsperados);

@@ -1,17 +1,15 @@
-#include "ConexaoServidor.h"
+#include "connection/ConexaoServidor.h"
 
-#include "CaixaMensagem.h"
-#include "CicloRequisicao.h"
-#include "Configuracao.h"
-#include "ErroAplicacao.h"
-#include "RespostaCompleta.h"
-#include "Windows1252.h"
-#include "modCommands.h"
-#include "modGlobais.h"
+#include "shell/core/CaixaMensagem.h"
+#include "connection/EstadoResposta.h"
+#include "shell/core/Configuracao.h"
+#include "protocol/ErroAplicacao.h"
+#include "connection/RespostaCompleta.h"
+#include "protocol/Windows1252.h"
+#include "protocol/modCommands.h"
+#include "shell/core/CaixaErro.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -19,28 +17,6 @@ namespace
 {
 
 ConexaoServidor* g_conexao = nullptr;
-
-// The busy cursor while a reply is awaited (a login's password check can
-// take a second or two); the boxes that follow show the normal cursor.
-class CursorDeEspera
-{
-public:
-    CursorDeEspera() : m_ativo(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_ativo)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~CursorDeEspera()
-    {
-        if (m_ativo)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    CursorDeEspera(const CursorDeEspera&) = delete;
-    CursorDeEspera& operator=(const CursorDeEspera&) = delete;
-
-private:
-    bool m_ativo;
-};
 
 const QString origemSocket = QStringLiteral("wskClient");
 
@@ -103,6 +79,9 @@ ConexaoServidor::ConexaoServidor(QObject* parent)
 
 ConexaoServidor::~ConexaoServidor()
 {
+    // Torn down by a handler run from the pump: the wait ends with it.
+    if (m_aguardando)
+        emit aguardandoResposta(false);
     if (g_conexao == this)
         g_conexao = nullptr;
     m_socket->disconnect(this);
@@ -281,11 +260,11 @@ int ConexaoServidor::aguarda(QTimer* timer)
 
     // The owner may be torn down by a handler run from the pump.
     const QPointer<ConexaoServidor> viva(this);
-    {
-        const CursorDeEspera cursor;
-        while (viva && m_fim == FimEspera::Nenhum)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    emit aguardandoResposta(true);
+    while (viva && m_fim == FimEspera::Nenhum)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (viva)
+        emit aguardandoResposta(false);
 
     if (relogio)
         relogio->stop();

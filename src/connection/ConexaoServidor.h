@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Requisicao.h"
+#include "connection/CicloRequisicao.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -95,6 +95,9 @@ public:
 
 signals:
     void ocupadoMudou(bool ocupado);
+    // True while a wait pumps events for a reply (the window layer shows the
+    // busy cursor); false before the boxes that follow it.
+    void aguardandoResposta(bool aguardando);
     // A socket error, after its box was shown (or, during a wait, recorded
     // for the box the wait shows when it ends).
     void erroSocket(const QString& origem, const QString& descricao);

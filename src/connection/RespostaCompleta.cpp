@@ -1,32 +1,8 @@
-#include "RespostaCompleta.h"
+#include "connection/RespostaCompleta.h"
 
-#include "clsAgenda.h"
-#include "clsUsuario.h"
-#include "modCommands.h"
+#include "protocol/Enquadramento.h"
 
 #include <QByteArray>
-
-namespace
-{
-
-// Fields after the code that the expected reply carries, or 0 when the
-// payload is ignored.
-qsizetype camposEsperados(qint32 comandoEnviado, qint32 codigo)
-{
-    if (comandoEnviado == Codigo::Login && codigo == Codigo::LoginAceito)
-        return 2 + clsDepartamento::wireFieldCount; // usuario, senha, department
-    if ((comandoEnviado == Codigo::Salvar && codigo == Codigo::Salvo) ||
-        (comandoEnviado == Codigo::SalvarComNumero && codigo == Codigo::SalvoComNumero))
-        return clsAgenda::wireFieldCount;
-    return 0;
-}
-
-bool ehColecao(qint32 comandoEnviado, qint32 codigo)
-{
-    return comandoEnviado == Codigo::Buscar && codigo == Codigo::Encontrados;
-}
-
-} // namespace
 
 bool RespostaCompleta(QByteArrayView bytes, qint32 comandoEnviado)
 {
@@ -41,8 +17,13 @@ bool RespostaCompleta(QByteArrayView bytes, qint32 comandoEnviado)
     if (!ok)
         return true;
 
+    const Enquadramento::Forma* pedido = Enquadramento::forma(comandoEnviado);
+    const Enquadramento::Forma* resposta = Enquadramento::forma(codigo);
+    if (!pedido || !resposta || !pedido->respostas.contains(codigo) || resposta->nua())
+        return true; // only the answers of the request sent are read with their shape
+
     const QByteArrayView carga = bytes.sliced(barra + 1);
-    if (ehColecao(comandoEnviado, codigo)) {
+    if (resposta->colecao) {
         if (carga.isEmpty())
             return true; // an empty collection
         // No record may end in "@" (the writer refuses it), so a trailing
@@ -53,8 +34,7 @@ bool RespostaCompleta(QByteArrayView bytes, qint32 comandoEnviado)
         // all its separators.
         const qsizetype ultimo = carga.lastIndexOf(QByteArrayView("@@@"));
         const QByteArrayView registro = ultimo < 0 ? carga : carga.sliced(ultimo + 3);
-        return registro.count('|') >= clsAgenda::wireFieldCount - 1;
+        return registro.count('|') >= resposta->campos - 1;
     }
-    const qsizetype campos = camposEsperados(comandoEnviado, codigo);
-    return campos == 0 || carga.count('|') >= campos - 1;
+    return carga.count('|') >= resposta->campos - 1;
 }

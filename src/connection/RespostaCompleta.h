@@ -12,10 +12,10 @@
 // reads as complete; a reply of the right shape whose last field is still
 // on its way after that pause is taken cut.
 //
-// The shape expected depends on the reply code and the request: login (3)
-// answered 4 needs the user's 4 fields, save (6/8) answered 7/9 the entry's
-// 125 fields, search (12) answered 13 a collection whose last record has its
-// 125 fields and that does not end inside a "@@@"; every other code reads as
-// complete once its code has arrived.
+// The shape expected is the framing table's (protocol/Enquadramento.h) for
+// the replies that answer the request sent: login (3) answered 4 needs the
+// user's fields, save (6/8) answered 7/9 the entry's, search (12) answered 13
+// a collection whose last record has all its fields and that does not end
+// inside a "@@@"; every other code reads as complete once it has arrived.
 // Works on the raw Windows-1252 bytes ("|" and "@" are single bytes).
 bool RespostaCompleta(QByteArrayView bytes, qint32 comandoEnviado);

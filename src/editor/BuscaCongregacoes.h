@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegistrosReferencia.h"
+#include "localdb/RegistrosReferencia.h"
 
 #include <QList>
 #include <QString>

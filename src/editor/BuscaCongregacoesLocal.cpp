@@ -1,9 +1,8 @@
-#include "BuscaCongregacoesLocal.h"
+#include "editor/BuscaCongregacoesLocal.h"
 
-#include "BancoLocal.h"
-#include "BrFormat.h"
-#include "ConsultasReferencia.h"
-
+#include "localdb/BancoLocal.h"
+#include "protocol/BrFormat.h"
+#include "localdb/ConsultasReferencia.h"
 
 #include <algorithm>
 
@@ -21,8 +20,7 @@ QString BuscaCongregacoesLocal::chaveDeBusca(const QString& texto)
 
 QList<Congregacao> BuscaCongregacoesLocal::busca(const QString& trecho)
 {
-    BancoLocal banco(m_caminho);
-    const ConsultasReferencia consultas(banco);
+    const ConsultasReferencia consultas(m_banco);
     const QString procurado = chaveDeBusca(trecho.trimmed());
     QStringList nomes;
     for (const QString& nome : consultas.nomesCongregacao()) {

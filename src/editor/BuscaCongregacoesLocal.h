@@ -1,15 +1,16 @@
 #pragma once
 
-#include "BuscaCongregacoes.h"
+#include "editor/BuscaCongregacoes.h"
 
 #include <QString>
 
-// The congregation search over the local database named by the settings,
-// opened for each search as the other local reads are.
+class BancoLocal;
+
+// The congregation search over the program's local database.
 class BuscaCongregacoesLocal : public BuscaCongregacoes
 {
 public:
-    explicit BuscaCongregacoesLocal(QString caminhoBanco) : m_caminho(std::move(caminhoBanco)) {}
+    explicit BuscaCongregacoesLocal(BancoLocal& banco) : m_banco(banco) {}
 
     QList<Congregacao> busca(const QString& trecho) override;
 
@@ -17,5 +18,5 @@ public:
     static QString chaveDeBusca(const QString& texto);
 
 private:
-    QString m_caminho;
+    BancoLocal& m_banco;
 };

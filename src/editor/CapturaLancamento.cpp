@@ -1,11 +1,11 @@
-#include "CapturaLancamento.h"
+#include "editor/CapturaLancamento.h"
 
-#include "BrFormat.h"
-#include "CaixaMensagem.h"
-#include "ErroAplicacao.h"
-#include "PipeText.h"
-#include "VinculoRegistro.h"
-#include "modUtil.h"
+#include "protocol/BrFormat.h"
+#include "shell/core/CaixaMensagem.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/PipeText.h"
+#include "editor/VinculoRegistro.h"
+#include "shell/modUtil.h"
 
 namespace {
 

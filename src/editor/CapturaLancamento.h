@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CamposLancamento.h"
-#include "clsAgenda.h"
+#include "editor/CamposLancamento.h"
+#include "protocol/clsAgenda.h"
 
 #include <QDate>
 #include <QString>

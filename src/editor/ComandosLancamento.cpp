@@ -1,13 +1,13 @@
-#include "ComandosLancamento.h"
+#include "editor/ComandosLancamento.h"
 
-#include "CaixaMensagem.h"
-#include "Configuracao.h"
-#include "ErroAplicacao.h"
-#include "Relogio.h"
-#include "Sessao.h"
-#include "VinculoRegistro.h"
-#include "modCommands.h"
-#include "modGlobais.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Configuracao.h"
+#include "protocol/ErroAplicacao.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+#include "editor/VinculoRegistro.h"
+#include "protocol/modCommands.h"
+#include "shell/modGlobais.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CamposLancamento.h"
-#include "CanalRequisicao.h"
-#include "CapturaLancamento.h"
-#include "CopiaLocalLancamento.h"
-#include "clsAgenda.h"
-#include "clsFiltroBusca.h"
+#include "editor/CamposLancamento.h"
+#include "connection/CanalRequisicao.h"
+#include "editor/CapturaLancamento.h"
+#include "editor/CopiaLocalConfirmada.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsFiltroBusca.h"
 
 #include <QList>
 #include <QString>
@@ -54,9 +54,10 @@ public:
     // object name), emptied by the call; empty when none.
     QString tomaFoco() { return std::exchange(m_foco, QString()); }
 
-    // Hooks for code that lands later: the local copy of saved entries and
-    // the account lookup run by "Alterar Cadastro" before the update.
-    void defineCopiaLocal(CopiaLocalLancamento* copia) { m_copiaLocal = copia; }
+    // What the window plugs in: the local copy of saved entries (none
+    // without the local database) and the account lookup run by "Alterar
+    // Cadastro" before the update.
+    void defineCopiaLocal(CopiaLocalConfirmada* copia) { m_copiaLocal = copia; }
     void defineConsultaConta(std::function<void()> consulta) { m_consultaConta = std::move(consulta); }
 
 private:
@@ -66,7 +67,7 @@ private:
     bool recusaEntrada();
 
     CanalRequisicao* m_canal;
-    CopiaLocalLancamento* m_copiaLocal = nullptr;
+    CopiaLocalConfirmada* m_copiaLocal = nullptr;
     std::function<void()> m_consultaConta;
     CamposLancamento m_campos;
     std::optional<clsAgenda> m_registro;

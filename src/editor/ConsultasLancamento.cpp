@@ -1,9 +1,9 @@
-#include "ConsultasLancamento.h"
+#include "editor/ConsultasLancamento.h"
 
-#include "BrFormat.h"
-#include "CaixaMensagem.h"
-#include "ConsultasReferencia.h"
-#include "ErroAplicacao.h"
+#include "protocol/BrFormat.h"
+#include "shell/core/CaixaMensagem.h"
+#include "localdb/ConsultasReferencia.h"
+#include "protocol/ErroAplicacao.h"
 
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CamposLancamento.h"
-#include "RegistrosReferencia.h"
+#include "editor/CamposLancamento.h"
+#include "localdb/RegistrosReferencia.h"
 
 #include <QString>
 #include <QStringList>

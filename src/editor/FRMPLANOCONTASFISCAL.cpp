@@ -1,6 +1,6 @@
-#include "FRMPLANOCONTASFISCAL.h"
+#include "editor/FRMPLANOCONTASFISCAL.h"
 
-#include "ErroAplicacao.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

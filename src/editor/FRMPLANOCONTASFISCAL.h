@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListagemPlanoContas.h"
-#include "RegistrosReferencia.h"
+#include "editor/ListagemPlanoContas.h"
+#include "localdb/RegistrosReferencia.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "IconesEditor.h"
+#include "editor/IconesEditor.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ListaConsulta.h"
+#include "editor/ListaConsulta.h"
 
 #include <QCompleter>
 #include <QLineEdit>

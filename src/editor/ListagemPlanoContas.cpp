@@ -1,6 +1,6 @@
-#include "ListagemPlanoContas.h"
+#include "editor/ListagemPlanoContas.h"
 
-#include "ConsultasReferencia.h"
+#include "localdb/ConsultasReferencia.h"
 
 namespace ListagemPlanoContas {
 

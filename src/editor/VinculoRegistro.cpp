@@ -1,9 +1,9 @@
-#include "VinculoRegistro.h"
+#include "editor/VinculoRegistro.h"
 
-#include "BrFormat.h"
-#include "ErroAplicacao.h"
-#include "modGlobais.h"
-#include "modUtil.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "shell/modGlobais.h"
+#include "shell/modUtil.h"
 
 namespace {
 

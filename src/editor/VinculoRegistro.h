@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CamposLancamento.h"
-#include "clsAgenda.h"
-#include "clsUsuario.h"
+#include "editor/CamposLancamento.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsUsuario.h"
 
 #include <QDate>
 

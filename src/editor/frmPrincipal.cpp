@@ -1,24 +1,23 @@
-#include "frmPrincipal.h"
+#include "editor/frmPrincipal.h"
 
-#include "BancoLocal.h"
-#include "BuscaCongregacoesLocal.h"
-#include "CaixaMensagem.h"
-#include "CapturaLancamento.h"
-#include "ConexaoServidor.h"
-#include "Configuracao.h"
-#include "ConsultasReferencia.h"
-#include "CopiaLocalEditor.h"
-#include "DestinoLancamento.h"
-#include "ErroAplicacao.h"
-#include "FRMPLANOCONTASFISCAL.h"
-#include "IconesEditor.h"
-#include "ListaConsulta.h"
-#include "ModeloLancamentosRecentes.h"
-#include "Relogio.h"
-#include "Sessao.h"
-#include "frmLocalizar.h"
-#include "frmlocalizarigreja.h"
-#include "modGlobais.h"
+#include "localdb/BancoLocal.h"
+#include "editor/BuscaCongregacoesLocal.h"
+#include "shell/core/CaixaMensagem.h"
+#include "editor/CapturaLancamento.h"
+#include "connection/ConexaoServidor.h"
+#include "localdb/ConsultasReferencia.h"
+#include "editor/CopiaLocalNoBanco.h"
+#include "search/DestinoLancamento.h"
+#include "protocol/ErroAplicacao.h"
+#include "editor/FRMPLANOCONTASFISCAL.h"
+#include "editor/IconesEditor.h"
+#include "editor/ListaConsulta.h"
+#include "localdb/ModeloLancamentosRecentes.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+#include "search/frmLocalizar.h"
+#include "editor/frmlocalizarigreja.h"
+#include "shell/modGlobais.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -178,7 +177,7 @@ QLabel* erro(const char* nome, QWidget* pai)
 
 } // namespace
 
-frmPrincipal::frmPrincipal(QWidget* parent)
+frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWidget* parent)
     : QMainWindow(parent), m_canal(&m_timerTimeOut), m_comandos(&m_canal)
 {
     // The resources of a static library are not registered on their own.
@@ -218,9 +217,10 @@ frmPrincipal::frmPrincipal(QWidget* parent)
 
     setFixedSize(twips(12180), twips(9555));
 
-    m_buscaPadrao = std::make_unique<BuscaCongregacoesLocal>(Configuracao::caminhoBancoLocal());
-    m_busca = m_buscaPadrao.get();
-    abreBancoLocal();
+    if (banco)
+        ligaBancoLocal(*banco);
+    else
+        desligaBancoLocal(motivoSemBanco);
     tornaPadrao(false);
     // "Alterar Cadastro" looks the account up first; its fields are already
     // read and are shown when the command ends.
@@ -241,22 +241,18 @@ frmPrincipal::frmPrincipal(QWidget* parent)
 
 frmPrincipal::~frmPrincipal()
 {
-    // The browser reads the database this window owns.
+    // The browser reads through this window's lookups.
     delete m_plano;
 }
 
-void frmPrincipal::abreBancoLocal()
+void frmPrincipal::ligaBancoLocal(BancoLocal& banco)
 {
-    try {
-        m_banco = std::make_unique<BancoLocal>(Configuracao::caminhoBancoLocal());
-    } catch (const ErroAplicacao& erro) {
-        desligaBancoLocal(erro.description());
-        return;
-    }
-    m_referencia = std::make_unique<ConsultasReferencia>(*m_banco);
+    m_buscaPadrao = std::make_unique<BuscaCongregacoesLocal>(banco);
+    m_busca = m_buscaPadrao.get();
+    m_referencia = std::make_unique<ConsultasReferencia>(banco);
     m_consultas.defineReferencia(m_referencia.get());
-    m_modelo = std::make_unique<ModeloLancamentosRecentes>(*m_banco);
-    m_copiaLocal = std::make_unique<CopiaLocalEditor>(*m_banco, m_modelo.get());
+    m_modelo = std::make_unique<ModeloLancamentosRecentes>(banco);
+    m_copiaLocal = std::make_unique<CopiaLocalNoBanco>(banco, m_modelo.get());
     m_comandos.defineCopiaLocal(m_copiaLocal.get());
     m_disponivel.insert(QStringLiteral("Command3"), true);
 
@@ -853,6 +849,11 @@ bool frmPrincipal::eventFilter(QObject* alvo, QEvent* evento)
 
 void frmPrincipal::LocalizarIgrejas()
 {
+    if (!m_busca) {
+        MostraErroAplicacao(ErroAplicacao(QStringLiteral("LocalizarIgrejas"),
+                                          QStringLiteral("Banco de dados local indisponível: ") + m_motivoSemBanco));
+        return;
+    }
     frmlocalizarigreja dialogo(m_busca, this);
     if (dialogo.exec() != QDialog::Accepted || !dialogo.escolhida())
         return;

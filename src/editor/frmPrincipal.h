@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BuscaCongregacoes.h"
-#include "CanalConexao.h"
-#include "ComandosLancamento.h"
-#include "ConsultasLancamento.h"
-#include "FRMPLANOCONTASFISCAL.h"
-#include "clsAgenda.h"
+#include "editor/BuscaCongregacoes.h"
+#include "connection/CanalConexao.h"
+#include "editor/ComandosLancamento.h"
+#include "editor/ConsultasLancamento.h"
+#include "editor/FRMPLANOCONTASFISCAL.h"
+#include "protocol/clsAgenda.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -18,7 +18,7 @@
 
 class BancoLocal;
 class ConsultasReferencia;
-class CopiaLocalEditor;
+class CopiaLocalNoBanco;
 class ListaConsulta;
 class ModeloLancamentosRecentes;
 class QAction;
@@ -49,8 +49,7 @@ class QToolButton;
 // totals report (mnuTotais); they stay disabled until the code that answers
 // them calls defineComandoDisponivel(key, true).
 //
-// The local database of the settings is opened when the window loads. It
-// feeds the account and congregation lists, the "Contas" browser (Command3),
+// The local database is handed over when the window loads. It feeds the account and congregation lists, the "Contas" browser (Command3),
 // the local copy of saved entries and the recent-entries grid. When it
 // cannot be opened the window still works against the server, and a line
 // above the grid says why the local features are off.
@@ -65,7 +64,9 @@ class frmPrincipal : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit frmPrincipal(QWidget* parent = nullptr);
+    // `banco`: the program's local database, which must outlive the window;
+    // nullptr when it could not be opened, `motivoSemBanco` saying why.
+    explicit frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco = QString(), QWidget* parent = nullptr);
     ~frmPrincipal() override;
 
     // The current record; setting it does not refresh the fields: call
@@ -83,11 +84,13 @@ public:
     // The time-out timer this window's requests and its dialogs hand to the
     // request cycle (disabled, 10000 ms until a wait sets it).
     QTimer* timerTimeOut() { return &m_timerTimeOut; }
+    // The editor's requests, waiting with its time-out timer.
+    CanalRequisicao* canal() { return &m_canal; }
 
-    // For the code that plugs in later: the toolbar action of a key, the
+    // For the application and the tests: the toolbar action of a key, the
     // availability of the signal-only commands, the plain command object
     // (its fields, the local-copy and account-lookup hooks), and the grid of
-    // recent entries under the card (no model until the local copy lands).
+    // recent entries under the card (no model without the local database).
     QAction* acaoBarra(const QString& chave) const;
     void defineComandoDisponivel(const QString& chave, bool disponivel);
     ComandosLancamento& comandos() { return m_comandos; }
@@ -112,7 +115,7 @@ public:
     const QString& motivoSemBancoLocal() const { return m_motivoSemBanco; }
 
     // Where " Localizar Congregações" searches; by default the local
-    // database of the settings. Ownership stays with the caller.
+    // database. Ownership stays with the caller.
     void defineBuscaCongregacoes(BuscaCongregacoes* busca) { m_busca = busca; }
 
     // "Logoff": forgets the user, closes the connection and the window.
@@ -150,7 +153,7 @@ private:
     void fechaPorComando();
     void encerraConexao();
     void LocalizarIgrejas();
-    void abreBancoLocal();
+    void ligaBancoLocal(BancoLocal& banco);
     void desligaBancoLocal(const QString& motivo);
     bool ocupado() const;
     void aplicaEfeito(const ConsultasLancamento::Efeito& efeito);
@@ -167,12 +170,10 @@ private:
     std::unique_ptr<BuscaCongregacoes> m_buscaPadrao;
     BuscaCongregacoes* m_busca = nullptr;
 
-    // The local database and what lives on it; the listing and the local
-    // copy go before the database does.
-    std::unique_ptr<BancoLocal> m_banco;
+    // What lives on the local database.
     std::unique_ptr<ConsultasReferencia> m_referencia;
     std::unique_ptr<ModeloLancamentosRecentes> m_modelo;
-    std::unique_ptr<CopiaLocalEditor> m_copiaLocal;
+    std::unique_ptr<CopiaLocalNoBanco> m_copiaLocal;
     ConsultasLancamento m_consultas;
     QString m_motivoSemBanco;
     QPointer<FRMPLANOCONTASFISCAL> m_plano;

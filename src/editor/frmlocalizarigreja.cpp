@@ -1,6 +1,6 @@
-#include "frmlocalizarigreja.h"
+#include "editor/frmlocalizarigreja.h"
 
-#include "ErroAplicacao.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BuscaCongregacoes.h"
+#include "editor/BuscaCongregacoes.h"
 
 #include <QDialog>
 #include <QList>

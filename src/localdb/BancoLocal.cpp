@@ -1,8 +1,8 @@
-#include "BancoLocal.h"
+#include "localdb/BancoLocal.h"
 
-#include "BrFormat.h"
-#include "ErroAplicacao.h"
-#include "EsquemaLocal.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/EsquemaLocal.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -238,5 +238,16 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
         throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: %2")
                                             .arg(QDir::toNativeSeparators(absoluto),
                                                  QString::fromLocal8Bit(erro.message())));
+    }
+}
+
+std::unique_ptr<BancoLocal> BancoLocal::tentaAbrir(const QString& caminho, QString* motivo)
+{
+    try {
+        return std::make_unique<BancoLocal>(caminho);
+    } catch (const ErroAplicacao& erro) {
+        if (motivo)
+            *motivo = erro.description();
+        return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <utility>
 
 // One connection to the local SQLite database.
@@ -18,7 +19,7 @@
 // Each instance has its own Qt connection name, so several instances (and
 // threads, one instance per thread) may coexist. An instance must be used on
 // the thread that made it, and it must outlive every object that uses it
-// (ConsultasReferencia, CopiasLocais, TabelasRelatorio, the listing model).
+// (ConsultasReferencia, TabelaCopiaLocal, TabelasRelatorio, the listing model).
 //
 // Every error is an ErroAplicacao whose description is a Portuguese message
 // fit to show the user.
@@ -26,6 +27,9 @@ class BancoLocal
 {
 public:
     explicit BancoLocal(const QString& caminho);
+    // Opens the file once for the whole run; nothing (and why, in `motivo`)
+    // when it cannot be opened, as the program then goes on without it.
+    static std::unique_ptr<BancoLocal> tentaAbrir(const QString& caminho, QString* motivo);
     ~BancoLocal();
     BancoLocal(const BancoLocal&) = delete;
     BancoLocal& operator=(const BancoLocal&) = delete;

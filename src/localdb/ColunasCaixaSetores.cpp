@@ -1,4 +1,4 @@
-#include "ColunasCaixaSetores.h"
+#include "localdb/ColunasCaixaSetores.h"
 
 #include <QStringList>
 

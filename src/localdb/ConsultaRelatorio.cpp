@@ -1,7 +1,7 @@
-#include "ConsultaRelatorio.h"
+#include "localdb/ConsultaRelatorio.h"
 
-#include "BancoLocal.h"
-#include "ErroAplicacao.h"
+#include "localdb/BancoLocal.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QSqlQuery>
 

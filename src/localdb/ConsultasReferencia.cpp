@@ -1,6 +1,6 @@
-#include "ConsultasReferencia.h"
+#include "localdb/ConsultasReferencia.h"
 
-#include "BancoLocal.h"
+#include "localdb/BancoLocal.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
-#include "DadosDemo.h"
+#include "localdb/DadosDemo.h"
 
-#include "BancoLocal.h"
-#include "CopiasLocais.h"
-#include "ErroAplicacao.h"
-#include "LeitorCsv.h"
-#include "TabelasCsv.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/TabelaCopiaLocal.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/LeitorCsv.h"
+#include "localdb/TabelasCsv.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& 
     for (qsizetype i = 0; i < registros.constFirst().campos.size(); ++i)
         coluna.insert(registros.constFirst().campos[i].trimmed().toLower(), i);
 
-    CopiasLocais copias(banco);
+    TabelaCopiaLocal copias(banco);
     int gravadas = 0;
     for (qsizetype r = 1; r < registros.size(); ++r) {
         const LeitorCsv::Registro& reg = registros[r];
@@ -43,7 +43,7 @@ int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& 
             const qsizetype i = coluna.value(QLatin1String(nome).toString().toLower(), -1);
             return i >= 0 ? reg.campos.value(i).trimmed() : QString();
         };
-        CopiaLocal c;
+        LinhaCopiaLocal c;
         bool ok = false;
         c.numeroFicha = campo("numeroFicha").toInt(&ok);
         if (!ok)

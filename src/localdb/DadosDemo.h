@@ -7,7 +7,7 @@ class BancoLocal;
 // Fills a fresh database with the demo data of a folder (the project's
 // data/): planocontas.csv, congregacao.csv, obreiros.csv, caixa.csv,
 // pedido1.csv and caixasetores.csv (the editor's fields of each local copy,
-// header named after CopiaLocal's members). All in one transaction; a
+// header named after LinhaCopiaLocal's members). All in one transaction; a
 // database that already has reference data or entries is refused.
 namespace DadosDemo {
 

@@ -1,8 +1,8 @@
-#include "EsquemaLocal.h"
+#include "localdb/EsquemaLocal.h"
 
-#include "ColunasCaixaSetores.h"
-#include "ErroAplicacao.h"
-#include "RotuloMes.h"
+#include "localdb/ColunasCaixaSetores.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/RotuloMes.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

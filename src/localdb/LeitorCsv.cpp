@@ -1,7 +1,7 @@
-#include "LeitorCsv.h"
+#include "localdb/LeitorCsv.h"
 
-#include "ErroAplicacao.h"
-#include "Windows1252.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/Windows1252.h"
 
 #include <QStringDecoder>
 

@@ -1,8 +1,8 @@
-#include "ModeloLancamentosRecentes.h"
+#include "localdb/ModeloLancamentosRecentes.h"
 
-#include "BancoLocal.h"
-#include "BrFormat.h"
-#include "ErroAplicacao.h"
+#include "localdb/BancoLocal.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "RotuloMes.h"
+#include "localdb/RotuloMes.h"
 
 #include <QStringList>
 

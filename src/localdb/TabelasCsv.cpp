@@ -1,9 +1,9 @@
-#include "TabelasCsv.h"
+#include "localdb/TabelasCsv.h"
 
-#include "BancoLocal.h"
-#include "BrFormat.h"
-#include "ErroAplicacao.h"
-#include "LeitorCsv.h"
+#include "localdb/BancoLocal.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/LeitorCsv.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "TabelasRelatorio.h"
+#include "localdb/TabelasRelatorio.h"
 
-#include "BancoLocal.h"
-#include "RotuloMes.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/RotuloMes.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "BrFormat.h"
+#include "protocol/BrFormat.h"
 
 #include <QLocale>
 

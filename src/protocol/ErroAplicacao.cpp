@@ -1,4 +1,4 @@
-#include "ErroAplicacao.h"
+#include "protocol/ErroAplicacao.h"
 
 ErroAplicacao ErroAplicacao::subscrito(const QString& source, const QString& campo)
 {

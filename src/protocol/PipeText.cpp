@@ -1,7 +1,7 @@
-#include "PipeText.h"
+#include "protocol/PipeText.h"
 
-#include "BrFormat.h"
-#include "Windows1252.h"
+#include "protocol/BrFormat.h"
+#include "protocol/Windows1252.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErroAplicacao.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "clsAgenda.h"
+#include "protocol/clsAgenda.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrFormat.h"
-#include "PipeText.h"
-#include "clsDepartamento.h"
+#include "protocol/BrFormat.h"
+#include "protocol/PipeText.h"
+#include "protocol/clsDepartamento.h"
 
 #include <QDate>
 #include <QList>

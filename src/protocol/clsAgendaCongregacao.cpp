@@ -1,4 +1,4 @@
-#include "clsAgendaCongregacao.h"
+#include "protocol/clsAgendaCongregacao.h"
 
 QString clsAgendaCongregacao::toPipeString() const
 {

@@ -1,4 +1,4 @@
-#include "clsDepartamento.h"
+#include "protocol/clsDepartamento.h"
 
 QString clsDepartamento::toPipeString() const
 {

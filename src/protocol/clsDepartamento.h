@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PipeText.h"
+#include "protocol/PipeText.h"
 
 // The user's department, which is the sector; nested in users, entries and
 // filters as their last two fields.

@@ -1,4 +1,4 @@
-#include "clsFiltroBusca.h"
+#include "protocol/clsFiltroBusca.h"
 
 QString clsFiltroBusca::toPipeString() const
 {

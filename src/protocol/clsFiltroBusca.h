@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrFormat.h"
-#include "PipeText.h"
-#include "clsDepartamento.h"
+#include "protocol/BrFormat.h"
+#include "protocol/PipeText.h"
+#include "protocol/clsDepartamento.h"
 
 #include <QDate>
 
@@ -12,6 +12,8 @@ class clsFiltroBusca : public PipeRecord<clsFiltroBusca>
 {
 public:
     static constexpr const char* sourceName = "clsFiltroBusca";
+    // numeroFicha, nome, the two dates and the department.
+    static constexpr int wireFieldCount = 4 + clsDepartamento::wireFieldCount;
 
     qint32 numeroFicha = 0;
     QString nome;

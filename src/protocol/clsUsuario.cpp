@@ -1,4 +1,4 @@
-#include "clsUsuario.h"
+#include "protocol/clsUsuario.h"
 
 QString clsUsuario::toPipeString() const
 {

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "PipeText.h"
-#include "clsDepartamento.h"
+#include "protocol/PipeText.h"
+#include "protocol/clsDepartamento.h"
 
 // The user who logs in; the accepted login reply carries the department.
 class clsUsuario : public PipeRecord<clsUsuario>
 {
 public:
     static constexpr const char* sourceName = "clsUsuario";
+    // usuario, senha and the department.
+    static constexpr int wireFieldCount = 2 + clsDepartamento::wireFieldCount;
 
     QString usuario;
     QString senha;

@@ -1,6 +1,6 @@
-#include "modCommands.h"
+#include "protocol/modCommands.h"
 
-#include "PipeText.h"
+#include "protocol/PipeText.h"
 
 qint32 ObtemCodigoResposta(QStringView resposta)
 {

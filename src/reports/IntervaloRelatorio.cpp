@@ -1,6 +1,6 @@
-#include "IntervaloRelatorio.h"
+#include "reports/IntervaloRelatorio.h"
 
-#include "FiltroLocalizar.h"
+#include "search/FiltroLocalizar.h"
 
 #include <optional>
 

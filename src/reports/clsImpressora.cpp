@@ -1,6 +1,6 @@
-#include "clsImpressora.h"
+#include "reports/clsImpressora.h"
 
-#include "ErroAplicacao.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

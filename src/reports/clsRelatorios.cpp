@@ -1,7 +1,7 @@
-#include "clsRelatorios.h"
+#include "reports/clsRelatorios.h"
 
-#include "BrFormat.h"
-#include "clsImpressora.h"
+#include "protocol/BrFormat.h"
+#include "reports/clsImpressora.h"
 
 #include <QStringList>
 

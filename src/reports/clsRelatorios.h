@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clsAgenda.h"
+#include "protocol/clsAgenda.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "frmRelatorio.h"
+#include "reports/frmRelatorio.h"
 
-#include "BuscaLancamentos.h"
-#include "CaixaMensagem.h"
-#include "IntervaloRelatorio.h"
-#include "clsRelatorios.h"
-#include "frmVisualizaRelatorio.h"
-#include "modGlobais.h"
-#include "modUtil.h"
+#include "search/BuscaLancamentos.h"
+#include "shell/core/CaixaMensagem.h"
+#include "reports/IntervaloRelatorio.h"
+#include "reports/clsRelatorios.h"
+#include "reports/frmVisualizaRelatorio.h"
+#include "shell/modGlobais.h"
+#include "shell/modUtil.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -111,7 +111,7 @@ void frmRelatorio::btnOk_Click()
 
     defineOcupado(true);
     const std::optional<QList<clsAgenda>> registros =
-        BuscaRegistros(filtro, m_editor.timerTimeOut ? m_editor.timerTimeOut() : nullptr);
+        BuscaRegistros(filtro, m_editor.canal ? m_editor.canal() : nullptr);
     if (registros && !registros->isEmpty()
         && m_visualizacao(clsRelatorios::textoTotalPorIntervaloDeData(*registros), this)) {
         if (clsRelatorios().totalPorIntervaloDeData(*registros)) {

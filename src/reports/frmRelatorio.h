@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DestinoLancamento.h"
-#include "DialogoComEspera.h"
+#include "search/DestinoLancamento.h"
+#include "search/DialogoComEspera.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,7 @@ class frmRelatorio : public DialogoComEspera
     Q_OBJECT
 
 public:
-    // Reads the sector and the time-out timer from the entry editor.
+    // Reads the sector and the request channel from the entry editor.
     explicit frmRelatorio(DestinoLancamento editor, QWidget* dono = nullptr);
 
     // Shows a new dialog modal, owned and centred by `dono`; returns when it

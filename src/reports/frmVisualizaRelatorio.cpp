@@ -1,7 +1,7 @@
-#include "frmVisualizaRelatorio.h"
+#include "reports/frmVisualizaRelatorio.h"
 
-#include "CaixaMensagem.h"
-#include "clsImpressora.h"
+#include "shell/core/CaixaMensagem.h"
+#include "reports/clsImpressora.h"
 
 #include <QDir>
 #include <QFileDialog>

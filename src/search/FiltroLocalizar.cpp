@@ -1,7 +1,7 @@
-#include "FiltroLocalizar.h"
+#include "search/FiltroLocalizar.h"
 
-#include "BrFormat.h"
-#include "modUtil.h"
+#include "protocol/BrFormat.h"
+#include "shell/modUtil.h"
 
 namespace FiltroLocalizar {
 

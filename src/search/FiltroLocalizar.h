@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clsAgenda.h"
-#include "clsFiltroBusca.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsFiltroBusca.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "frmLocalizar.h"
+#include "search/frmLocalizar.h"
 
-#include "BuscaLancamentos.h"
-#include "CaixaMensagem.h"
-#include "FiltroLocalizar.h"
-#include "modGlobais.h"
+#include "search/BuscaLancamentos.h"
+#include "shell/core/CaixaMensagem.h"
+#include "search/FiltroLocalizar.h"
+#include "shell/modGlobais.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -128,7 +128,7 @@ void frmLocalizar::btnLocalizar_Click()
         return;
 
     defineOcupado(true);
-    m_resultadoBusca = BuscaRegistros(*filtro, m_destino.timerTimeOut ? m_destino.timerTimeOut() : nullptr);
+    m_resultadoBusca = BuscaRegistros(*filtro, m_destino.canal ? m_destino.canal() : nullptr);
     defineOcupado(false);
     AtualizaListaResultados();
 }

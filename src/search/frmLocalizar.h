@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DestinoLancamento.h"
-#include "DialogoComEspera.h"
-#include "clsAgenda.h"
+#include "search/DestinoLancamento.h"
+#include "search/DialogoComEspera.h"
+#include "protocol/clsAgenda.h"
 
 #include <QList>
 

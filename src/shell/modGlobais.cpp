@@ -1,6 +1,4 @@
-#include "modGlobais.h"
-
-#include "CaixaMensagem.h"
+#include "shell/modGlobais.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,23 +18,6 @@ bool g_encerrando = false;
 const char* const tagLabelDeErro = "labelDeErro";
 
 } // namespace
-
-void MostraErroAplicacao(const ErroAplicacao& erro, bool encerra)
-{
-    Caixa::mostra(QStringLiteral("Erro no Aplicativo"), erro.source() + QStringLiteral("\r\n") + erro.description(),
-                  Caixa::Icone::Critico);
-    if (encerra)
-        EncerraAplicacao();
-}
-
-void MostraErroAplicacao(const std::exception& erro, bool encerra)
-{
-    if (const auto* proprio = dynamic_cast<const ErroAplicacao*>(&erro)) {
-        MostraErroAplicacao(*proprio, encerra);
-        return;
-    }
-    MostraErroAplicacao(ErroAplicacao(QCoreApplication::applicationName(), QString::fromLocal8Bit(erro.what())), encerra);
-}
 
 void RegistraJanela(QWidget* janela)
 {

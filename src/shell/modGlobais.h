@@ -1,16 +1,8 @@
 #pragma once
 
-#include "ErroAplicacao.h"
-
-#include <exception>
+#include "shell/core/CaixaErro.h"
 
 class QWidget;
-
-// The error box every trapping handler uses: caption "Erro no Aplicativo",
-// the error's source and description on two lines, critical icon. With
-// `encerra` the program ends afterwards.
-void MostraErroAplicacao(const ErroAplicacao& erro, bool encerra = false);
-void MostraErroAplicacao(const std::exception& erro, bool encerra = false);
 
 // Windows register themselves when they load, so the orderly end can close
 // them in load order. A window leaves the list when it is destroyed.

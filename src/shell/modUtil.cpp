@@ -1,4 +1,4 @@
-#include "modUtil.h"
+#include "shell/modUtil.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,15 +1,18 @@
-#include "Aplicacao.h"
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "Frminicial.h"
-#include "PeerRoteirizado.h"
-#include "Sessao.h"
-#include "SondagemServidor.h"
-#include "frmLogin.h"
-#include "frmPrincipal.h"
+#include "app/Aplicacao.h"
+#include "shell/core/CaixaMensagem.h"
+#include "connection/ConexaoServidor.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "shell/windows/Frminicial.h"
+#include "tests/support/PeerTesouraria.h"
+#include "shell/core/Sessao.h"
+#include "connection/SondagemServidor.h"
+#include "login/frmLogin.h"
+#include "editor/frmPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -20,9 +23,9 @@ class TstAplicacao : public QObject
 {
     Q_OBJECT
 
-    static void entra(Aplicacao& app, PeerRoteirizado& servidor, const QString& usuario)
+    static void entra(Aplicacao& app, PeerTesouraria& servidor, const QString& usuario)
     {
-        servidor.respondeLogin(QStringLiteral("4|%1|*|1|SETOR CENTRAL").arg(usuario));
+        servidor.respostas.append(QStringLiteral("4|%1|*|1|SETOR CENTRAL").arg(usuario));
         app.login()->findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->setText(usuario);
         auto* senha = app.login()->findChild<QLineEdit*>(QStringLiteral("txtSenha"));
         senha->setText(QStringLiteral("x"));
@@ -46,8 +49,8 @@ private slots:
 
     void loginEntregaAoShellELogoffVolta()
     {
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg(servidor.porta(), portaFechada());
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         Aplicacao app;
         app.inicia();
@@ -96,8 +99,8 @@ private slots:
 
     void fecharOShellEncerraOPrograma()
     {
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg(servidor.porta(), portaFechada());
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         Aplicacao app;
         app.inicia();
@@ -108,11 +111,80 @@ private slots:
         QVERIFY(caixas.mostradas.isEmpty());
     }
 
+    void comandosDoEditorAbremSeusDialogos_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("dialogo");
+        QTest::newRow("Localizar Cadastro") << QStringLiteral("btnLocalizar") << QStringLiteral("frmLocalizar");
+        QTest::newRow("Relatórios") << QStringLiteral("mnuTotais") << QStringLiteral("frmRelatorio");
+    }
+
+    void comandosDoEditorAbremSeusDialogos()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, dialogo);
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        QAction* acao = app.editor()->acaoBarra(chave);
+        QVERIFY(acao->isEnabled());
+
+        QString aberto;
+        QWidget* dono = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                aberto = modal->objectName();
+                dono = modal->parentWidget();
+                modal->close();
+            }
+        });
+        acao->trigger();
+        QCOMPARE(aberto, dialogo);
+        QCOMPARE(dono, static_cast<QWidget*>(app.editor()));
+        QVERIFY(caixas.mostradas.isEmpty());
+    }
+
+    void editorRecebeOBancoLocalDoPrograma_data()
+    {
+        QTest::addColumn<bool>("legivel");
+        QTest::newRow("banco aberto") << true;
+        QTest::newRow("arquivo que não é banco") << false;
+    }
+
+    void editorRecebeOBancoLocalDoPrograma()
+    {
+        QFETCH(bool, legivel);
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        if (!legivel) {
+            QFile lixo(cfg.arquivo(QStringLiteral("lixo.sqlite")));
+            QVERIFY(lixo.open(QIODevice::WriteOnly));
+            lixo.write(QByteArray(4096, 'x'));
+            lixo.close();
+            cfg.define(QStringLiteral("BancoLocal/caminho"), lixo.fileName());
+        }
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        QCOMPARE(app.bancoLocal() != nullptr, legivel);
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        QVERIFY(app.editor());
+        QCOMPARE(app.editor()->motivoSemBancoLocal().isEmpty(), legivel);
+        QCOMPARE(app.editor()->findChild<QPushButton*>(QStringLiteral("Command3"))->isEnabled(), legivel);
+        QVERIFY(caixas.mostradas.isEmpty());
+    }
+
     void simNaPerguntaDoLoginEncerraOPrograma()
     {
         // Last: the orderly end leaves the program ending for good.
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg(servidor.porta(), portaFechada());
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         caixas.proximaResposta(Caixa::Resposta::Sim);
         Aplicacao app;

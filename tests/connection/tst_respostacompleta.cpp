@@ -1,7 +1,7 @@
-#include "RespostaCompleta.h"
-#include "clsAgenda.h"
-#include "clsUsuario.h"
-#include "modCommands.h"
+#include "connection/RespostaCompleta.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsUsuario.h"
+#include "protocol/modCommands.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BancoLocal.h"
-#include "DadosDemo.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/DadosDemo.h"
 
 #include <QString>
 #include <QtGlobal>

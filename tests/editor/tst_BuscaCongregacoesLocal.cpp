@@ -1,7 +1,7 @@
-#include "BancoLocal.h"
-#include "BuscaCongregacoesLocal.h"
-#include "DadosDemo.h"
-#include "ErroAplicacao.h"
+#include "localdb/BancoLocal.h"
+#include "editor/BuscaCongregacoesLocal.h"
+#include "localdb/DadosDemo.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,7 +46,8 @@ private slots:
     {
         QFETCH(QString, trecho);
         QFETCH(QString, primeira);
-        BuscaCongregacoesLocal busca(m_banco);
+        BancoLocal banco(m_banco);
+        BuscaCongregacoesLocal busca(banco);
         const QList<Congregacao> achadas = busca.busca(trecho);
         if (primeira.isEmpty()) {
             QCOMPARE(achadas.size(), 0);
@@ -60,7 +61,8 @@ private slots:
 
     void emptyTextListsAllInOrder()
     {
-        BuscaCongregacoesLocal busca(m_banco);
+        BancoLocal banco(m_banco);
+        BuscaCongregacoesLocal busca(banco);
         const QStringList todas = nomes(busca.busca(QString()));
         QVERIFY(todas.size() > 3);
         QStringList ordenadas = todas;
@@ -77,8 +79,10 @@ private slots:
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.write("isto não é um banco de dados");
         arquivo.close();
-        BuscaCongregacoesLocal busca(lixo);
-        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, busca.busca(QStringLiteral("vila")));
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, {
+            BancoLocal banco(lixo);
+            BuscaCongregacoesLocal(banco).busca(QStringLiteral("vila"));
+        });
     }
 };
 

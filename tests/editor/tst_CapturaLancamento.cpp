@@ -1,5 +1,5 @@
-#include "CaixaMensagem.h"
-#include "CapturaLancamento.h"
+#include "shell/core/CaixaMensagem.h"
+#include "editor/CapturaLancamento.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "CaixaMensagem.h"
-#include "ComandosLancamento.h"
-#include "Relogio.h"
-#include "Sessao.h"
+#include "shell/core/CaixaMensagem.h"
+#include "editor/ComandosLancamento.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
 
 #include <QTest>
 
@@ -23,7 +23,7 @@ public:
     QList<std::optional<QString>> respostas;
 };
 
-class CopiaRegistrada : public CopiaLocalLancamento
+class CopiaRegistrada : public CopiaLocalConfirmada
 {
 public:
     void GravaCopiaLocal(CamposLancamento&, const clsAgenda& r) override { chamadas << QStringLiteral("grava %1").arg(r.numeroFicha); }

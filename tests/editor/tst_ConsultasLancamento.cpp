@@ -1,7 +1,7 @@
-#include "BancoDemo.h"
-#include "CaixaMensagem.h"
-#include "ConsultasLancamento.h"
-#include "ConsultasReferencia.h"
+#include "tests/editor/BancoDemo.h"
+#include "shell/core/CaixaMensagem.h"
+#include "editor/ConsultasLancamento.h"
+#include "localdb/ConsultasReferencia.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "BancoDemo.h"
-#include "ConsultasReferencia.h"
-#include "FRMPLANOCONTASFISCAL.h"
+#include "tests/editor/BancoDemo.h"
+#include "localdb/ConsultasReferencia.h"
+#include "editor/FRMPLANOCONTASFISCAL.h"
 
 #include <QCollator>
 #include <QGroupBox>

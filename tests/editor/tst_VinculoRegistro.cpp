@@ -1,6 +1,6 @@
-#include "CaixaMensagem.h"
-#include "Relogio.h"
-#include "VinculoRegistro.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
+#include "editor/VinculoRegistro.h"
 
 #include <QTest>
 

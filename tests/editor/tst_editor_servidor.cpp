@@ -1,12 +1,14 @@
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "Requisicao.h"
-#include "ServidorTesouraria.h"
-#include "Sessao.h"
-#include "frmPrincipal.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "shell/core/CaixaMensagem.h"
+#include "connection/ConexaoServidor.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "connection/CicloRequisicao.h"
+#include "server/ServidorTesouraria.h"
+#include "shell/core/Sessao.h"
+#include "editor/frmPrincipal.h"
+#include "localdb/BancoLocal.h"
+#include "shell/core/Configuracao.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -74,7 +76,9 @@ private slots:
     void saveUpdateSearchDelete()
     {
         Caixa::Gravador gravador;
-        QPointer<frmPrincipal> janela = new frmPrincipal;
+        QString semBanco;
+        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
         auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
         auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
 

@@ -1,11 +1,12 @@
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "PeerTesouraria.h"
-#include "Relogio.h"
-#include "Sessao.h"
-#include "frmPrincipal.h"
-#include "frmlocalizarigreja.h"
+#include "shell/core/CaixaMensagem.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/SessaoTeste.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+#include "editor/frmPrincipal.h"
+#include "localdb/BancoLocal.h"
+#include "shell/core/Configuracao.h"
+#include "editor/frmlocalizarigreja.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -59,8 +62,9 @@ class tst_frmPrincipal : public QObject
 
 private:
     std::unique_ptr<ConfiguracaoTeste> m_config;
+    std::unique_ptr<SessaoTeste> m_sessao;
+    std::unique_ptr<BancoLocal> m_banco;
     PeerTesouraria* m_peer = nullptr;
-    ConexaoServidor* m_conexao = nullptr;
     QPointer<frmPrincipal> m_janela;
 
     QLineEdit* caixa(const char* nome) { return m_janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); }
@@ -80,11 +84,11 @@ private slots:
 
     void init()
     {
-        m_peer = new PeerTesouraria;
-        m_conexao = new ConexaoServidor;
-        defineConexaoServidor(m_conexao);
-        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
-        m_janela = new frmPrincipal;
+        m_sessao = std::make_unique<SessaoTeste>();
+        m_peer = &m_sessao->peer();
+        QString semBanco;
+        m_banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        m_janela = new frmPrincipal(m_banco.get(), semBanco);
         m_janela->show();
     }
 
@@ -94,9 +98,8 @@ private slots:
             m_janela->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m_janela);
-        defineConexaoServidor(nullptr);
-        delete m_conexao;
-        delete m_peer;
+        m_banco.reset();
+        m_sessao.reset();
     }
 
     void toolbar()

@@ -1,13 +1,14 @@
-#include "BancoDemo.h"
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "FRMPLANOCONTASFISCAL.h"
-#include "ModeloLancamentosRecentes.h"
-#include "PeerTesouraria.h"
-#include "Relogio.h"
-#include "Sessao.h"
-#include "frmPrincipal.h"
+#include "tests/editor/BancoDemo.h"
+#include "shell/core/CaixaMensagem.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "editor/FRMPLANOCONTASFISCAL.h"
+#include "localdb/ModeloLancamentosRecentes.h"
+#include "tests/support/SessaoTeste.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+#include "editor/frmPrincipal.h"
+#include "localdb/BancoLocal.h"
+#include "shell/core/Configuracao.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -52,8 +55,9 @@ class tst_frmPrincipalLocal : public QObject
     QTemporaryDir m_pasta;
     std::unique_ptr<ConfiguracaoTeste> m_config;
     int m_teste = 0;
+    std::unique_ptr<SessaoTeste> m_sessao;
+    std::unique_ptr<BancoLocal> m_banco;
     PeerTesouraria* m_peer = nullptr;
-    ConexaoServidor* m_conexao = nullptr;
     QPointer<frmPrincipal> m_janela;
 
     template <class T = QLineEdit>
@@ -114,11 +118,12 @@ private slots:
         const QString banco = m_pasta.filePath(QStringLiteral("local%1.sqlite").arg(++m_teste));
         bancoDemo(banco, m_pasta.filePath(QStringLiteral("dados")));
         escreveIni(banco);
-        m_peer = new PeerTesouraria;
-        m_conexao = new ConexaoServidor;
-        defineConexaoServidor(m_conexao);
-        m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
-        m_janela = new frmPrincipal;
+        m_sessao = std::make_unique<SessaoTeste>();
+        m_peer = &m_sessao->peer();
+        QString semBanco;
+        m_banco.reset();
+        m_banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        m_janela = new frmPrincipal(m_banco.get(), semBanco);
         m_janela->show();
         QApplication::setActiveWindow(m_janela);
         QVERIFY(QTest::qWaitForWindowActive(m_janela));
@@ -130,9 +135,8 @@ private slots:
             m_janela->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m_janela);
-        defineConexaoServidor(nullptr);
-        delete m_conexao;
-        delete m_peer;
+        m_banco.reset();
+        m_sessao.reset();
     }
 
     void gridShowsLocalEntriesNewestFirst()
@@ -354,7 +358,10 @@ private slots:
         escreveIni(estranho);
 
         Caixa::Gravador gravador;
-        m_janela = new frmPrincipal;
+        QString semBanco;
+        m_banco.reset();
+        m_banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        m_janela = new frmPrincipal(m_banco.get(), semBanco);
         m_janela->show();
         QVERIFY(!m_janela->motivoSemBancoLocal().isEmpty());
         auto* aviso = controle<QLabel>("lblBancoLocal");

@@ -1,16 +1,16 @@
-#include "AlvosFuzz.h"
+#include "tests/fuzz/AlvosFuzz.h"
 
-#include "BrFormat.h"
-#include "Enquadrador.h"
-#include "ErroAplicacao.h"
-#include "RespostaCompleta.h"
-#include "Windows1252.h"
-#include "clsAgenda.h"
-#include "clsAgendaCongregacao.h"
-#include "clsDepartamento.h"
-#include "clsFiltroBusca.h"
-#include "clsUsuario.h"
-#include "modCommands.h"
+#include "connection/RespostaCompleta.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/Windows1252.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsAgendaCongregacao.h"
+#include "protocol/clsDepartamento.h"
+#include "protocol/clsFiltroBusca.h"
+#include "protocol/clsUsuario.h"
+#include "protocol/modCommands.h"
+#include "server/Enquadrador.h"
 
 #include <QByteArray>
 

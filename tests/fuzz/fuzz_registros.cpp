@@ -1,4 +1,4 @@
-#include "AlvosFuzz.h"
+#include "tests/fuzz/AlvosFuzz.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "BancoLocal.h"
-#include "ErroAplicacao.h"
-#include "EsquemaLocal.h"
+#include "localdb/BancoLocal.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/EsquemaLocal.h"
 
 #include <QCryptographicHash>
 #include <QFile>

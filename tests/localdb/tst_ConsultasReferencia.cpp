@@ -1,5 +1,5 @@
-#include "BancoLocal.h"
-#include "ConsultasReferencia.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/ConsultasReferencia.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "BancoLocal.h"
-#include "ConsultaRelatorio.h"
-#include "ConsultasReferencia.h"
-#include "DadosDemo.h"
-#include "ErroAplicacao.h"
-#include "ModeloLancamentosRecentes.h"
-#include "TabelasRelatorio.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/ConsultaRelatorio.h"
+#include "localdb/ConsultasReferencia.h"
+#include "localdb/DadosDemo.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/ModeloLancamentosRecentes.h"
+#include "localdb/TabelasRelatorio.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

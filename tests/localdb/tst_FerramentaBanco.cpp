@@ -1,6 +1,6 @@
-#include "BancoLocal.h"
-#include "ConsultasReferencia.h"
-#include "FerramentaBanco.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/ConsultasReferencia.h"
+#include "localdb/tool/FerramentaBanco.h"
 
 #include <QFile>
 #include <QTemporaryDir>

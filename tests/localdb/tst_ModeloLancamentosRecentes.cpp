@@ -1,6 +1,6 @@
-#include "BancoLocal.h"
-#include "CopiasLocais.h"
-#include "ModeloLancamentosRecentes.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/TabelaCopiaLocal.h"
+#include "localdb/ModeloLancamentosRecentes.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,9 +12,9 @@ namespace {
 
 const QString fonte = QStringLiteral("teste");
 
-CopiaLocal copia(qint32 numero, const QString& entrada = u"10,00"_qs)
+LinhaCopiaLocal copia(qint32 numero, const QString& entrada = u"10,00"_qs)
 {
-    CopiaLocal c;
+    LinhaCopiaLocal c;
     c.numeroFicha = numero;
     c.data = u"05/03/2021"_qs;
     c.mesReferencia = u"03/2021"_qs;
@@ -58,7 +58,7 @@ private slots:
 
     void maiorNumeroPrimeiroComTextosFormatados()
     {
-        CopiasLocais copias(*m_banco);
+        TabelaCopiaLocal copias(*m_banco);
         for (qint32 n : {5, 1234, 17, 999})
             copias.insere(copia(n, n == 1234 ? u"1234,5"_qs : u"10"_qs));
         // A row without an entry number is not listed.
@@ -124,12 +124,12 @@ private slots:
 
     void atualizaUmLancamentoNoLugar()
     {
-        CopiasLocais copias(*m_banco);
+        TabelaCopiaLocal copias(*m_banco);
         copias.insere(copia(1));
         copias.insere(copia(2));
         ModeloLancamentosRecentes modelo(*m_banco);
         modelo.atualiza();
-        CopiaLocal alterada = copia(1);
+        LinhaCopiaLocal alterada = copia(1);
         alterada.historico = u"Alterado"_qs;
         copias.sobrescreve(alterada);
         QSignalSpy mudou(&modelo, &QAbstractItemModel::dataChanged);

@@ -1,8 +1,8 @@
-#include "BancoLocal.h"
-#include "ConsultasReferencia.h"
-#include "ErroAplicacao.h"
-#include "TabelasCsv.h"
-#include "Windows1252.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/ConsultasReferencia.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/TabelasCsv.h"
+#include "protocol/Windows1252.h"
 
 #include <QFile>
 #include <QSqlQuery>

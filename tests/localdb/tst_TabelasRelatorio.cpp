@@ -1,9 +1,9 @@
-#include "BancoLocal.h"
-#include "ConsultaRelatorio.h"
-#include "CopiasLocais.h"
-#include "ErroAplicacao.h"
-#include "RotuloMes.h"
-#include "TabelasRelatorio.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/ConsultaRelatorio.h"
+#include "localdb/TabelaCopiaLocal.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/RotuloMes.h"
+#include "localdb/TabelasRelatorio.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -25,9 +25,9 @@ void movimento(BancoLocal& b, const QString& data, double entrada, double saida,
         {data, conta, entrada, saida, pago, obreiro});
 }
 
-CopiaLocal copia(qint32 numero, const QString& mes, const QString& codcong, const QString& setor)
+LinhaCopiaLocal copia(qint32 numero, const QString& mes, const QString& codcong, const QString& setor)
 {
-    CopiaLocal c;
+    LinhaCopiaLocal c;
     c.numeroFicha = numero;
     c.data = u"10/"_qs + mes;
     c.mesReferencia = mes;
@@ -124,7 +124,7 @@ private slots:
 
     void selecoesDosLivros()
     {
-        CopiasLocais copias(*m_banco);
+        TabelaCopiaLocal copias(*m_banco);
         copias.insere(copia(1, u"03/2021"_qs, u"7"_qs, u"3"_qs));
         copias.insere(copia(2, u"03/2021"_qs, u"8"_qs, u"3"_qs));
         copias.insere(copia(3, u"04/2021"_qs, u"7"_qs, u"3"_qs));

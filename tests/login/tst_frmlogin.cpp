@@ -1,13 +1,13 @@
-#include "AbreSite.h"
-#include "AreaClicavel.h"
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "EnderecoServidor.h"
-#include "PeerRoteirizado.h"
-#include "Sessao.h"
-#include "SondagemServidor.h"
-#include "frmLogin.h"
+#include "login/AbreSite.h"
+#include "login/AreaClicavel.h"
+#include "shell/core/CaixaMensagem.h"
+#include "connection/ConexaoServidor.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "connection/EnderecoServidor.h"
+#include "tests/support/PeerTesouraria.h"
+#include "shell/core/Sessao.h"
+#include "connection/SondagemServidor.h"
+#include "login/frmLogin.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,8 +25,8 @@ class TstFrmLogin : public QObject
     Q_OBJECT
 
     struct Cenario {
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg{servidor.porta(), portaFechada()};
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg{servidor.portaTexto(), portaFechada()};
         Caixa::Gravador caixas;
         frmLogin janela;
 
@@ -57,8 +57,8 @@ private slots:
 
     void comecaForaDoArEEntraNoAr()
     {
-        PeerRoteirizado servidor;
-        ConfiguracaoTeste cfg(servidor.porta(), portaFechada());
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         frmLogin janela;
         QCOMPARE(janela.windowTitle(),
@@ -100,11 +100,11 @@ private slots:
         QFETCH(QString, senha);
         Cenario c;
         QSignalSpy aceito(&c.janela, &frmLogin::loginAceito);
-        c.servidor.respondeLogin(QStringLiteral("4|ana|*|7|Setor Norte"));
+        c.servidor.respostas.append(QStringLiteral("4|ana|*|7|Setor Norte"));
         c.digita(QStringLiteral("ana"), senha);
         c.enter(campo.toLatin1().constData());
 
-        QCOMPARE(c.servidor.recebidas, QStringList{QStringLiteral("3|ana|") + senha + QStringLiteral("|0|")});
+        QCOMPARE(c.servidor.pedidos, QStringList{QStringLiteral("3|ana|") + senha + QStringLiteral("|0|")});
         QCOMPARE(aceito.size(), 1);
         QVERIFY(usuarioLogado.has_value());
         QCOMPARE(usuarioLogado->usuario, QStringLiteral("ana"));
@@ -113,9 +113,9 @@ private slots:
         QVERIFY(c.janela.isHidden());
         QCOMPARE(c.janela.conexao()->State(), int(ConexaoServidor::Conectado));
         QCOMPARE(c.cfg.valor(QStringLiteral("Cliente/hostRemoto")), QStringLiteral("127.0.0.1"));
-        QCOMPARE(c.cfg.valor(QStringLiteral("Cliente/portaRemota")), c.servidor.porta());
+        QCOMPARE(c.cfg.valor(QStringLiteral("Cliente/portaRemota")), c.servidor.portaTexto());
         QCOMPARE(hostRemoto, QStringLiteral("127.0.0.1"));
-        QCOMPARE(portaRemota, c.servidor.porta());
+        QCOMPARE(portaRemota, c.servidor.portaTexto());
         QVERIFY(c.caixas.mostradas.isEmpty());
     }
 
@@ -123,10 +123,10 @@ private slots:
     {
         Cenario c;
         QSignalSpy aceito(&c.janela, &frmLogin::loginAceito);
-        c.servidor.respondeLogin(QStringLiteral("4|ana|*|7|Setor Norte"));
+        c.servidor.respostas.append(QStringLiteral("4|ana|*|7|Setor Norte"));
         c.digita(QStringLiteral("ana"), QStringLiteral("x"));
         QTest::mouseClick(c.area("Image2"), Qt::LeftButton);
-        QCOMPARE(c.servidor.recebidas, QStringList{QStringLiteral("3|ana|x|0|")});
+        QCOMPARE(c.servidor.pedidos, QStringList{QStringLiteral("3|ana|x|0|")});
         QCOMPARE(aceito.size(), 1);
     }
 
@@ -147,7 +147,7 @@ private slots:
         c.digita(usuario, senha);
         c.enter("txtSenha");
         QTest::qWait(100); // anything sent would have reached the server by now
-        QVERIFY(c.servidor.recebidas.isEmpty());
+        QVERIFY(c.servidor.pedidos.isEmpty());
         QCOMPARE(c.caixas.mostradas.size(), 1);
         QCOMPARE(c.caixas.mostradas[0].titulo, QStringLiteral("Formulário Inválido"));
         QCOMPARE(c.caixas.mostradas[0].texto, QStringLiteral("Usuario e Senha são obrigatórios"));
@@ -180,7 +180,7 @@ private slots:
         QFETCH(Caixa::Icone, icone);
         Cenario c;
         QSignalSpy aceito(&c.janela, &frmLogin::loginAceito);
-        c.servidor.respondeLogin(resposta);
+        c.servidor.respostas.append(resposta);
         c.digita(QStringLiteral("ana"), QStringLiteral("errada"));
         c.enter("txtSenha");
 
@@ -194,12 +194,12 @@ private slots:
         QCOMPARE(c.janela.conexao()->State(), int(ConexaoServidor::Conectado));
 
         // Another try goes over the same connection.
-        c.servidor.respondeLogin(QStringLiteral("4|ana|*|7|Setor Norte"));
+        c.servidor.respostas.append(QStringLiteral("4|ana|*|7|Setor Norte"));
         c.digita(QStringLiteral("ana"), QStringLiteral("certa"));
         c.enter("txtSenha");
         QCOMPARE(aceito.size(), 1);
         QCOMPARE(c.servidor.conexoes(), 1);
-        QCOMPARE(c.servidor.recebidas.last(), QStringLiteral("3|ana|certa|0|"));
+        QCOMPARE(c.servidor.pedidos.last(), QStringLiteral("3|ana|certa|0|"));
     }
 
     void servidorMudoMostraSemResposta()
@@ -227,7 +227,7 @@ private slots:
         QSignalSpy aceito(&c.janela, &frmLogin::loginAceito);
         for (int vez = 0; vez < 2; ++vez) {
             c.janela.MostraAposLogoff();
-            c.servidor.respondeLogin(QStringLiteral("4|ana|*|7|Setor Norte"));
+            c.servidor.respostas.append(QStringLiteral("4|ana|*|7|Setor Norte"));
             c.digita(QStringLiteral("ana"), QStringLiteral("x"));
             c.enter("txtSenha");
         }
@@ -242,7 +242,7 @@ private slots:
     void voltaAposLogoffSemASenhaAnterior()
     {
         Cenario c;
-        c.servidor.respondeLogin(QStringLiteral("4|ana|*|7|Setor Norte"));
+        c.servidor.respostas.append(QStringLiteral("4|ana|*|7|Setor Norte"));
         c.digita(QStringLiteral("ana"), QStringLiteral("segredo"));
         c.enter("txtSenha");
         QVERIFY(c.janela.isHidden());

@@ -1,5 +1,5 @@
-#include "ErroAplicacao.h"
-#include "modCommands.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/modCommands.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "ErroAplicacao.h"
-#include "clsAgenda.h"
-#include "clsAgendaCongregacao.h"
-#include "clsFiltroBusca.h"
-#include "clsUsuario.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/clsAgendaCongregacao.h"
+#include "protocol/clsFiltroBusca.h"
+#include "protocol/clsUsuario.h"
 
 #include <QLocale>
 #include <QTest>

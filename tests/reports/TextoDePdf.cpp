@@ -1,4 +1,4 @@
-#include "TextoDePdf.h"
+#include "tests/reports/TextoDePdf.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "IntervaloRelatorio.h"
+#include "reports/IntervaloRelatorio.h"
 
 #include <QTest>
 

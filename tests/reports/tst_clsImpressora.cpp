@@ -1,7 +1,7 @@
-#include "clsImpressora.h"
-#include "clsRelatorios.h"
-#include "ErroAplicacao.h"
-#include "TextoDePdf.h"
+#include "reports/clsImpressora.h"
+#include "reports/clsRelatorios.h"
+#include "protocol/ErroAplicacao.h"
+#include "tests/reports/TextoDePdf.h"
 
 #include <QDir>
 #include <QFile>

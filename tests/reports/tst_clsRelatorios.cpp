@@ -1,6 +1,6 @@
-#include "clsRelatorios.h"
+#include "reports/clsRelatorios.h"
 
-#include "BrFormat.h"
+#include "protocol/BrFormat.h"
 
 #include <QFile>
 #include <QTest>

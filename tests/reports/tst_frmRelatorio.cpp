@@ -1,10 +1,9 @@
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "PeerTesouraria.h"
-#include "clsFiltroBusca.h"
-#include "frmRelatorio.h"
-#include "modCommands.h"
+#include "shell/core/CaixaMensagem.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/SessaoTeste.h"
+#include "protocol/clsFiltroBusca.h"
+#include "reports/frmRelatorio.h"
+#include "protocol/modCommands.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -84,11 +83,10 @@ private:
     }
 
     std::unique_ptr<ConfiguracaoTeste> m_config;
-    std::unique_ptr<PeerTesouraria> m_peer;
-    std::unique_ptr<ConexaoServidor> m_conexao;
+    std::unique_ptr<SessaoTeste> m_sessao;
+    PeerTesouraria* m_peer = nullptr;
     std::unique_ptr<Caixa::Gravador> m_caixas;
     std::unique_ptr<frmRelatorio> m_dialogo;
-    QTimer m_timerTimeOut;
     QStringList m_visualizados;
 };
 
@@ -99,17 +97,15 @@ void tst_frmRelatorio::initTestCase()
 
 void tst_frmRelatorio::init()
 {
-    m_peer = std::make_unique<PeerTesouraria>();
+    m_sessao = std::make_unique<SessaoTeste>();
+    m_peer = &m_sessao->peer();
     QVERIFY(m_peer->porta() != 0);
-    m_conexao = std::make_unique<ConexaoServidor>();
-    defineConexaoServidor(m_conexao.get());
-    m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
     m_caixas = std::make_unique<Caixa::Gravador>();
     m_visualizados.clear();
 
     DestinoLancamento editor;
     editor.idDepartamento = [] { return 7; };
-    editor.timerTimeOut = [this] { return &m_timerTimeOut; };
+    editor.canal = [this] { return &m_sessao->canal(); };
     m_dialogo = std::make_unique<frmRelatorio>(editor);
     m_dialogo->show();
 }
@@ -118,11 +114,8 @@ void tst_frmRelatorio::cleanup()
 {
     qunsetenv("TESOURARIA_IMPRESSORA");
     m_dialogo.reset();
-    m_conexao->EncerraConexaoNoServidor();
-    defineConexaoServidor(nullptr);
-    m_conexao.reset();
+    m_sessao.reset();
     m_caixas.reset();
-    m_peer.reset();
 }
 
 void tst_frmRelatorio::intervaloInvalidoNaoBusca()

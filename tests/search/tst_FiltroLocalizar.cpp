@@ -1,4 +1,4 @@
-#include "FiltroLocalizar.h"
+#include "search/FiltroLocalizar.h"
 
 #include <QTest>
 

@@ -1,10 +1,9 @@
-#include "CaixaMensagem.h"
-#include "ConexaoServidor.h"
-#include "ConfiguracaoTeste.h"
-#include "PeerTesouraria.h"
-#include "clsFiltroBusca.h"
-#include "frmLocalizar.h"
-#include "modCommands.h"
+#include "shell/core/CaixaMensagem.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/SessaoTeste.h"
+#include "protocol/clsFiltroBusca.h"
+#include "search/frmLocalizar.h"
+#include "protocol/modCommands.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -69,11 +68,10 @@ private:
     QStringList linhas();
 
     std::unique_ptr<ConfiguracaoTeste> m_config;
-    std::unique_ptr<PeerTesouraria> m_peer;
-    std::unique_ptr<ConexaoServidor> m_conexao;
+    std::unique_ptr<SessaoTeste> m_sessao;
+    PeerTesouraria* m_peer = nullptr;
     std::unique_ptr<Caixa::Gravador> m_caixas;
     std::unique_ptr<frmLocalizar> m_dialogo;
-    QTimer m_timerTimeOut;
     QList<clsAgenda> m_carregados;
     int m_consultasConta = 0;
 };
@@ -85,18 +83,16 @@ void tst_frmLocalizar::initTestCase()
 
 void tst_frmLocalizar::init()
 {
-    m_peer = std::make_unique<PeerTesouraria>();
+    m_sessao = std::make_unique<SessaoTeste>();
+    m_peer = &m_sessao->peer();
     QVERIFY(m_peer->porta() != 0);
-    m_conexao = std::make_unique<ConexaoServidor>();
-    defineConexaoServidor(m_conexao.get());
-    m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_peer->porta()));
     m_caixas = std::make_unique<Caixa::Gravador>();
     m_carregados.clear();
     m_consultasConta = 0;
 
     DestinoLancamento destino;
     destino.idDepartamento = [] { return 7; };
-    destino.timerTimeOut = [this] { return &m_timerTimeOut; };
+    destino.canal = [this] { return &m_sessao->canal(); };
     destino.carrega = [this](const clsAgenda& registro) { m_carregados << registro; };
     destino.consultaConta = [this] { ++m_consultasConta; };
     m_dialogo = std::make_unique<frmLocalizar>(destino);
@@ -106,11 +102,8 @@ void tst_frmLocalizar::init()
 void tst_frmLocalizar::cleanup()
 {
     m_dialogo.reset();
-    m_conexao->EncerraConexaoNoServidor();
-    defineConexaoServidor(nullptr);
-    m_conexao.reset();
+    m_sessao.reset();
     m_caixas.reset();
-    m_peer.reset();
 }
 
 QStringList tst_frmLocalizar::linhas()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ConfiguracaoServidor.h"
-#include "ServidorTesouraria.h"
-#include "clsAgenda.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/ServidorTesouraria.h"
+#include "protocol/clsAgenda.h"
 
 #include <QTcpSocket>
 #include <QTemporaryDir>

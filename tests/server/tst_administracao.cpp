@@ -1,7 +1,7 @@
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "CadeiaAuditoria.h"
-#include "ConfiguracaoServidor.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "server/CadeiaAuditoria.h"
+#include "server/ConfiguracaoServidor.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "Enquadrador.h"
+#include "server/Enquadrador.h"
 
 #include <QTest>
 

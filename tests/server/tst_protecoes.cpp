@@ -1,6 +1,6 @@
-#include "GuardaLogin.h"
-#include "Senhas.h"
-#include "TextoVisivel.h"
+#include "server/GuardaLogin.h"
+#include "server/Senhas.h"
+#include "server/TextoVisivel.h"
 
 #include <QTest>
 

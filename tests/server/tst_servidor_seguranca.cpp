@@ -1,6 +1,6 @@
-#include "Administracao.h"
-#include "ArmazemSql.h"
-#include "ServidorDeTeste.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

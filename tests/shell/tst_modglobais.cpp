@@ -1,5 +1,5 @@
-#include "CaixaMensagem.h"
-#include "modGlobais.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/modGlobais.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Configuracao.h"
+#include "shell/core/Configuracao.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,9 +1,9 @@
-#include "FerramentaBanco.h"
+#include "localdb/tool/FerramentaBanco.h"
 
-#include "BancoLocal.h"
-#include "DadosDemo.h"
-#include "ErroAplicacao.h"
-#include "TabelasCsv.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/DadosDemo.h"
+#include "protocol/ErroAplicacao.h"
+#include "localdb/TabelasCsv.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "FerramentaBanco.h"
+#include "localdb/tool/FerramentaBanco.h"
 
 #include <QCoreApplication>
 

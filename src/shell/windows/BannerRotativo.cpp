@@ -1,4 +1,4 @@
-#include "BannerRotativo.h"
+#include "shell/windows/BannerRotativo.h"
 
 QString BannerRotativo::comIntervalo(const QString& texto)
 {

@@ -1,8 +1,8 @@
-#include "FRMAJUDA.h"
+#include "shell/windows/FRMAJUDA.h"
 
-#include "Configuracao.h"
-#include "Ilustracoes.h"
-#include "Twips.h"
+#include "shell/core/Configuracao.h"
+#include "shell/windows/Ilustracoes.h"
+#include "shell/windows/Twips.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "FiguraInicial.h"
+#include "shell/windows/FiguraInicial.h"
 
-#include "Ilustracoes.h"
-#include "Twips.h"
+#include "shell/windows/Ilustracoes.h"
+#include "shell/windows/Twips.h"
 
 #include <QPainter>
 

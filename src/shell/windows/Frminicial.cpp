@@ -1,11 +1,11 @@
-#include "Frminicial.h"
+#include "shell/windows/Frminicial.h"
 
-#include "CaixaMensagem.h"
-#include "Configuracao.h"
-#include "FiguraInicial.h"
-#include "Sessao.h"
-#include "Twips.h"
-#include "modGlobais.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Configuracao.h"
+#include "shell/windows/FiguraInicial.h"
+#include "shell/core/Sessao.h"
+#include "shell/windows/Twips.h"
+#include "shell/modGlobais.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

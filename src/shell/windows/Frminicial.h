@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BannerRotativo.h"
+#include "shell/windows/BannerRotativo.h"
 
 #include <QMainWindow>
 

@@ -1,4 +1,4 @@
-#include "Ilustracoes.h"
+#include "shell/windows/Ilustracoes.h"
 
 #include <QLinearGradient>
 #include <QPainter>

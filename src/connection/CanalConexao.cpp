@@ -1,0 +1,11 @@
+#include "connection/CanalConexao.h"
+
+#include "connection/CicloRequisicao.h"
+
+std::optional<QString> CanalConexao::requisita(const QString& pedido, const QList<qint32>& esperados)
+{
+    ResultadoRequisicao resultado = Requisita(pedido, m_timer, esperados);
+    if (!resultado.esperado())
+        return std::nullopt;
+    return std::move(resultado.resposta);
+}

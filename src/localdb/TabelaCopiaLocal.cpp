@@ -1,0 +1,170 @@
+#include "localdb/TabelaCopiaLocal.h"
+
+#include "localdb/BancoLocal.h"
+#include "protocol/BrFormat.h"
+#include "localdb/ColunasCaixaSetores.h"
+#include "protocol/ErroAplicacao.h"
+
+#include <QList>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTime>
+
+namespace {
+
+const QString fonte = QStringLiteral("TabelaCopiaLocal");
+
+using namespace ColunasCaixaSetores;
+
+struct Valor {
+    int posicao;
+    QVariant valor;
+};
+
+// The box is empty or still shows the input mask.
+bool semData(const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c != u'_' && c != u'/' && c != u' ')
+            return false;
+    }
+    return true;
+}
+
+QVariant data(const QString& texto, const QString& campo)
+{
+    if (semData(texto))
+        return QVariant(QMetaType::fromType<QString>());
+    const std::optional<QDate> d = BrFormat::parseDate(texto);
+    if (!d || !d->isValid())
+        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é uma data válida.").arg(campo, texto));
+    return d->toString(Qt::ISODate);
+}
+
+QVariant mesReferencia(const QString& texto)
+{
+    const QVariant d = data(texto, QStringLiteral("O mês de referência"));
+    if (d.isNull())
+        return d;
+    const QDate dia = QDate::fromString(d.toString(), Qt::ISODate);
+    return QDate(dia.year(), dia.month(), 1).toString(Qt::ISODate);
+}
+
+QVariant dataHora(const QString& texto)
+{
+    const QString limpo = texto.trimmed();
+    if (semData(limpo))
+        return QVariant(QMetaType::fromType<QString>());
+    const std::optional<QDate> d = BrFormat::parseDate(limpo);
+    const qsizetype espaco = limpo.indexOf(u' ');
+    QTime hora(0, 0);
+    if (espaco > 0) {
+        const QString parteHora = limpo.mid(espaco + 1).trimmed();
+        hora = QTime::fromString(parteHora, QStringLiteral("H:mm:ss"));
+        if (!hora.isValid())
+            hora = QTime::fromString(parteHora, QStringLiteral("H:mm"));
+    }
+    if (!d || !d->isValid() || !hora.isValid())
+        throw ErroAplicacao(fonte, QStringLiteral("A data do usuário \"%1\" não é uma data válida.").arg(texto));
+    return QDateTime(*d, hora).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+double valor(const QString& texto, const QString& campo)
+{
+    if (texto.trimmed().isEmpty())
+        return 0.0;
+    const std::optional<double> v = BrFormat::parseAmount(texto);
+    if (!v)
+        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é um valor válido.").arg(campo, texto));
+    return BrFormat::roundToCents(*v);
+}
+
+QList<Valor> posicoes(const LinhaCopiaLocal& c)
+{
+    if (c.numeroFicha <= 0)
+        throw ErroAplicacao(fonte, QStringLiteral("O lançamento não tem número; a cópia local não foi gravada."));
+    // Every conversion first, so a bad field writes nothing.
+    const QVariant dataLanc = data(c.data, QStringLiteral("A data"));
+    const double entrada = valor(c.entrada, QStringLiteral("O valor de entrada"));
+    const double saida = valor(c.saida, QStringLiteral("O valor de saída"));
+    const QVariant nascido = mesReferencia(c.mesReferencia);
+    const QVariant datalanc = data(c.dataLancamento, QStringLiteral("A data de lançamento"));
+    const QVariant dataconf = data(c.dataConferencia, QStringLiteral("A data de conferência"));
+    const QVariant datausuario = dataHora(c.dataUsuario);
+
+    const QVariant numero = c.numeroFicha;
+    return {
+        {Pos::cod, numero},
+        {Pos::setor, c.codigoSetor},
+        {Pos::data, dataLanc},
+        {Pos::nrFicha, numero},
+        {Pos::livro, QStringLiteral("LIVRO")},
+        {Pos::numero, numero},
+        {Pos::congregacao, c.congregacao},
+        {Pos::nome, c.historico},
+        {Pos::entrada, entrada},
+        {Pos::saida, saida},
+        {Pos::nascido, nascido},
+        {Pos::datalanc, datalanc},
+        {Pos::dataconf, dataconf},
+        {Pos::codcong, c.codigoCongregacao},
+        {Pos::codsetor, c.codigoSetor},
+        {Pos::setornome, c.nomeSetor},
+        {Pos::usuario, c.usuario},
+        {Pos::datausuario, datausuario},
+        {Pos::codhis, numero},
+        {Pos::dataentrada, dataLanc},
+        {Pos::conta, c.conta},
+        {Pos::historico, c.historico},
+        {Pos::vrentrada, BrFormat::formatAmount(entrada)},
+        {Pos::vrsaida, BrFormat::formatAmount(saida)},
+        {Pos::descricao2, c.descricaoConta},
+        {Pos::codcongtxt, c.codigoCongregacao},
+        {Pos::igreja, c.congregacao},
+        {Pos::setortxt, c.codigoSetor},
+        {Pos::codconta, c.conta},
+        {Pos::codgrupo, c.codigoGrupo},
+        {Pos::descricaogrupo, c.descricaoGrupo},
+    };
+}
+
+} // namespace
+
+void TabelaCopiaLocal::insere(const LinhaCopiaLocal& copia)
+{
+    const QList<Valor> valores = posicoes(copia);
+    QStringList nomes;
+    QStringList marcas;
+    QVariantList parametros;
+    for (const Valor& v : valores) {
+        nomes << nome(v.posicao);
+        marcas << QStringLiteral("?");
+        parametros << v.valor;
+    }
+    m_banco.executa(fonte,
+        QStringLiteral("INSERT INTO caixasetores (%1) VALUES (%2)").arg(nomes.join(u','), marcas.join(u',')),
+        parametros);
+}
+
+int TabelaCopiaLocal::sobrescreve(const LinhaCopiaLocal& copia)
+{
+    const QList<Valor> valores = posicoes(copia);
+    QStringList atribuicoes;
+    QVariantList parametros;
+    for (const Valor& v : valores) {
+        atribuicoes << nome(v.posicao) + QStringLiteral(" = ?");
+        parametros << v.valor;
+    }
+    parametros << copia.numeroFicha;
+    QSqlQuery q = m_banco.executa(fonte,
+        QStringLiteral("UPDATE caixasetores SET %1 WHERE nr_ficha = ?").arg(atribuicoes.join(u',')), parametros);
+    return q.numRowsAffected();
+}
+
+int TabelaCopiaLocal::exclui(qint32 numeroFicha)
+{
+    return m_banco.emTransacao(fonte, [&] {
+        return m_banco.executa(fonte, QStringLiteral("DELETE FROM caixasetores WHERE nr_ficha = ?"), {numeroFicha})
+            .numRowsAffected();
+    });
+}

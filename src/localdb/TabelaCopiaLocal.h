@@ -1,0 +1,33 @@
+#pragma once
+
+#include "localdb/LinhaCopiaLocal.h"
+
+class BancoLocal;
+
+// The editor's three writes to the local entry table `caixasetores`, in its
+// positional layout (see ColunasCaixaSetores.h). Rows are found by their
+// entry number (`nr_ficha`), never by a grid's current row.
+//
+// Texts are stored as given. Dates are converted to real dates: an empty
+// date or the empty mask "__/__/____" is stored as no date; a text that is
+// no date is refused. Amounts are stored twice: as a number (positions 14,
+// 16) and re-formatted "1.234,50" (69, 70); an empty amount counts as 0.
+// Every failure throws ErroAplicacao and writes nothing.
+class TabelaCopiaLocal
+{
+public:
+    explicit TabelaCopiaLocal(BancoLocal& banco) : m_banco(banco) {}
+
+    // Appends a new row; the positions not written keep their defaults.
+    void insere(const LinhaCopiaLocal& copia);
+    // Overwrites the written positions of the rows with that entry number,
+    // keeping the others. Returns how many rows it changed (0: none there;
+    // the caller may then insert).
+    int sobrescreve(const LinhaCopiaLocal& copia);
+    // Deletes the rows of that entry number in one transaction. Returns how
+    // many it deleted.
+    int exclui(qint32 numeroFicha);
+
+private:
+    BancoLocal& m_banco;
+};

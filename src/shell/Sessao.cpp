@@ -1,3 +1,0 @@
-#include "Sessao.h"
-
-std::optional<clsUsuario> usuarioLogado;

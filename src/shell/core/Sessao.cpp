@@ -1,0 +1,3 @@
+#include "shell/core/Sessao.h"
+
+std::optional<clsUsuario> usuarioLogado;
