@@ -16,7 +16,9 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -24,6 +26,8 @@ namespace {
 
 // Larger amounts are taken for garbage rather than a ledger value.
 constexpr double valorMaximo = 1e13;
+// Longest a login refused without a check is held before its answer.
+constexpr qint64 esperaMaximaRecusa = 1000;
 // Of a refused login's user name, in the log and the audit trail.
 constexpr qsizetype tamanhoNomeRegistrado = 100;
 
@@ -152,7 +156,10 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
     // answer tells nothing about which names exist.
     const qint64 agora = QDateTime::currentMSecsSinceEpoch();
     if (const qint64 espera = m_r.guarda.espera(nome, endereco, agora); espera > 0) {
-        fim({codigo(Codigo::LoginNegado), QStringLiteral("5 em espera por tentativas erradas (%1 ms)").arg(espera)});
+        // Answered late, so a crowd of guessers cannot turn refusals into
+        // a flood of requests.
+        responde(alvo, fim, {codigo(Codigo::LoginNegado), QStringLiteral("5 em espera por tentativas erradas")},
+                 std::min(espera, esperaMaximaRecusa));
         return;
     }
     // The slow check runs on the hash threads, never on the main thread.
@@ -170,7 +177,15 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
         decide(aceito);
     });
     if (!aceita)
-        fim(falha(QStringLiteral("fila de senhas cheia")));
+        responde(alvo, fim, falha(QStringLiteral("fila de senhas cheia")), esperaMaximaRecusa);
+}
+
+void Atendente::responde(QPointer<QObject> alvo, Fim fim, Resposta resposta, qint64 aposMs)
+{
+    QTimer::singleShot(std::chrono::milliseconds(aposMs), m_r.correio, [alvo, fim, resposta] {
+        if (alvo)
+            fim(resposta);
+    });
 }
 
 void Atendente::recusaLogin(const QString& nome, const std::optional<UsuarioArmazenado>& usuario,

@@ -132,11 +132,16 @@ Legitimo legitimo(quint16 porta, const QByteArray& usuario)
     return r;
 }
 
+// Reads what is waiting; true while the server keeps the connection.
 bool aberto(int fd)
 {
-    char c;
-    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK);
-    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
 }
 
 qint64 memoriaKb(qint64 pid, const char* campo)
@@ -275,24 +280,35 @@ void naoLidas(Servidor& s)
     ::close(fd);
 }
 
+// Guesses that reached the password check: each leaves a warning line.
+long verificadas(const Servidor& s)
+{
+    return long(s.texto().count("login recusado"));
+}
+
 void adivinhacao(Servidor& s)
 {
     {
-        ClienteCarga c;
-        c.conecta(s.porta);
-        c.saudacao();
-        int tentativas = 0, recusadas = 0;
+        // One stranger, from an address of its own.
+        const long antes = verificadas(s);
+        const int fd = abre("127.0.0.4", s.porta);
+        char buf[256];
+        ::recv(fd, buf, sizeof buf, 0); // greeting
+        int tentativas = 0;
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 5000) {
-            const QByteArray r = c.pede("3|vitima|chute" + QByteArray::number(tentativas) + "|0|");
+            envia(fd, "3|vitima|chute" + QByteArray::number(tentativas) + "|0|");
+            if (::recv(fd, buf, sizeof buf, 0) <= 0)
+                break;
             ++tentativas;
-            if (r == "5")
-                ++recusadas;
         }
-        std::printf("guessing: one connection, 5 s: %.1f wrong passwords/s answered\n", tentativas / 5.0);
+        ::close(fd);
+        std::printf("guessing: one connection, 5 s: %.1f wrong passwords/s answered, %.1f/s checked\n",
+                    tentativas / 5.0, double(verificadas(s) - antes) / 5.0);
     }
     // 128 strangers guessing at once, from another address.
+    const long antes = verificadas(s);
     std::atomic<bool> fim{false};
     std::atomic<long> respostas{0};
     std::thread multidao([&] {
@@ -325,13 +341,15 @@ void adivinhacao(Servidor& s)
     QThread::msleep(1000);
     fim = true;
     multidao.join();
-    std::printf("guessing: 128 connections: %.0f answers/s; a real user's first login meanwhile %.1f ms\n",
-                double(respostas) / 2.0, l.login);
+    std::printf("guessing: 128 connections, 2 s: %.0f answers/s, %.1f/s checked; a real user's first login "
+                "meanwhile %.1f ms\n",
+                double(respostas) / 2.0, double(verificadas(s) - antes) / 2.0, l.login);
 }
 
 void tempos(Servidor& s)
 {
-    for (const char* usuario : {"desconhecido", "vitima"}) {
+    // "carga" has no failure on record, so its refusal pays the full check.
+    for (const char* usuario : {"desconhecido", "carga"}) {
         std::vector<double> ms;
         for (int i = 0; i < 5; ++i) {
             // A fresh address each time, so no back-off is in play.
