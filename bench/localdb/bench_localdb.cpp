@@ -57,7 +57,7 @@ void preenche(BancoLocal& banco)
             c.codigoCongregacao = QString::number(101 + cong);
             c.nomeSetor = QStringLiteral("SETOR %1").arg(cong / 3 + 1);
             c.usuario = QStringLiteral("Usuario OnLine: bench");
-            c.dataUsuario = c.data + QStringLiteral(" 10:00:00");
+            c.dataUsuario = QDateTime(dia, QTime(10, 0));
             c.conta = QStringLiteral("011001");
             c.descricaoConta = QStringLiteral("DÍZIMOS");
             c.codigoGrupo = QStringLiteral("011");

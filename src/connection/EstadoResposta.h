@@ -24,7 +24,7 @@ extern bool falhaConexaoOcorreu;
 // After a time-out the connection is closed, so a late reply cannot be taken
 // for the next request's. A reply code that is not a number throws
 // ErroAplicacao. Throws ErroAplicacao when a wait is already running or there
-// is no connection. Requisita() wraps the whole request; prefer it.
+// is no connection. Requisita() (CicloRequisicao.h) wraps the whole request.
 int AguardaResposta(QTimer* timer);
 
 // True while a connect or a request is under way (see ConexaoServidor).

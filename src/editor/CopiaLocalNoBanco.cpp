@@ -35,7 +35,7 @@ LinhaCopiaLocal CopiaLocalNoBanco::copiaDosCampos(CamposLancamento& campos, qint
     c.codigoCongregacao = campos.txtcodcong;
     c.nomeSetor = campos.txtcidadecong;
     c.usuario = campos.txtusuario;
-    c.dataUsuario = campos.txtdatausuario.isValid() ? BrFormat::formatDateTime(campos.txtdatausuario) : QString();
+    c.dataUsuario = campos.txtdatausuario;
     c.conta = campos.txtconta;
     c.descricaoConta = campos.txtdescricao2;
     c.codigoGrupo = campos.Label13;

@@ -18,9 +18,12 @@
 #include "search/frmLocalizar.h"
 #include "editor/frmlocalizarigreja.h"
 #include "shell/modGlobais.h"
+#include "shell/windows/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -43,137 +46,19 @@
 
 namespace {
 
-// Sizes of the original form, in twips (15 to a pixel).
-constexpr int twips(int t)
+// The window's style sheet, kept as a resource of its own.
+QString estiloDaJanela()
 {
-    return t / 15;
+    QFile arquivo(QStringLiteral(":/editor/frmPrincipal.qss"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(arquivo.readAll());
 }
-
-// What the window shows of its record: widget, field.
-
-struct BotaoBarra {
-    const char* chave;
-    QString texto;
-    QString rotulo; // as drawn under the picture, broken into two lines
-};
-
-const BotaoBarra botoesBarra[] = {
-    {"btnlimpa", QStringLiteral("limpar Cadastro"), QStringLiteral("limpar\nCadastro")},
-    {"btnIncluir", QStringLiteral("Incluir Novo"), QStringLiteral("Incluir\nNovo")},
-    {"btnIncluir2", QStringLiteral("Incluir Cadastro"), QStringLiteral("Incluir\nCadastro")},
-    {"btnSalvar", QStringLiteral("Alterar Cadastro"), QStringLiteral("Alterar\nCadastro")},
-    {"btnLocalizar", QStringLiteral("Localizar Cadastro"), QStringLiteral("Localizar\nCadastro")},
-    {"btnExcluir", QStringLiteral("Excluir Cadastro"), QStringLiteral("Excluir\nCadastro")},
-    {"Relatorio", QStringLiteral("Relatorio"), QStringLiteral("Relatorio\n")},
-    {"btnLocalizarcong", QStringLiteral("Localizar Igrejas"), QStringLiteral("Localizar\nIgrejas")},
-    {"btnRelatorio", QStringLiteral("Renovar Carteira"), QStringLiteral("Renovar\nCarteira")},
-    {"btnLogoff", QStringLiteral("Logoff"), QStringLiteral("Logoff\n")},
-    {"btnSair", QStringLiteral("Sair"), QStringLiteral("Sair\n")},
-};
 
 // Commands that only ask other windows to act, and "Contas" (without a local
 // database); disabled until answered.
 const char* const comandosExternos[] = {"btnLocalizar", "Relatorio", "btnRelatorio", "Command3", "mnuTotais"};
 
-const QString estilo = QStringLiteral(R"(
-QMainWindow, QWidget#centro, QFrame#ficha { background: white; }
-QFrame#ficha { border: 1px solid rgb(0, 96, 96); border-radius: 4px; }
-QLabel { color: rgb(0, 48, 48); }
-QLineEdit[entrada="true"], QComboBox[entrada="true"] {
-    background: rgb(0, 64, 64); color: yellow; border: 1px solid rgb(0, 40, 40);
-    border-radius: 2px; padding: 1px 3px; selection-background-color: yellow; selection-color: rgb(0, 64, 64);
-}
-QLineEdit[entrada="true"]:focus, QComboBox[entrada="true"]:focus { border: 1px solid rgb(255, 200, 0); }
-QComboBox[entrada="true"]::drop-down { border-left: 1px solid rgb(0, 96, 96); width: 16px; background: rgb(0, 88, 88); }
-QComboBox[entrada="true"]::down-arrow { image: url(:/editor/seta.png); width: 9px; height: 6px; }
-QComboBox[entrada="true"] QAbstractItemView { background: rgb(0, 64, 64); color: yellow;
-    selection-background-color: yellow; selection-color: rgb(0, 64, 64); }
-QLineEdit[cabecalho="true"] { border: none; background: white; color: rgb(0, 0, 128); font-weight: bold; }
-QLineEdit#txtNFicha { border: none; border-bottom: 1px solid rgb(0, 96, 96); background: white;
-    color: rgb(0, 0, 128); font-weight: bold; }
-QLabel[destaque="true"] { color: rgb(0, 0, 128); font-weight: bold; }
-QLabel[erro="true"] { color: rgb(200, 0, 0); }
-QLabel#lblBancoLocal { color: rgb(160, 0, 0); background: rgb(255, 244, 230); border: 1px solid rgb(220, 160, 120);
-    padding: 3px; }
-QTableView#DBGrid1 { gridline-color: rgb(200, 216, 216); selection-background-color: rgb(0, 64, 64);
-    selection-color: yellow; alternate-background-color: rgb(240, 248, 248); }
-QHeaderView::section { background: rgb(236, 244, 244); color: rgb(0, 48, 48); border: none;
-    border-right: 1px solid rgb(200, 216, 216); border-bottom: 1px solid rgb(0, 96, 96); padding: 2px 4px; }
-QToolBar { background: rgb(236, 244, 244); border-bottom: 1px solid rgb(0, 96, 96); spacing: 0px; }
-QToolButton { color: rgb(0, 48, 48); padding: 2px 1px; }
-QToolButton:disabled { color: rgb(150, 160, 160); }
-QToolButton#Command7 { background: rgb(236, 244, 244); border: 1px solid rgb(0, 96, 96); border-radius: 4px;
-    color: rgb(0, 64, 64); font-weight: bold; }
-QToolButton#Command7:hover { background: rgb(210, 232, 232); }
-QGroupBox { color: rgb(0, 64, 64); font-weight: bold; }
-QStatusBar { background: rgb(236, 244, 244); border-top: 1px solid rgb(0, 96, 96); }
-)");
-
-QLabel* rotulo(const QString& texto, QWidget* pai)
-{
-    auto* label = new QLabel(texto, pai);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit* entrada(const char* nome, QWidget* pai, int largura = 0)
-{
-    auto* campo = new QLineEdit(pai);
-    campo->setObjectName(QString::fromLatin1(nome));
-    campo->setProperty("entrada", true);
-    if (largura > 0)
-        campo->setFixedWidth(largura);
-    return campo;
-}
-
-QLineEdit* cabecalho(const char* nome, QWidget* pai, int largura)
-{
-    auto* campo = new QLineEdit(pai);
-    campo->setObjectName(QString::fromLatin1(nome));
-    campo->setProperty("cabecalho", true);
-    campo->setReadOnly(true);
-    campo->setFocusPolicy(Qt::NoFocus);
-    campo->setAlignment(Qt::AlignCenter);
-    campo->setFixedWidth(largura);
-    return campo;
-}
-
-ListaConsulta* lista(const char* nome, QWidget* pai, int largura)
-{
-    auto* combo = new ListaConsulta(pai);
-    combo->setObjectName(QString::fromLatin1(nome));
-    combo->setProperty("entrada", true);
-    combo->setFixedWidth(largura);
-    return combo;
-}
-
-// A hidden button that only exists to be the default (Enter) button.
-QPushButton* botaoOculto(const char* nome, QWidget* pai)
-{
-    auto* botao = new QPushButton(pai);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setAutoDefault(false);
-    botao->setVisible(false);
-    return botao;
-}
-
-// A value box keeps its place while the account type hides it, so the
-// other one does not slide under the wrong label.
-void guardaLugar(QWidget* campo)
-{
-    QSizePolicy politica = campo->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    campo->setSizePolicy(politica);
-}
-
-QLabel* erro(const char* nome, QWidget* pai)
-{
-    auto* label = new QLabel(pai);
-    label->setObjectName(QString::fromLatin1(nome));
-    label->setProperty("erro", true);
-    MarcaLabelDeErro(label);
-    return label;
-}
 
 } // namespace
 
@@ -190,7 +75,7 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPointSizeF(8.25);
     setFont(fonte);
-    setStyleSheet(estilo);
+    setStyleSheet(estiloDaJanela());
 
     m_timerTimeOut.setObjectName(QStringLiteral("timerTimeOut"));
     m_timerTimeOut.setInterval(10000);
@@ -199,15 +84,17 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
     for (const char* chave : comandosExternos)
         m_disponivel.insert(QString::fromLatin1(chave), false);
 
-    montaBarra();
-    montaMenu();
+    m_acoes = montaBarra(this);
+    ligaBarra();
     auto* centro = new QWidget(this);
     centro->setObjectName(QStringLiteral("centro"));
     auto* layout = new QVBoxLayout(centro);
     layout->setContentsMargins(8, 6, 8, 4);
     layout->setSpacing(6);
-    layout->addWidget(montaFicha());
-    layout->addWidget(montaRecentes(), 1);
+    QWidget* ficha = montaFicha(this);
+    layout->addWidget(ficha);
+    layout->addWidget(montaRecentes(this), 1);
+    ligaFicha(ficha);
     setCentralWidget(centro);
 
     m_painelUsuario = new QLabel(this);
@@ -215,7 +102,7 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
     statusBar()->addWidget(m_painelUsuario, 1);
     statusBar()->setSizeGripEnabled(false);
 
-    setFixedSize(twips(12180), twips(9555));
+    setFixedSize(Twips::pixels(12180), Twips::pixels(9555));
 
     if (banco)
         ligaBancoLocal(*banco);
@@ -299,27 +186,8 @@ void frmPrincipal::AtualizaListaRecentes()
     lblBancoLocal->setVisible(!m_motivoSemBanco.isEmpty());
 }
 
-void frmPrincipal::montaBarra()
+void frmPrincipal::ligaBarra()
 {
-    auto* barra = addToolBar(QStringLiteral("Comandos"));
-    barra->setObjectName(QStringLiteral("Toolbar1"));
-    barra->setMovable(false);
-    barra->setFloatable(false);
-    barra->setContextMenuPolicy(Qt::PreventContextMenu);
-    barra->setIconSize(QSize(32, 32));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const BotaoBarra& b : botoesBarra) {
-        const QString chave = QString::fromLatin1(b.chave);
-        QAction* acao = barra->addAction(IconesEditor::icone(chave), b.texto);
-        acao->setObjectName(chave);
-        acao->setIconText(b.rotulo);
-        acao->setToolTip(b.texto);
-        if (QWidget* botao = barra->widgetForAction(acao)) {
-            botao->setObjectName(chave);
-            botao->setFixedWidth(twips(12180) / 11 - 2);
-        }
-        m_acoes.append(acao);
-    }
     connect(acaoBarra(QStringLiteral("btnlimpa")), &QAction::triggered, this,
             [this] { executa(&ComandosLancamento::LimpaCadastro); });
     connect(acaoBarra(QStringLiteral("btnIncluir")), &QAction::triggered, this,
@@ -339,84 +207,12 @@ void frmPrincipal::montaBarra()
             &frmPrincipal::AbreRenovacaoCarteira);
     connect(acaoBarra(QStringLiteral("btnLogoff")), &QAction::triggered, this, &frmPrincipal::EfetuaLogoff);
     connect(acaoBarra(QStringLiteral("btnSair")), &QAction::triggered, this, &frmPrincipal::fechaPorComando);
+    connect(acaoBarra(QStringLiteral("mnuTotais")), &QAction::triggered, this, &frmPrincipal::totaisSolicitados);
 }
 
-// The toolbar keeps its eleven commands; the totals report lives in a menu.
-void frmPrincipal::montaMenu()
+void frmPrincipal::ligaFicha(QWidget* ficha)
 {
-    QMenu* relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
-    relatorios->setObjectName(QStringLiteral("mnuRelatorios"));
-    QAction* totais = relatorios->addAction(QStringLiteral("&Totais por Período..."));
-    totais->setObjectName(QStringLiteral("mnuTotais"));
-    totais->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    m_acoes.append(totais);
-    connect(totais, &QAction::triggered, this, &frmPrincipal::totaisSolicitados);
-}
-
-QWidget* frmPrincipal::montaFicha()
-{
-    auto* ficha = new QFrame(this);
-    ficha->setObjectName(QStringLiteral("ficha"));
-    auto* grade = new QGridLayout(ficha);
-    grade->setContentsMargins(10, 8, 10, 8);
-    grade->setHorizontalSpacing(6);
-    grade->setVerticalSpacing(5);
-
-    // Header: number, book and sector.
-    txtNFicha = new QLineEdit(ficha);
-    txtNFicha->setObjectName(QStringLiteral("txtNFicha"));
-    QFont numero(QStringLiteral("Arial"));
-    numero.setPointSizeF(9.75);
-    numero.setBold(true);
-    txtNFicha->setFont(numero);
-    txtNFicha->setFixedWidth(twips(1350));
-    lblNFichaErro = erro("lblNFichaErro", ficha);
-    txtregistro = new QLabel(ficha);
-    txtregistro->setObjectName(QStringLiteral("txtregistro"));
-    txtregistro->setProperty("destaque", true);
-    txtDepartamento = cabecalho("txtDepartamento", ficha, twips(3600));
-    txtDepartamento->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(rotulo(QStringLiteral("N. Lanc:"), ficha));
-    topo->addWidget(txtNFicha);
-    topo->addWidget(lblNFichaErro, 1);
-    topo->addWidget(txtregistro);
-    topo->addSpacing(4);
-    topo->addWidget(rotulo(QStringLiteral("-  SETOR:"), ficha));
-    topo->addWidget(txtDepartamento);
-    grade->addLayout(topo, 0, 0, 1, 6);
-
-    auto* linha = new QFrame(ficha);
-    linha->setFrameShape(QFrame::HLine);
-    linha->setStyleSheet(QStringLiteral("color: rgb(0, 96, 96);"));
-    grade->addWidget(linha, 1, 0, 1, 6);
-
-    // Dates.
-    txtdataadmissao = entrada("txtdataadmissao", ficha, twips(1400));
-    txtvalidade = entrada("txtvalidade", ficha, twips(1400));
-    txtnascido = entrada("txtnascido", ficha, twips(1100));
-    auto* datas = new QHBoxLayout;
-    datas->addWidget(txtdataadmissao);
-    datas->addSpacing(12);
-    datas->addWidget(rotulo(QStringLiteral("Data Conf. :"), ficha));
-    datas->addWidget(txtvalidade);
-    datas->addSpacing(12);
-    datas->addWidget(rotulo(QStringLiteral("Mes Referente:"), ficha));
-    datas->addWidget(txtnascido);
-    datas->addStretch(1);
-    grade->addWidget(rotulo(QStringLiteral("Data de Lanc.  :"), ficha), 2, 0);
-    grade->addLayout(datas, 2, 1, 1, 5);
-
-    // Account.
-    txtconta = lista("txtconta", ficha, twips(1400));
-    txtdescricao2 = lista("txtdescricao2", ficha, twips(4600));
-    Command3 = new QPushButton(QStringLiteral("Contas"), ficha);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setAutoDefault(false);
-    Command3->setToolTip(QStringLiteral("Plano de Contas"));
     connect(Command3, &QPushButton::clicked, this, &frmPrincipal::AbrePlanoContas);
-    Command6 = botaoOculto("Command6", ficha);
-    Command2 = botaoOculto("Command2", ficha);
     connect(Command6, &QPushButton::clicked, this, [this] {
         if (ocupado())
             return;
@@ -426,148 +222,21 @@ QWidget* frmPrincipal::montaFicha()
         aplicaEfeito(efeito);
     });
     connect(Command2, &QPushButton::clicked, this, [this] { aplicaFoco(QStringLiteral("txtIGREJA")); });
-    for (ListaConsulta* escolha : {txtconta, txtdescricao2})
+    for (ListaConsulta* escolha : {txtconta, txtdescricao2, txtIGREJA})
         connect(escolha, &QComboBox::activated, this, [this, escolha] { consultaLista(escolha); });
-    Label14 = new QLabel(ficha);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    Label14->setProperty("destaque", true);
-    auto* conta = new QHBoxLayout;
-    conta->addWidget(txtconta);
-    conta->addWidget(txtdescricao2);
-    conta->addWidget(Command3);
-    conta->addStretch(1);
-    grade->addWidget(rotulo(QStringLiteral("Conta :"), ficha), 3, 0);
-    grade->addLayout(conta, 3, 1, 1, 5);
-    grade->addWidget(Label14, 4, 1, 1, 5);
-
-    // Congregation.
-    txtIGREJA = lista("txtIGREJA", ficha, twips(6075));
-    connect(txtIGREJA, &QComboBox::activated, this, [this] { consultaLista(txtIGREJA); });
-    txtcodcong = cabecalho("txtcodcong", ficha, twips(900));
-    txtcidadecong = cabecalho("txtcidadecong", ficha, twips(3600));
-    txtsetor = cabecalho("txtsetor", ficha, twips(700));
-    auto* igreja = new QHBoxLayout;
-    igreja->addWidget(txtIGREJA);
-    igreja->addStretch(1);
-    auto* congregacao = new QHBoxLayout;
-    congregacao->addWidget(txtcodcong);
-    congregacao->addWidget(txtcidadecong);
-    congregacao->addWidget(txtsetor);
-    congregacao->addStretch(1);
-    grade->addWidget(rotulo(QStringLiteral("Igreja :"), ficha), 5, 0);
-    grade->addLayout(igreja, 5, 1, 1, 5);
-    grade->addLayout(congregacao, 6, 1, 1, 5);
-
-    // History and values, with "NOVO LANÇAMENTO" at the right.
-    txtNome = entrada("txtNome", ficha);
-    txtNome->setMaxLength(100);
-    txtNome->installEventFilter(this);
-    Label15 = rotulo(QStringLiteral("Historico:"), ficha);
-    Label15->setObjectName(QStringLiteral("Label15"));
-    txtn = entrada("txtn", ficha, twips(1700));
-    txtbairro = entrada("txtbairro", ficha, twips(1700));
-    txtn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtbairro->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    guardaLugar(txtn);
-    guardaLugar(txtbairro);
-    auto* valores = new QHBoxLayout;
-    valores->addWidget(txtn);
-    valores->addSpacing(12);
-    valores->addWidget(rotulo(QStringLiteral("VR - Saida :"), ficha));
-    valores->addWidget(txtbairro);
-    valores->addStretch(1);
-    grade->addWidget(Label15, 7, 0);
-    grade->addWidget(txtNome, 7, 1, 1, 4);
-    grade->addWidget(rotulo(QStringLiteral("VR. - Entrada :"), ficha), 8, 0);
-    grade->addLayout(valores, 8, 1, 1, 4);
-
-    Command7 = new QToolButton(ficha);
-    Command7->setObjectName(QStringLiteral("Command7"));
-    Command7->setText(QStringLiteral("NOVO LANÇAMENTO"));
-    Command7->setIcon(IconesEditor::icone(QStringLiteral("Command7")));
-    Command7->setIconSize(QSize(32, 32));
-    Command7->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Command7->setFixedSize(twips(2700), twips(900));
     connect(Command7, &QToolButton::clicked, this, [this] { executa(&ComandosLancamento::NovoLancamento); });
-    grade->addWidget(Command7, 7, 5, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-
-    // The hidden date and value of the record report here when they fail.
-    lblDataErro = erro("lblDataErro", ficha);
-    lblValorErro = erro("lblValorErro", ficha);
-
-    // Clearing, and the check whether a number is free for "Incluir Cadastro".
-    btnLimparFormulario = new QPushButton(QStringLiteral("Limpar Formulario"), ficha);
-    btnLimparFormulario->setObjectName(QStringLiteral("btnLimparFormulario"));
-    btnLimparFormulario->setAutoDefault(false);
     connect(btnLimparFormulario, &QPushButton::clicked, this,
             [this] { executa(&ComandosLancamento::LimpaCadastro); });
-    txtnficha2 = entrada("txtnficha2", ficha, twips(1200));
-    Command1 = new QPushButton(QStringLiteral("Verificar"), ficha);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    Command1->setToolTip(QStringLiteral("Verifica se o número está livre para \"Incluir Cadastro\""));
     connect(Command1, &QPushButton::clicked, this, [this] { executa(&ComandosLancamento::VerificaNumero); });
-    lblNFicha2Erro = erro("lblNFicha2Erro", ficha);
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(btnLimparFormulario);
-    rodape->addWidget(lblDataErro);
-    rodape->addWidget(lblValorErro);
-    rodape->addStretch(1);
-    rodape->addWidget(lblNFicha2Erro);
-    rodape->addWidget(rotulo(QStringLiteral("Número livre para cadastro?"), ficha));
-    rodape->addWidget(txtnficha2);
-    rodape->addWidget(Command1);
-    grade->addLayout(rodape, 9, 0, 1, 6);
-
-    grade->setColumnStretch(4, 1);
+    connect(m_grade, &QTableView::doubleClicked, this, &frmPrincipal::DBGrid1_DblClick);
 
     // Enter runs the default button from any box of the card; the account
     // code makes the account lookup the default; the value boxes check the
-    // congregation's sector.
+    // congregation's sector; entering the history formats the values.
     for (QWidget* campo : ficha->findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(campo) || qobject_cast<QComboBox*>(campo))
             campo->installEventFilter(this);
     }
-    return ficha;
-}
-
-QWidget* frmPrincipal::montaRecentes()
-{
-    auto* grupo = new QGroupBox(QStringLiteral("Lançamentos recentes"), this);
-    grupo->setObjectName(QStringLiteral("areaLancamentosRecentes"));
-    auto* layout = new QVBoxLayout(grupo);
-    layout->setContentsMargins(6, 4, 6, 6);
-    m_grade = new QTableView(grupo);
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setAlternatingRowColors(true);
-    m_grade->verticalHeader()->setVisible(false);
-    m_grade->horizontalHeader()->setStretchLastSection(true);
-    m_grade->verticalHeader()->setDefaultSectionSize(20);
-    m_grade->setToolTip(QStringLiteral("Duplo clique: localiza o lançamento no servidor"));
-    connect(m_grade, &QTableView::doubleClicked, this, &frmPrincipal::DBGrid1_DblClick);
-    lblBancoLocal = new QLabel(grupo);
-    lblBancoLocal->setObjectName(QStringLiteral("lblBancoLocal"));
-    lblBancoLocal->setWordWrap(true);
-    lblBancoLocal->setVisible(false);
-    layout->addWidget(lblBancoLocal);
-    // The columns of the local copy; its rows come with the local copy.
-    auto* colunas = new QStandardItemModel(0, 14, m_grade);
-    colunas->setHorizontalHeaderLabels({QStringLiteral("Cód."), QStringLiteral("Data"), QStringLiteral("Nº Conta"),
-                                        QStringLiteral("Histórico"), QStringLiteral("Entrada"), QStringLiteral("Saída"),
-                                        QStringLiteral("desc"), QStringLiteral("codcongtxt"),
-                                        QStringLiteral("congregacao"), QStringLiteral("codhis"),
-                                        QStringLiteral("dataconf"), QStringLiteral("cod"), QStringLiteral("USER"),
-                                        QStringLiteral("DESCRICAOGRUPO")});
-    m_grade->setModel(colunas);
-    m_grade->setColumnWidth(0, 55);
-    m_grade->setColumnWidth(1, 75);
-    m_grade->setColumnWidth(2, 65);
-    m_grade->setColumnWidth(3, 220);
-    layout->addWidget(m_grade);
-    return grupo;
 }
 
 QAction* frmPrincipal::acaoBarra(const QString& chave) const
@@ -603,35 +272,9 @@ bool frmPrincipal::ocupado() const
 }
 
 // The text boxes and the field each one shows, for both directions.
-auto frmPrincipal::caixasDeTexto() const -> std::array<std::pair<QLineEdit*, CampoTexto>, 12>
-{
-    return {{
-        {txtNFicha, &CamposLancamento::txtNFicha},
-        {txtDepartamento, &CamposLancamento::txtDepartamento},
-        {txtdataadmissao, &CamposLancamento::txtdataadmissao},
-        {txtvalidade, &CamposLancamento::txtvalidade},
-        {txtnascido, &CamposLancamento::txtnascido},
-        {txtcodcong, &CamposLancamento::txtcodcong},
-        {txtcidadecong, &CamposLancamento::txtcidadecong},
-        {txtsetor, &CamposLancamento::txtsetor},
-        {txtNome, &CamposLancamento::txtNome},
-        {txtn, &CamposLancamento::txtn},
-        {txtbairro, &CamposLancamento::txtbairro},
-        {txtnficha2, &CamposLancamento::txtnficha2},
-    }};
-}
-
 void frmPrincipal::leCampos()
 {
-    CamposLancamento& c = m_comandos.campos();
-    const auto caixas = caixasDeTexto();
-    for (const auto& [caixa, campo] : caixas)
-        c.*campo = caixa->text();
-    c.txtconta = txtconta->currentText();
-    c.txtdescricao2 = txtdescricao2->currentText();
-    c.txtIGREJA = txtIGREJA->currentText();
-    c.txtregistro = txtregistro->text();
-    c.Label14 = Label14->text();
+    leFicha(m_comandos.campos());
 }
 
 void frmPrincipal::ConsultaConta()
@@ -750,22 +393,8 @@ void frmPrincipal::AbreLocalizarPorNumero(const QString& numeroFicha)
 
 void frmPrincipal::mostraCampos()
 {
-    const CamposLancamento& c = m_comandos.campos();
-    const auto caixas = caixasDeTexto();
-    for (const auto& [caixa, campo] : caixas) {
-        if (caixa->text() != c.*campo)
-            caixa->setText(c.*campo);
-    }
-    txtconta->setEditText(c.txtconta);
-    txtdescricao2->setEditText(c.txtdescricao2);
-    txtIGREJA->setEditText(c.txtIGREJA);
-    txtregistro->setText(c.txtregistro);
-    Label14->setText(c.Label14);
-    lblNFichaErro->setText(c.lblNFichaErro);
-    lblNFicha2Erro->setText(c.lblNFicha2Erro);
-    lblDataErro->setText(c.lblDataErro);
-    lblValorErro->setText(c.lblValorErro);
-    m_painelUsuario->setText(c.painelUsuario);
+    mostraFicha(m_comandos.campos());
+    m_painelUsuario->setText(m_comandos.campos().painelUsuario);
 }
 
 void frmPrincipal::AtualizaGUI()

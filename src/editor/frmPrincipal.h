@@ -5,6 +5,7 @@
 #include "editor/ComandosLancamento.h"
 #include "editor/ConsultasLancamento.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
+#include "editor/FichaLancamento.h"
 #include "protocol/clsAgenda.h"
 
 #include <QHash>
@@ -59,7 +60,7 @@ class QToolButton;
 //
 // While a command or any request on the connection runs, the toolbar and
 // the buttons are disabled and a second command is refused.
-class frmPrincipal : public QMainWindow
+class frmPrincipal : public QMainWindow, private FichaLancamento
 {
     Q_OBJECT
 
@@ -141,12 +142,10 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
-    void montaBarra();
-    void montaMenu();
-    using CampoTexto = QString CamposLancamento::*;
-    std::array<std::pair<QLineEdit*, CampoTexto>, 12> caixasDeTexto() const;
-    QWidget* montaFicha();
-    QWidget* montaRecentes();
+    // What the toolbar's and the menu's commands do.
+    void ligaBarra();
+    // What the card's controls do.
+    void ligaFicha(QWidget* ficha);
     void executa(void (ComandosLancamento::*comando)());
     void aplicaFoco(const QString& nomeControle);
     void atualizaHabilitacao();
@@ -185,35 +184,5 @@ private:
     QHash<QString, bool> m_disponivel;
     QList<QAction*> m_acoes;
 
-    QLineEdit* txtNFicha = nullptr;
-    QLabel* lblNFichaErro = nullptr;
-    QLabel* txtregistro = nullptr;
-    QLineEdit* txtDepartamento = nullptr;
-    QLineEdit* txtdataadmissao = nullptr;
-    QLineEdit* txtvalidade = nullptr;
-    QLineEdit* txtnascido = nullptr;
-    ListaConsulta* txtconta = nullptr;
-    ListaConsulta* txtdescricao2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QLabel* Label14 = nullptr;
-    ListaConsulta* txtIGREJA = nullptr;
-    QLineEdit* txtcodcong = nullptr;
-    QLineEdit* txtcidadecong = nullptr;
-    QLineEdit* txtsetor = nullptr;
-    QLabel* Label15 = nullptr;
-    QLineEdit* txtNome = nullptr;
-    QLineEdit* txtn = nullptr;
-    QLineEdit* txtbairro = nullptr;
-    QToolButton* Command7 = nullptr;
-    QPushButton* btnLimparFormulario = nullptr;
-    QLineEdit* txtnficha2 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QLabel* lblNFicha2Erro = nullptr;
-    QLabel* lblDataErro = nullptr;
-    QLabel* lblValorErro = nullptr;
-    QTableView* m_grade = nullptr;
-    QLabel* lblBancoLocal = nullptr;
     QLabel* m_painelUsuario = nullptr;
 };

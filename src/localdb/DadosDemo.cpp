@@ -5,17 +5,48 @@
 #include "protocol/ErroAplicacao.h"
 #include "localdb/LeitorCsv.h"
 #include "localdb/TabelasCsv.h"
+#include "protocol/BrFormat.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSqlQuery>
+#include <QTime>
+
+#include <algorithm>
+#include <optional>
 
 namespace DadosDemo {
 
 namespace {
 
 const QString fonte = QStringLiteral("DadosDemo");
+
+// "dd/MM/yyyy hh:mm:ss" (or without seconds, or a date alone) as the file
+// holds the user's moment; empty: none.
+QDateTime momento(const QString& texto, const QString& origem, qsizetype linha)
+{
+    const QString limpo = texto.trimmed();
+    // Empty, or the box's input mask: no moment.
+    if (std::all_of(limpo.begin(), limpo.end(), [](QChar c) { return c == u'_' || c == u'/' || c == u' '; }))
+        return QDateTime();
+    const std::optional<QDate> dia = BrFormat::parseDate(limpo);
+    const qsizetype espaco = limpo.indexOf(u' ');
+    QTime hora(0, 0);
+    if (espaco > 0) {
+        const QString parteHora = limpo.mid(espaco + 1).trimmed();
+        hora = QTime::fromString(parteHora, QStringLiteral("H:mm:ss"));
+        if (!hora.isValid())
+            hora = QTime::fromString(parteHora, QStringLiteral("H:mm"));
+    }
+    if (!dia || !dia->isValid() || !hora.isValid())
+        throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: A data do usuário \"%3\" não é uma data válida.")
+                                       .arg(origem)
+                                       .arg(linha)
+                                       .arg(texto));
+    return QDateTime(*dia, hora);
+}
 
 QByteArray le(const QDir& pasta, const QString& arquivo)
 {
@@ -60,7 +91,7 @@ int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& 
         c.codigoCongregacao = campo("codigoCongregacao");
         c.nomeSetor = campo("nomeSetor");
         c.usuario = campo("usuario");
-        c.dataUsuario = campo("dataUsuario");
+        c.dataUsuario = momento(campo("dataUsuario"), origem, reg.linha);
         c.conta = campo("conta");
         c.descricaoConta = campo("descricaoConta");
         c.codigoGrupo = campo("codigoGrupo");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // The editor's field values that make one row of the local entry table
@@ -19,7 +20,7 @@ struct LinhaCopiaLocal {
     QString codigoCongregacao;  // txtcodcong: 55, 73
     QString nomeSetor;          // txtcidadecong: 57
     QString usuario;            // txtusuario "Usuario OnLine: nome": 63
-    QString dataUsuario;        // txtdatausuario "dd/MM/yyyy hh:mm:ss": 64, stored as a date-time
+    QDateTime dataUsuario;      // txtdatausuario: 64 (invalid: none)
     QString conta;              // txtconta: 67, 84
     QString descricaoConta;     // txtdescricao2: 72
     QString codigoGrupo;        // Label13: 85

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTime>
 
 namespace {
 
@@ -50,23 +49,11 @@ QVariant mesReferencia(const QString& texto)
     return QDate(dia.year(), dia.month(), 1).toString(Qt::ISODate);
 }
 
-QVariant dataHora(const QString& texto)
+QVariant dataHora(const QDateTime& momento)
 {
-    const QString limpo = texto.trimmed();
-    if (semData(limpo))
+    if (!momento.isValid())
         return QVariant(QMetaType::fromType<QString>());
-    const std::optional<QDate> d = BrFormat::parseDate(limpo);
-    const qsizetype espaco = limpo.indexOf(u' ');
-    QTime hora(0, 0);
-    if (espaco > 0) {
-        const QString parteHora = limpo.mid(espaco + 1).trimmed();
-        hora = QTime::fromString(parteHora, QStringLiteral("H:mm:ss"));
-        if (!hora.isValid())
-            hora = QTime::fromString(parteHora, QStringLiteral("H:mm"));
-    }
-    if (!d || !d->isValid() || !hora.isValid())
-        throw ErroAplicacao(fonte, QStringLiteral("A data do usuário \"%1\" não é uma data válida.").arg(texto));
-    return QDateTime(*d, hora).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 double valor(const QString& texto, const QString& campo)

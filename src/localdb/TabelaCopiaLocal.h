@@ -12,7 +12,8 @@ class BancoLocal;
 // date or the empty mask "__/__/____" is stored as no date; a text that is
 // no date is refused. Amounts are stored twice: as a number (positions 14,
 // 16) and re-formatted "1.234,50" (69, 70); an empty amount counts as 0.
-// Every failure throws ErroAplicacao and writes nothing.
+// The user's moment comes as a date-time. Every failure throws ErroAplicacao
+// and writes nothing.
 class TabelaCopiaLocal
 {
 public:

@@ -79,9 +79,10 @@ const QString estiloCaixas = QStringLiteral(
 frmLogin::frmLogin(ConexaoServidor* conexao, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_conexao(conexao ? conexao : new ConexaoServidor(this)), m_timerTimeOut(new QTimer(this)), m_canal(m_timerTimeOut),
+      m_conexao(conexao), m_timerTimeOut(new QTimer(this)), m_canal(m_timerTimeOut),
       m_sondagem(new SondagemServidor(m_conexao, this))
 {
+    Q_ASSERT(m_conexao);
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(legendaJanela);
     setFixedSize(FiguraLogin::tamanho);

@@ -19,8 +19,8 @@ class frmLogin : public QWidget
     Q_OBJECT
 
 public:
-    // Without a connection the window makes its own.
-    explicit frmLogin(ConexaoServidor* conexao = nullptr, QWidget* parent = nullptr);
+    // `conexao`: the program's connection, which must outlive the window.
+    explicit frmLogin(ConexaoServidor* conexao, QWidget* parent = nullptr);
     ~frmLogin() override;
 
     // The connection routines every window uses.

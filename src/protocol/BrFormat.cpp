@@ -266,4 +266,55 @@ std::optional<qint32> parseInt32(QStringView text)
     return static_cast<qint32>(value);
 }
 
+namespace {
+
+std::optional<int> boxPiece(QStringView text, qsizetype start, qsizetype length)
+{
+    const QStringView piece = text.mid(start, length).trimmed();
+    if (piece.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int n = piece.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+bool leapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+} // namespace
+
+bool isBoxDate(QStringView text)
+{
+    const auto day = boxPiece(text, 0, 2);
+    const auto month = boxPiece(text, 3, 2);
+    const auto year = boxPiece(text, 6, 4);
+    if (!day || !month || !year)
+        return false;
+    switch (*month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return *day >= 1 && *day <= 31;
+    case 2:
+        if (*day >= 30 || (*day == 29 && !leapYear(*year)))
+            return false;
+        return *day >= 1;
+    case 4: case 6: case 9: case 11:
+        return *day >= 1 && *day <= 30;
+    default:
+        return false;
+    }
+}
+
+std::optional<QDate> readBoxDate(QStringView text)
+{
+    if (!isBoxDate(text))
+        return std::nullopt;
+    const QDate date(boxPiece(text, 6, 4).value_or(0), boxPiece(text, 3, 2).value_or(0),
+                     boxPiece(text, 0, 2).value_or(0));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
 } // namespace BrFormat

@@ -36,6 +36,15 @@ QString formatDateTime(const QDateTime& dateTime);
 // "MM/yyyy" (the first of the month) and "yyyy-MM-dd".
 std::optional<QDate> parseDate(QStringView text);
 
+// A date box "dd/mm/yyyy" read by its fixed positions, as the windows' date
+// validator does: day at 1-2, month at 4-5, year at 7-10, each a whole
+// number (blanks around ignored); the separators are not looked at. The day
+// must exist in that month (full Gregorian leap years).
+bool isBoxDate(QStringView text);
+// The date of such a box; nothing when isBoxDate() refuses it or the
+// calendar has no such day (year 0).
+std::optional<QDate> readBoxDate(QStringView text);
+
 // Alphabetical order of Portuguese text, letter case ignored, the same on
 // every machine.
 QCollator ordemAlfabetica();

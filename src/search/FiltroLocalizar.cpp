@@ -1,19 +1,12 @@
 #include "search/FiltroLocalizar.h"
 
 #include "protocol/BrFormat.h"
-#include "shell/modUtil.h"
 
 namespace FiltroLocalizar {
 
 std::optional<QDate> LeData(const QString& texto)
 {
-    if (!ValidaData(texto))
-        return std::nullopt;
-    const QDate data(texto.mid(6, 4).trimmed().toInt(), texto.mid(3, 2).trimmed().toInt(),
-                     texto.mid(0, 2).trimmed().toInt());
-    if (!data.isValid())
-        return std::nullopt;
-    return data;
+    return BrFormat::readBoxDate(texto);
 }
 
 ErrosFiltro ValidaFiltro(const TextosFiltro& textos)

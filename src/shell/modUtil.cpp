@@ -1,9 +1,10 @@
 #include "shell/modUtil.h"
 
+#include "protocol/BrFormat.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <optional>
 
 int FiltraTeclaNumerica(int tecla, bool barra, bool hifen, bool virgula, bool ponto, bool espaco, bool doisPontos,
                         bool copiar, bool colar)
@@ -31,44 +32,9 @@ int FiltraTeclaTexto(int tecla, bool digitos, bool barra, bool hifen, bool virgu
     return tecla;
 }
 
-namespace {
-
-std::optional<int> inteiro(const QString& texto, qsizetype inicio, qsizetype tamanho)
-{
-    const QString pedaco = texto.mid(inicio, tamanho).trimmed();
-    if (pedaco.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const int n = pedaco.toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-bool bissexto(int ano)
-{
-    return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-}
-
-} // namespace
-
 bool ValidaData(const QString& texto)
 {
-    const auto dia = inteiro(texto, 0, 2);
-    const auto mes = inteiro(texto, 3, 2);
-    const auto ano = inteiro(texto, 6, 4);
-    if (!dia || !mes || !ano)
-        return false;
-    switch (*mes) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        return *dia >= 1 && *dia <= 31;
-    case 2:
-        if (*dia >= 30 || (*dia == 29 && !bissexto(*ano)))
-            return false;
-        return *dia >= 1;
-    case 4: case 6: case 9: case 11:
-        return *dia >= 1 && *dia <= 30;
-    default:
-        return false;
-    }
+    return BrFormat::isBoxDate(texto);
 }
 
 QString ObtemDDD(const QString& telefone)

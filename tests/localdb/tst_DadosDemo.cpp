@@ -6,6 +6,8 @@
 #include "localdb/ModeloLancamentosRecentes.h"
 #include "localdb/TabelasRelatorio.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +110,37 @@ private slots:
         BancoLocal novo(outro.filePath(QStringLiteral("novo.sqlite")));
         QVERIFY_THROWS_EXCEPTION(ErroAplicacao, DadosDemo::carrega(novo, outro.filePath(QStringLiteral("nada"))));
         QSqlQuery q = novo.executa(fonte, QStringLiteral("SELECT COUNT(*) FROM planocontas"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    void momentoDoUsuarioInvalidoNaoGravaNada()
+    {
+        // The user's moment becomes a value where the file is read.
+        QTemporaryDir outro;
+        const QString dados = outro.filePath(QStringLiteral("dados"));
+        QVERIFY(QDir().mkpath(dados));
+        for (const QString& nome : QDir(pastaDados()).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+            QFile origem(QDir(pastaDados()).filePath(nome));
+            QVERIFY(origem.open(QIODevice::ReadOnly));
+            QByteArray conteudo = origem.readAll();
+            if (nome == QLatin1String("caixasetores.csv")) {
+                QVERIFY(conteudo.contains("20/01/2021 11:32:40"));
+                conteudo.replace("20/01/2021 11:32:40", "20/01/2021 25:99");
+            }
+            QFile destino(QDir(dados).filePath(nome));
+            QVERIFY(destino.open(QIODevice::WriteOnly));
+            destino.write(conteudo);
+        }
+        BancoLocal novo(outro.filePath(QStringLiteral("novo.sqlite")));
+        try {
+            DadosDemo::carrega(novo, dados);
+            QFAIL("aceitou uma data do usuário inválida");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY2(e.description().contains(u"data do usuário"_qs), qPrintable(e.description()));
+            QVERIFY2(e.description().contains(u"20/01/2021 25:99"_qs), qPrintable(e.description()));
+        }
+        QSqlQuery q = novo.executa(fonte, QStringLiteral("SELECT COUNT(*) FROM caixasetores"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
     }

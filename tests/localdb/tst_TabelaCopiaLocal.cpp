@@ -29,7 +29,7 @@ LinhaCopiaLocal copiaCompleta(qint32 numero)
     c.codigoCongregacao = u"307"_qs;
     c.nomeSetor = u"SETOR 3 - NORTE"_qs;
     c.usuario = u"Usuario OnLine: maria"_qs;
-    c.dataUsuario = u"05/03/2021 14:30:00"_qs;
+    c.dataUsuario = QDateTime(QDate(2021, 3, 5), QTime(14, 30));
     c.conta = u"011002"_qs;
     c.descricaoConta = u"OFERTAS"_qs;
     c.codigoGrupo = u"011"_qs;
@@ -39,7 +39,7 @@ LinhaCopiaLocal copiaCompleta(qint32 numero)
 
 } // namespace
 
-class TstCopiasLocais : public QObject
+class TstTabelaCopiaLocal : public QObject
 {
     Q_OBJECT
 
@@ -148,7 +148,6 @@ private slots:
         QTest::newRow("data") << u"data"_qs << u"31/02/2021"_qs << u"não é uma data válida"_qs;
         QTest::newRow("mês") << u"mes"_qs << u"13/2021"_qs << u"mês de referência"_qs;
         QTest::newRow("valor") << u"entrada"_qs << u"12,3,4"_qs << u"não é um valor válido"_qs;
-        QTest::newRow("data do usuário") << u"usuario"_qs << u"05/03/2021 25:99"_qs << u"data do usuário"_qs;
         QTest::newRow("sem número") << u"numero"_qs << u"0"_qs << u"não tem número"_qs;
     }
 
@@ -166,8 +165,6 @@ private slots:
             c.mesReferencia = valor;
         else if (campo == u"entrada"_qs)
             c.entrada = valor;
-        else if (campo == u"usuario"_qs)
-            c.dataUsuario = valor;
         else
             c.numeroFicha = valor.toInt();
         for (int tentativa = 0; tentativa < 2; ++tentativa) {
@@ -232,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCopiasLocais)
+QTEST_GUILESS_MAIN(TstTabelaCopiaLocal)
 #include "tst_TabelaCopiaLocal.moc"

@@ -28,7 +28,8 @@ class TstFrmLogin : public QObject
         PeerTesouraria servidor;
         ConfiguracaoTeste cfg{servidor.portaTexto(), portaFechada()};
         Caixa::Gravador caixas;
-        frmLogin janela;
+        ConexaoServidor conexao;
+        frmLogin janela{&conexao};
 
         Cenario()
         {
@@ -60,7 +61,8 @@ private slots:
         PeerTesouraria servidor;
         ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
-        frmLogin janela;
+        ConexaoServidor conexao;
+        frmLogin janela(&conexao);
         QCOMPARE(janela.windowTitle(),
                  QStringLiteral(" Tramo Online Tesouraria                                      Versão 4.0"));
         auto* status = janela.findChild<QLabel*>(QStringLiteral("Label2"));

@@ -66,7 +66,8 @@ private slots:
     {
         ConfiguracaoTeste cfg(m_porta, portaFechada());
         Caixa::Gravador caixas;
-        frmLogin janela;
+        ConexaoServidor conexao;
+        frmLogin janela(&conexao);
         QSignalSpy aceito(&janela, &frmLogin::loginAceito);
         janela.show();
         janela.sondagem()->TestaConexao();

@@ -120,6 +120,31 @@ private slots:
         if (ok)
             QCOMPARE(*parsed, value);
     }
+
+    void readBoxDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("typed") << "15/06/2021" << QDate(2021, 6, 15);
+        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
+        QTest::newRow("separators not looked at") << "15x06y2021" << QDate(2021, 6, 15);
+        QTest::newRow("blanks in pieces") << " 5/ 6/2021" << QDate(2021, 6, 5);
+        QTest::newRow("no such day") << "31/04/2021" << QDate();
+        QTest::newRow("common year") << "29/02/2023" << QDate();
+        QTest::newRow("year 0 has no calendar") << "01/01/0000" << QDate();
+        QTest::newRow("letters") << "ab/06/2021" << QDate();
+        QTest::newRow("too short") << "15/06" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void readBoxDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const std::optional<QDate> read = BrFormat::readBoxDate(text);
+        QCOMPARE(read.value_or(QDate()), date);
+        if (date.isValid())
+            QVERIFY(BrFormat::isBoxDate(text));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstBrFormat)
