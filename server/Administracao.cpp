@@ -1,12 +1,12 @@
 #include "server/Administracao.h"
 
 #include "protocol/BrFormat.h"
+#include "protocol/PipeText.h"
+#include "protocol/Windows1252.h"
 #include "server/CadeiaAuditoria.h"
 #include "server/ConfiguracaoServidor.h"
 #include "server/Enquadrador.h"
-#include "protocol/PipeText.h"
 #include "server/TextoVisivel.h"
-#include "protocol/Windows1252.h"
 
 namespace {
 

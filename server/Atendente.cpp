@@ -1,26 +1,28 @@
 #include "server/Atendente.h"
 
-#include "server/Armazem.h"
-#include "server/CacheCredenciais.h"
-#include "server/ConfiguracaoServidor.h"
-#include "server/FilaArmazem.h"
-#include "server/Senhas.h"
-#include "server/TextoVisivel.h"
-#include "server/FilaSenhas.h"
-#include "server/GuardaLogin.h"
-#include "protocol/Windows1252.h"
+#include "protocol/BrFormat.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/clsUsuario.h"
 #include "protocol/modCommands.h"
-#include "protocol/BrFormat.h"
+#include "protocol/Windows1252.h"
+#include "server/Armazem.h"
+#include "server/CacheCredenciais.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/FilaArmazem.h"
+#include "server/FilaSenhas.h"
+#include "server/GuardaLogin.h"
+#include "server/Senhas.h"
+#include "server/TextoVisivel.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -28,6 +30,8 @@ namespace {
 
 // Larger amounts are taken for garbage rather than a ledger value.
 constexpr double valorMaximo = 1e13;
+// Longest a login refused without a check is held before its answer.
+constexpr qint64 esperaMaximaRecusa = 1000;
 // Of a refused login's user name, in the log and the audit trail.
 constexpr qsizetype tamanhoNomeRegistrado = 100;
 
@@ -180,7 +184,10 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
     // answer tells nothing about which names exist.
     const qint64 agora = QDateTime::currentMSecsSinceEpoch();
     if (const qint64 espera = m_r.guarda.espera(nome, endereco, agora); espera > 0) {
-        fim({codigo(Codigo::LoginNegado), QStringLiteral("5 em espera por tentativas erradas (%1 ms)").arg(espera)});
+        // Answered late, so a crowd of guessers cannot turn refusals into
+        // a flood of requests.
+        responde(alvo, fim, {codigo(Codigo::LoginNegado), QStringLiteral("5 em espera por tentativas erradas")},
+                 std::min(espera, esperaMaximaRecusa));
         return;
     }
     // The slow check runs on the hash threads, never on the main thread.
@@ -198,7 +205,15 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
         decide(aceito);
     });
     if (!aceita)
-        fim(falha(QStringLiteral("fila de senhas cheia")));
+        responde(alvo, fim, falha(QStringLiteral("fila de senhas cheia")), esperaMaximaRecusa);
+}
+
+void Atendente::responde(QPointer<QObject> alvo, Fim fim, Resposta resposta, qint64 aposMs)
+{
+    QTimer::singleShot(std::chrono::milliseconds(aposMs), m_r.correio, [alvo, fim, resposta] {
+        if (alvo)
+            fim(resposta);
+    });
 }
 
 void Atendente::recusaLogin(const QString& nome, const std::optional<UsuarioArmazenado>& usuario,

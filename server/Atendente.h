@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/Armazem.h"
 #include "protocol/clsDepartamento.h"
+#include "server/Armazem.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -67,6 +67,8 @@ private:
     void grava(qint32 codigo, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     void busca(const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     void entrega(QPointer<QObject> alvo, std::function<void()> funcao);
+    // The reply `aposMs` from now, on the main thread.
+    void responde(QPointer<QObject> alvo, Fim fim, Resposta resposta, qint64 aposMs);
     void recusaLogin(const QString& nome, const std::optional<UsuarioArmazenado>& usuario, const QString& endereco,
                      const QString& motivo);
 

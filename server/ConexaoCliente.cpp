@@ -198,7 +198,7 @@ void ConexaoCliente::atende(const Quadro& quadro)
         }
         responde(r, comando);
         // Requests that arrived meanwhile; not from inside processa itself.
-        if (!m_processando && !m_encerrando && !m_buffer.isEmpty())
+        if (!m_processando && !m_encerrando && (!m_buffer.isEmpty() || m_socket->bytesAvailable() > 0))
             processa(false);
     });
 }

@@ -1,11 +1,11 @@
+#include "protocol/BrFormat.h"
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
-#include "protocol/BrFormat.h"
 #include "server/CadeiaAuditoria.h"
 #include "server/LeitorSenha.h"
+#include "server/MigracaoArmazem.h"
 #include "server/Senhas.h"
 #include "server/ServidorTesouraria.h"
-#include "server/MigracaoArmazem.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

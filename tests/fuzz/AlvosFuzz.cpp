@@ -1,9 +1,8 @@
 #include "tests/fuzz/AlvosFuzz.h"
 
-#include "protocol/BrFormat.h"
-#include "server/Enquadrador.h"
-#include "protocol/ErroAplicacao.h"
 #include "connection/RespostaCompleta.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsAgendaCongregacao.h"
@@ -11,6 +10,7 @@
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/clsUsuario.h"
 #include "protocol/modCommands.h"
+#include "server/Enquadrador.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
+#include "protocol/Windows1252.h"
 #include "server/ArmazemSql.h"
 #include "tests/server/ServidorDeTeste.h"
-#include "protocol/Windows1252.h"
 
 #include <QElapsedTimer>
 #include <QFile>
