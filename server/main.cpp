@@ -141,13 +141,15 @@ std::optional<QDate> dataOpcional(const QCommandLineParser& p, const QCommandLin
     return d;
 }
 
-QString migra(const QString& origem, ArmazemSql& destino, QTextStream& saida)
+QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destino, QTextStream& saida)
 {
     // Opening a missing SQLite file would create an empty one and copy nothing.
     if (origem.isEmpty() || !QFileInfo(origem).isFile())
         return QStringLiteral("Informe com --from o arquivo SQLite existente a copiar.");
     try {
         ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
+        // An older source gets its audit rows linked with the server's key.
+        fonte.defineChaveAuditoria(chave);
         fonte.criaEsquema();
         return MigracaoArmazem::copia(fonte, destino, saida);
     } catch (const ErroArmazem& e) {
@@ -228,7 +230,7 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         filtro.ate = *ate;
         falha = Administracao::listaAuditoria(*armazem, filtro, saida);
     } else if (grupo == QLatin1String("migrate") && args.size() == 1) {
-        falha = migra(p.value(o.from), *armazem, saida);
+        falha = migra(p.value(o.from), chave, *armazem, saida);
     } else {
         return erro(QString::fromUtf8(uso));
     }
