@@ -245,6 +245,48 @@ private slots:
             administra(args({"department", "list", "--db"}) << uri).second.contains(QLatin1String("3\tSETOR OESTE")));
     }
 
+    void migracaoDeBancoAntigoComChave()
+    {
+        if (!ServidorDeTeste::comPostgres())
+            QSKIP("a cópia vai de um arquivo SQLite para o PostgreSQL");
+        // A SQLite store from before the audit chain, with two audit rows,
+        // and settings naming a key file.
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("antigo.db"));
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(arquivo, QStringLiteral("antigo"));
+            QSqlQuery q(db);
+            for (int versao = 0; versao < EsquemaArmazem::versaoComElo - 1; ++versao) {
+                for (const QString& sql : EsquemaArmazem::passo(versao, false))
+                    QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            QVERIFY(q.exec(QStringLiteral("UPDATE esquema SET versao = %1").arg(EsquemaArmazem::versaoComElo - 1)));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO departamentos VALUES (1, 'SETOR CENTRAL')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO auditoria (momento, usuario, departamento, comando, numero,"
+                                          " antes, depois) VALUES ('2025-03-01T12:00:00.000Z', 'ana', 1, 6, 5, '',"
+                                          " '5|a'), ('2025-03-02T12:00:00.000Z', 'ana', 1, 10, 5, '5|a', '')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
+        QString motivo;
+        const QString uri = ClusterPostgres::doPrograma(&motivo)->novoBanco();
+        QFile chave(dir.filePath(QStringLiteral("auditoria.chave")));
+        QVERIFY(chave.open(QIODevice::WriteOnly));
+        chave.write(QByteArray(32, 'k'));
+        chave.close();
+        QFile ini(dir.filePath(QStringLiteral("servidor.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[servidor]\narquivoChaveAuditoria=auditoria.chave\n");
+        ini.close();
+        const QStringList comChave{QStringLiteral("--config"), ini.fileName(), QStringLiteral("--db"), uri};
+        const auto copia = administra(args({"migrate", "--from"}) << arquivo << comChave);
+        QVERIFY2(copia.first == 0, qPrintable(copia.second));
+        // The copied rows were linked with the server's key: they verify with it.
+        const auto verificacao = administra(args({"audit", "verify"}) << comChave);
+        QVERIFY2(verificacao.first == 0, qPrintable(verificacao.second));
+        QVERIFY2(verificacao.second.contains(QLatin1String("2 linhas")), qPrintable(verificacao.second));
+        QCOMPARE(administra(args({"audit", "verify", "--db"}) << uri).first, 1); // and not without it
+    }
+
     void esquemaAntigoAtualizadoNaPartida()
     {
         // A store of the first layout (no version table), with one entry.
