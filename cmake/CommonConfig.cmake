@@ -29,3 +29,20 @@ function(tesouraria_add_test)
         set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
     endif()
 endfunction()
+
+# Checked builds, each in a build folder of its own (see scripts/):
+# TESOURARIA_SANITIZE runs everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer; TESOURARIA_FUZZ (clang only) also builds the
+# libFuzzer targets of tests/fuzz, with every library instrumented for them.
+option(TESOURARIA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TESOURARIA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(TESOURARIA_SANITIZE OR TESOURARIA_FUZZ)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(TESOURARIA_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "TESOURARIA_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -14,7 +14,8 @@ packages=(
     cups cups-bsd printer-driver-cups-pdf poppler-utils
     sqlite3
     clang-format
-    postgresql
+    clang libclang-rt-14-dev
+    postgresql libpq-dev libsqlite3-dev
 )
 
 missing=()

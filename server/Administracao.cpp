@@ -1,11 +1,13 @@
 #include "server/Administracao.h"
 
 #include "protocol/BrFormat.h"
-#include "server/ConfiguracaoServidor.h"
 #include "server/DadosDemoServidor.h"
-#include "server/Enquadrador.h"
 #include "protocol/PipeText.h"
 #include "protocol/Windows1252.h"
+#include "server/CadeiaAuditoria.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/Enquadrador.h"
+#include "server/TextoVisivel.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ QString erroDeSenha(const QString& senha)
 QString comando(qint32 c)
 {
     switch (c) {
+    case 3:
+        return QStringLiteral("3 (login recusado)");
     case 6:
         return QStringLiteral("6 (salvar)");
     case 8:
@@ -88,7 +92,7 @@ QString listaDepartamentos(Armazem& armazem, QTextStream& saida)
 {
     return protegido([&] {
         for (const clsDepartamento& d : armazem.departamentos())
-            saida << d.idDepartamento << '\t' << d.dsDepartamento << '\n';
+            saida << d.idDepartamento << '\t' << TextoVisivel::escapa(d.dsDepartamento) << '\n';
         return QString();
     });
 }
@@ -128,8 +132,31 @@ QString alteraSenha(Armazem& armazem, const QString& nome, const QString& senha,
 QString listaUsuarios(Armazem& armazem, QTextStream& saida)
 {
     return protegido([&] {
-        for (const UsuarioArmazenado& u : armazem.usuarios())
-            saida << u.nome << '\t' << u.departamento.idDepartamento << '\t' << u.departamento.dsDepartamento << '\n';
+        for (const UsuarioArmazenado& u : armazem.usuarios()) {
+            saida << TextoVisivel::escapa(u.nome) << '\t' << u.departamento.idDepartamento << '\t'
+                  << TextoVisivel::escapa(u.departamento.dsDepartamento) << (u.ativo ? "" : "\t(desativado)")
+                  << '\n';
+        }
+        return QString();
+    });
+}
+
+QString defineAtivo(Armazem& armazem, const QString& nome, bool ativo)
+{
+    return protegido([&] {
+        if (!armazem.usuario(nome))
+            return QStringLiteral("O usuário %1 não existe.").arg(TextoVisivel::escapa(nome));
+        armazem.defineAtivo(nome, ativo);
+        return QString();
+    });
+}
+
+QString removeUsuario(Armazem& armazem, const QString& nome)
+{
+    return protegido([&] {
+        if (!armazem.usuario(nome))
+            return QStringLiteral("O usuário %1 não existe.").arg(TextoVisivel::escapa(nome));
+        armazem.removeUsuario(nome);
         return QString();
     });
 }
@@ -138,12 +165,35 @@ QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStr
 {
     return protegido([&] {
         for (const EntradaAuditoria& e : armazem.auditoria(filtro)) {
-            saida << '#' << e.id << ' ' << BrFormat::formatDateTime(e.momento.toLocalTime()) << " usuario=" << e.usuario
-                  << " departamento=" << e.departamento << " comando=" << comando(e.comando) << " numero=" << e.numero
+            saida << '#' << e.id << ' ' << BrFormat::formatDateTime(e.momento.toLocalTime())
+                  << " usuario=" << TextoVisivel::escapa(e.usuario) << " departamento=" << e.departamento
+                  << " comando=" << comando(e.comando) << " numero=" << e.numero;
+            if (!e.endereco.isEmpty())
+                saida << " endereco=" << TextoVisivel::escapa(e.endereco);
+            saida << '\n';
+            if (e.comando == 3)
+                continue; // a refused login has no record
+            saida << "  antes:  " << (e.antes.isEmpty() ? QStringLiteral("(nenhum)") : TextoVisivel::escapa(e.antes))
                   << '\n';
-            saida << "  antes:  " << (e.antes.isEmpty() ? QStringLiteral("(nenhum)") : e.antes) << '\n';
-            saida << "  depois: " << (e.depois.isEmpty() ? QStringLiteral("(nenhum)") : e.depois) << '\n';
+            saida << "  depois: "
+                  << (e.depois.isEmpty() ? QStringLiteral("(nenhum)") : TextoVisivel::escapa(e.depois)) << '\n';
         }
+        return QString();
+    });
+}
+
+QString verificaAuditoria(Armazem& armazem, const QByteArray& chave, QTextStream& saida)
+{
+    return protegido([&] {
+        const CadeiaAuditoria::Verificacao v = CadeiaAuditoria::verifica(chave, armazem.auditoria(FiltroAuditoria()));
+        if (v.primeiraQuebra) {
+            return QStringLiteral("Auditoria adulterada: o primeiro elo quebrado é o da linha #%1 (de %2 linhas)%3.")
+                .arg(*v.primeiraQuebra)
+                .arg(v.linhas)
+                .arg(chave.isEmpty() ? QStringLiteral("; se o servidor usa chave da auditoria, informe-a")
+                                     : QString());
+        }
+        saida << "Auditoria íntegra: " << v.linhas << " linhas; último elo " << v.ultimoElo << '\n';
         return QString();
     });
 }

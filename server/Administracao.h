@@ -18,8 +18,15 @@ QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento
                       Senhas::Custo custo);
 QString alteraSenha(Armazem& armazem, const QString& nome, const QString& senha, Senhas::Custo custo);
 QString listaUsuarios(Armazem& armazem, QTextStream& saida);
+// A running server ends the user's open sessions within seconds.
+QString defineAtivo(Armazem& armazem, const QString& nome, bool ativo);
+// The user's entries and audit rows stay.
+QString removeUsuario(Armazem& armazem, const QString& nome);
 
 QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStream& saida);
+// Checks the chain of the audit rows (keyed with the store's key); the
+// first broken link is an error.
+QString verificaAuditoria(Armazem& armazem, const QByteArray& chave, QTextStream& saida);
 
 // Creates the demo department and user of the settings when missing; an
 // existing demo user keeps the password it has. With a demo data folder in

@@ -27,6 +27,7 @@ struct UsuarioArmazenado {
     QString nome;
     QByteArray hashSenha;
     clsDepartamento departamento;
+    bool ativo = true; // a disabled account cannot log in
 };
 
 // An entry as stored: its wire text (125 fields, number and department
@@ -53,6 +54,8 @@ struct EntradaAuditoria {
     qint32 numero = 0;
     QString antes;  // wire text before the write; empty for a new entry
     QString depois; // wire text after the write; empty for a deletion
+    QString endereco; // the peer's address, for refused logins (command 3)
+    QByteArray elo;   // hash chaining this row to the one before (see CadeiaAuditoria)
 };
 
 struct FiltroAuditoria {
@@ -88,6 +91,9 @@ public:
     virtual std::optional<UsuarioArmazenado> usuario(const QString& nome) = 0;
     virtual void incluiUsuario(const UsuarioArmazenado& usuario) = 0;
     virtual void alteraSenha(const QString& nome, const QByteArray& hash) = 0;
+    virtual void defineAtivo(const QString& nome, bool ativo) = 0;
+    // The user's entries and audit rows stay.
+    virtual void removeUsuario(const QString& nome) = 0;
 
     // The wire text of an entry of the department, if there is one.
     virtual std::optional<QString> lancamento(qint32 departamento, qint32 numero) = 0;
@@ -113,9 +119,17 @@ public:
     virtual QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite,
                                         int* quantos) = 0;
 
+    // Appends a row chained to the last one (its id and link are set here).
     virtual void registraAuditoria(const EntradaAuditoria& entrada) = 0;
     virtual QList<EntradaAuditoria> auditoria(const FiltroAuditoria& filtro) = 0;
 
     // The search key of a history text: case folded, accents kept.
     static QString chaveDeBusca(const QString& texto);
+
+    // The key of the audit chain (empty: chained without a key). Set before
+    // criaEsquema, which chains the rows of a store from before the chain.
+    void defineChaveAuditoria(const QByteArray& chave) { m_chaveAuditoria = chave; }
+
+protected:
+    QByteArray m_chaveAuditoria;
 };

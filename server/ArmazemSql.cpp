@@ -1,24 +1,32 @@
 #include "server/ArmazemSql.h"
 
 #include "protocol/BrFormat.h"
+#include "server/CadeiaAuditoria.h"
 #include "server/EsquemaArmazem.h"
 #include "protocol/Windows1252.h"
 
 #include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
 
 QAtomicInteger<int> contadorConexoes;
 
-// Keys of the PostgreSQL advisory locks: numbering, and the schema check
-// at start (two servers starting together must not both create tables).
+// Keys of the PostgreSQL advisory locks: numbering, the schema check at
+// start (two servers starting together must not both create tables), and
+// the audit chain (two servers must not both link a row to the same last
+// one).
 constexpr qint64 chaveNumeracao = 0x7465736f75726101;
 constexpr qint64 chaveEsquema = 0x7465736f75726102;
+constexpr qint64 chaveAuditoria = 0x7465736f75726103;
 
 // yyyy-MM-dd without going through the general date formatter: one per
 // save and two per search.
@@ -122,11 +130,17 @@ void ArmazemSql::abre()
         // diocese's size stays in memory instead of being read again.
         executaDireto(QStringLiteral("PRAGMA cache_size = -65536"), "cache_size");
         executaDireto(QStringLiteral("PRAGMA mmap_size = 268435456"), "mmap_size");
+        const QVariant handle = m_db.driver()->handle();
+        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+            throw ErroArmazem("o driver SQLite do Qt não dá acesso à biblioteca SQLite");
+        m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
     }
 }
 
 ArmazemSql::~ArmazemSql()
 {
+    for (sqlite3_stmt* st : std::as_const(m_buscas))
+        sqlite3_finalize(st);
     m_consultas.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -209,6 +223,8 @@ void ArmazemSql::criaEsquema()
         for (; versao < EsquemaArmazem::versaoAtual; ++versao) {
             for (const QString& sql : EsquemaArmazem::passo(versao, postgres()))
                 executaDireto(sql, "esquema");
+            if (versao == EsquemaArmazem::versaoComElo - 1)
+                encadeiaAuditoria();
             if (versao + 1 >= 2)
                 executaDireto(QStringLiteral("UPDATE esquema SET versao = %1").arg(versao + 1), "versão do esquema");
         }
@@ -219,6 +235,28 @@ void ArmazemSql::criaEsquema()
     }
     // Statements prepared before the change may name the old layout.
     m_consultas.clear();
+}
+
+void ArmazemSql::encadeiaAuditoria()
+{
+    // The rows already there are chained now, once: later, a row without
+    // its link is a broken link.
+    const QList<EntradaAuditoria> linhas = auditoria(FiltroAuditoria());
+    if (linhas.isEmpty())
+        return;
+    for (const QString& sql : EsquemaArmazem::liberaAlteracaoDaAuditoria(postgres()))
+        executaDireto(sql, "esquema");
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE auditoria SET elo = ? WHERE id = ?"));
+    QByteArray anterior;
+    for (const EntradaAuditoria& e : linhas) {
+        anterior = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
+        q.bindValue(0, QString::fromLatin1(anterior));
+        q.bindValue(1, e.id);
+        executa(q, "encadeia auditoria");
+    }
+    q.finish();
+    for (const QString& sql : EsquemaArmazem::travaAlteracaoDaAuditoria(postgres()))
+        executaDireto(sql, "esquema");
 }
 
 void ArmazemSql::iniciaTransacao()
@@ -309,7 +347,7 @@ void ArmazemSql::incluiDepartamento(const clsDepartamento& departamento)
 
 QList<UsuarioArmazenado> ArmazemSql::usuarios()
 {
-    QSqlQuery& q = consulta(QStringLiteral("SELECT u.nome, u.hash_senha, d.id, d.nome FROM usuarios u"
+    QSqlQuery& q = consulta(QStringLiteral("SELECT u.nome, u.hash_senha, d.id, d.nome, u.ativo FROM usuarios u"
                                            " JOIN departamentos d ON d.id = u.departamento ORDER BY u.nome"));
     executa(q, "usuarios");
     QList<UsuarioArmazenado> lista;
@@ -319,6 +357,7 @@ QList<UsuarioArmazenado> ArmazemSql::usuarios()
         u.hashSenha = q.value(1).toString().toLatin1();
         u.departamento.idDepartamento = q.value(2).toInt();
         u.departamento.dsDepartamento = q.value(3).toString();
+        u.ativo = q.value(4).toInt() != 0;
         lista.append(u);
     }
     q.finish();
@@ -327,7 +366,7 @@ QList<UsuarioArmazenado> ArmazemSql::usuarios()
 
 std::optional<UsuarioArmazenado> ArmazemSql::usuario(const QString& nome)
 {
-    QSqlQuery& q = consulta(QStringLiteral("SELECT u.hash_senha, d.id, d.nome FROM usuarios u"
+    QSqlQuery& q = consulta(QStringLiteral("SELECT u.hash_senha, d.id, d.nome, u.ativo FROM usuarios u"
                                            " JOIN departamentos d ON d.id = u.departamento WHERE u.nome = :nome"));
     q.bindValue(QStringLiteral(":nome"), nome);
     executa(q, "usuario");
@@ -338,6 +377,7 @@ std::optional<UsuarioArmazenado> ArmazemSql::usuario(const QString& nome)
         u->hashSenha = q.value(0).toString().toLatin1();
         u->departamento.idDepartamento = q.value(1).toInt();
         u->departamento.dsDepartamento = q.value(2).toString();
+        u->ativo = q.value(3).toInt() != 0;
     }
     q.finish();
     return u;
@@ -345,11 +385,12 @@ std::optional<UsuarioArmazenado> ArmazemSql::usuario(const QString& nome)
 
 void ArmazemSql::incluiUsuario(const UsuarioArmazenado& usuario)
 {
-    QSqlQuery& q = consulta(QStringLiteral("INSERT INTO usuarios (nome, hash_senha, departamento)"
-                                           " VALUES (:nome, :hash, :departamento)"));
-    q.bindValue(QStringLiteral(":nome"), usuario.nome);
-    q.bindValue(QStringLiteral(":hash"), QString::fromLatin1(usuario.hashSenha));
-    q.bindValue(QStringLiteral(":departamento"), usuario.departamento.idDepartamento);
+    QSqlQuery& q = consulta(QStringLiteral("INSERT INTO usuarios (nome, hash_senha, departamento, ativo)"
+                                           " VALUES (?, ?, ?, ?)"));
+    q.bindValue(0, usuario.nome);
+    q.bindValue(1, QString::fromLatin1(usuario.hashSenha));
+    q.bindValue(2, usuario.departamento.idDepartamento);
+    q.bindValue(3, usuario.ativo ? 1 : 0); // a copied store keeps disabled accounts disabled
     executa(q, "inclui usuario");
 }
 
@@ -359,6 +400,25 @@ void ArmazemSql::alteraSenha(const QString& nome, const QByteArray& hash)
     q.bindValue(QStringLiteral(":hash"), QString::fromLatin1(hash));
     q.bindValue(QStringLiteral(":nome"), nome);
     executa(q, "altera senha");
+    if (q.numRowsAffected() != 1)
+        throw ErroArmazem("usuário não encontrado");
+}
+
+void ArmazemSql::defineAtivo(const QString& nome, bool ativo)
+{
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE usuarios SET ativo = :ativo WHERE nome = :nome"));
+    q.bindValue(QStringLiteral(":ativo"), ativo ? 1 : 0);
+    q.bindValue(QStringLiteral(":nome"), nome);
+    executa(q, "ativa usuario");
+    if (q.numRowsAffected() != 1)
+        throw ErroArmazem("usuário não encontrado");
+}
+
+void ArmazemSql::removeUsuario(const QString& nome)
+{
+    QSqlQuery& q = consulta(QStringLiteral("DELETE FROM usuarios WHERE nome = :nome"));
+    q.bindValue(QStringLiteral(":nome"), nome);
+    executa(q, "remove usuario");
     if (q.numRowsAffected() != 1)
         throw ErroArmazem("usuário não encontrado");
 }
@@ -441,9 +501,15 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
         // The sequence never hands a number out twice, whichever server
         // asks; a number it gives that is taken (an asked-for number in
         // use) is simply skipped.
+        // One round trip: no row when the number drawn is taken.
+        QSqlQuery& q = consulta(QStringLiteral(
+            "SELECT n FROM (SELECT nextval('lancamentos_numero') AS n) s"
+            " WHERE NOT EXISTS (SELECT 1 FROM lancamentos WHERE numero = s.n OR numero_pedido = s.n)"));
         for (;;) {
-            const qint64 n = valor(QStringLiteral("SELECT nextval('lancamentos_numero')"));
-            if (n != evitar && !emUso(n))
+            executa(q, "numeracao");
+            const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+            q.finish();
+            if (n > 0 && n != evitar)
                 return static_cast<qint32>(n);
         }
     }
@@ -517,12 +583,13 @@ void ArmazemSql::excluiLancamento(qint32 departamento, qint32 numero)
 QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite, int* quantos)
 {
     // The statement is made of fixed pieces only; the values are bound.
-    // The texts come back as bytes (UTF-8 from SQLite, Windows-1252 from
-    // PostgreSQL), never as QString: a search's reply is built from them
-    // without a round trip through UTF-16.
+    // The texts come back as bytes, never as QString: a search's reply is
+    // built from them without a round trip through UTF-16 (PostgreSQL
+    // converts them to Windows-1252 itself; SQLite's UTF-8 is read in
+    // place through the library's own handle).
     QString sql = postgres() ? QStringLiteral("SELECT convert_to(registro, 'WIN1252') FROM lancamentos"
                                               " WHERE departamento = ?")
-                             : QStringLiteral("SELECT CAST(registro AS BLOB) FROM lancamentos WHERE departamento = ?");
+                             : QStringLiteral("SELECT registro FROM lancamentos WHERE departamento = ?");
     QVariantList valores{departamento};
     if (filtro.numeroFicha != 0) {
         sql += QStringLiteral(" AND (numero = ? OR numero_pedido = ?)");
@@ -544,6 +611,8 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     sql += QStringLiteral(" ORDER BY numero LIMIT ?");
     valores << limite;
 
+    if (!postgres())
+        return buscaNaSqlite(sql, valores, quantos);
     QSqlQuery& q = consulta(sql);
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
@@ -553,37 +622,99 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     while (q.next()) {
         if (n++ > 0)
             registros += "@@@";
-        const QByteArray bytes = q.value(0).toByteArray();
-        if (postgres()) {
-            registros += bytes;
-        } else if (!Windows1252::appendFromUtf8(bytes, registros)) {
-            q.finish();
-            throw ErroArmazem("registro guardado que não cabe em Windows-1252");
-        }
+        registros += q.value(0).toByteArray();
     }
     q.finish();
     *quantos = n;
     return registros;
 }
 
-void ArmazemSql::registraAuditoria(const EntradaAuditoria& e)
+QByteArray ArmazemSql::buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos)
 {
-    QSqlQuery& q = consulta(QStringLiteral("INSERT INTO auditoria (momento, usuario, departamento, comando, numero,"
-                                           " antes, depois) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    q.bindValue(0, textoMomento(e.momento));
-    q.bindValue(1, texto(e.usuario));
-    q.bindValue(2, e.departamento);
-    q.bindValue(3, e.comando);
-    q.bindValue(4, e.numero);
-    q.bindValue(5, texto(e.antes));
-    q.bindValue(6, texto(e.depois));
+    const auto falha = [this](const char* oque) {
+        return ErroArmazem(std::string(oque) + ": " + sqlite3_errmsg(m_sqlite));
+    };
+    sqlite3_stmt*& st = m_buscas[sql];
+    if (!st) {
+        const QByteArray texto = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_sqlite, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK) {
+            m_buscas.remove(sql);
+            throw falha("prepare busca");
+        }
+    }
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant& v = valores[i];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    QByteArray registros;
+    int n = 0;
+    int passo;
+    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        if (n++ > 0)
+            registros += "@@@";
+        const auto* texto = static_cast<const char*>(sqlite3_column_blob(st, 0));
+        if (!Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(st, 0)), registros)) {
+            sqlite3_reset(st);
+            throw ErroArmazem("registro guardado que não cabe em Windows-1252");
+        }
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (passo != SQLITE_DONE)
+        throw falha("busca");
+    *quantos = n;
+    return registros;
+}
+
+void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
+{
+    // Runs inside the writer's transaction. SQLite's write lock keeps the
+    // last row from changing under it; on PostgreSQL another instance may
+    // be writing too, so the chain is taken for the rest of the transaction.
+    if (postgres())
+        executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveAuditoria), "trava da auditoria");
+    QSqlQuery& ultima = consulta(QStringLiteral("SELECT id, elo FROM auditoria ORDER BY id DESC LIMIT 1"));
+    executa(ultima, "ultima auditoria");
+    EntradaAuditoria e = entrada;
+    QByteArray anterior;
+    e.id = 1;
+    if (ultima.next()) {
+        e.id = ultima.value(0).toLongLong() + 1;
+        anterior = ultima.value(1).toString().toLatin1();
+    }
+    ultima.finish();
+    e.elo = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
+    copiaAuditoria(e);
+}
+
+void ArmazemSql::copiaAuditoria(const EntradaAuditoria& e)
+{
+    QSqlQuery& q = consulta(
+        QStringLiteral("INSERT INTO auditoria (id, momento, usuario, departamento, comando, numero, antes, depois,"
+                       " endereco, elo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bindValue(0, e.id);
+    q.bindValue(1, textoMomento(e.momento));
+    q.bindValue(2, texto(e.usuario));
+    q.bindValue(3, e.departamento);
+    q.bindValue(4, e.comando);
+    q.bindValue(5, e.numero);
+    q.bindValue(6, texto(e.antes));
+    q.bindValue(7, texto(e.depois));
+    q.bindValue(8, texto(e.endereco));
+    q.bindValue(9, QString::fromLatin1(e.elo));
     executa(q, "auditoria");
 }
 
 QList<EntradaAuditoria> ArmazemSql::auditoria(const FiltroAuditoria& filtro)
 {
-    QString sql = QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois"
-                                 " FROM auditoria WHERE 1 = 1");
+    QString sql = QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois,"
+                                 " endereco, elo FROM auditoria WHERE 1 = 1");
     QVariantList valores;
     if (filtro.numero) {
         sql += QStringLiteral(" AND numero = ?");
@@ -611,8 +742,8 @@ QList<EntradaAuditoria> ArmazemSql::auditoria(const FiltroAuditoria& filtro)
 
 QList<EntradaAuditoria> ArmazemSql::auditoriaApos(qint64 aposId, int limite)
 {
-    QSqlQuery& q = consulta(QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois"
-                                           " FROM auditoria WHERE id > ? ORDER BY id LIMIT ?"));
+    QSqlQuery& q = consulta(QStringLiteral("SELECT id, momento, usuario, departamento, comando, numero, antes, depois,"
+                                           " endereco, elo FROM auditoria WHERE id > ? ORDER BY id LIMIT ?"));
     q.bindValue(0, aposId);
     q.bindValue(1, limite);
     executa(q, "lista auditoria");
@@ -632,6 +763,8 @@ QList<EntradaAuditoria> ArmazemSql::linhasDeAuditoria(QSqlQuery& q)
         e.numero = q.value(5).toInt();
         e.antes = q.value(6).toString();
         e.depois = q.value(7).toString();
+        e.endereco = q.value(8).toString();
+        e.elo = q.value(9).toString().toLatin1();
         lista.append(e);
     }
     q.finish();

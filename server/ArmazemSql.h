@@ -4,8 +4,12 @@
 #include "server/EnderecoBanco.h"
 
 #include <QHash>
+#include <QVariantList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // What a store holds, for checking a copy against its source.
 struct ContagemArmazem {
@@ -55,6 +59,8 @@ public:
     std::optional<UsuarioArmazenado> usuario(const QString& nome) override;
     void incluiUsuario(const UsuarioArmazenado& usuario) override;
     void alteraSenha(const QString& nome, const QByteArray& hash) override;
+    void defineAtivo(const QString& nome, bool ativo) override;
+    void removeUsuario(const QString& nome) override;
 
     std::optional<QString> lancamento(qint32 departamento, qint32 numero) override;
     bool numeroOcupado(qint32 departamento, qint32 numero) override;
@@ -75,6 +81,9 @@ public:
     QList<LancamentoArmazenado> lancamentosApos(qint32 aposNumero, int limite);
     // Audit lines after `aposId`, by id, at most `limite`.
     QList<EntradaAuditoria> auditoriaApos(qint64 aposId, int limite);
+    // Stores an audit line as it is, id and link included, so that a copied
+    // trail verifies as the source did.
+    void copiaAuditoria(const EntradaAuditoria& entrada);
     // The last number the sequence handed out, and moving it on.
     qint64 ultimoNumeroDado();
     void avancaNumeracao(qint64 ultimo);
@@ -82,6 +91,7 @@ public:
 
 private:
     void abre();
+    QByteArray buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos);
     QList<EntradaAuditoria> linhasDeAuditoria(QSqlQuery& q);
     QSqlQuery& consulta(const QString& sql);
     void executa(QSqlQuery& q, const char* oque);
@@ -91,6 +101,7 @@ private:
     bool emUso(qint64 numero);
     void travaNumeracao(bool exclusiva);
     void esqueceNumeros();
+    void encadeiaAuditoria();
 
     EnderecoBanco m_endereco;
     QString m_conexao;
@@ -103,4 +114,8 @@ private:
     enum class Trava { Nenhuma, Compartilhada, Exclusiva } m_trava = Trava::Nenhuma;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
+    // SQLite: the connection's own handle and the searches prepared on it,
+    // read straight from the engine's pages into the reply.
+    sqlite3* m_sqlite = nullptr;
+    QHash<QString, sqlite3_stmt*> m_buscas;
 };

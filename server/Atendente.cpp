@@ -1,5 +1,6 @@
 #include "server/Atendente.h"
 
+#include "protocol/BrFormat.h"
 #include "server/Armazem.h"
 #include "server/CacheCredenciais.h"
 #include "server/ConfiguracaoServidor.h"
@@ -10,13 +11,18 @@
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/clsUsuario.h"
 #include "protocol/modCommands.h"
-#include "protocol/BrFormat.h"
+#include "server/FilaSenhas.h"
+#include "server/GuardaLogin.h"
+#include "server/TextoVisivel.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDebug>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -24,6 +30,10 @@ namespace {
 
 // Larger amounts are taken for garbage rather than a ledger value.
 constexpr double valorMaximo = 1e13;
+// Longest a login refused without a check is held before its answer.
+constexpr qint64 esperaMaximaRecusa = 1000;
+// Of a refused login's user name, in the log and the audit trail.
+constexpr qsizetype tamanhoNomeRegistrado = 100;
 
 QByteArray codigoComTexto(qint32 codigo, const QString& texto)
 {
@@ -112,7 +122,9 @@ void Atendente::atende(qint32 c, const QByteArray& conteudo, Sessao& sessao, QOb
 void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObject> alvo, Fim fim)
 {
     // A new login ends the session the connection had, whatever its outcome.
+    const QString endereco = sessao.endereco;
     sessao = Sessao();
+    sessao.endereco = endereco;
     clsUsuario pedido;
     try {
         pedido.fromPipeString(Windows1252::decode(conteudo));
@@ -126,23 +138,29 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
     Sessao* pSessao = &sessao;
 
     // Runs on the main thread once the password is judged.
-    auto decide = [this, encontrado, pSessao, alvo, fim](bool aceito) {
-        entrega(alvo, [encontrado, aceito, pSessao, fim] {
-            if (!aceito) {
+    auto decide = [this, encontrado, pSessao, alvo, fim, nome, endereco](bool aceito) {
+        entrega(alvo, [this, encontrado, aceito, pSessao, fim, nome, endereco] {
+            const std::optional<UsuarioArmazenado>& u = *encontrado;
+            if (!aceito || !u || !u->ativo) {
+                const QString motivo = !u ? QStringLiteral("usuario desconhecido")
+                                          : (!u->ativo ? QStringLiteral("conta desativada")
+                                                       : QStringLiteral("senha errada"));
+                recusaLogin(nome, u, endereco, motivo);
                 fim({codigo(Codigo::LoginNegado), QStringLiteral("5")});
                 return;
             }
-            const UsuarioArmazenado& u = **encontrado;
-            *pSessao = Sessao{true, u.nome, u.departamento};
+            m_r.guarda.aceito(u->nome, endereco);
+            *pSessao = Sessao{true, u->nome, u->departamento, u->hashSenha, endereco};
             // The reply never carries the stored secret: its password field is empty.
             clsUsuario resposta;
-            resposta.usuario = u.nome;
-            resposta.departamento = u.departamento;
+            resposta.usuario = u->nome;
+            resposta.departamento = u->departamento;
             try {
                 fim({codigoComTexto(Codigo::LoginAceito, resposta.toPipeString()), QStringLiteral("4")});
             } catch (const ErroAplicacao&) {
                 // A name the wire cannot carry (put in the store by hand).
                 *pSessao = Sessao();
+                pSessao->endereco = endereco;
                 fim(falha(QStringLiteral("usuario ou departamento impossivel de enviar")));
             }
         });
@@ -156,12 +174,25 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
         return;
     }
     const std::optional<UsuarioArmazenado>& u = *encontrado;
-    if (u && m_r.cache.contem(u->nome, u->hashSenha, senha)) {
+    // A password that passed before is let in at once, whatever strangers
+    // are doing meanwhile.
+    if (u && u->ativo && m_r.cache.contem(u->nome, u->hashSenha, senha)) {
         decide(true);
         return;
     }
-    // The slow check runs on the hash pool, never on the main thread.
-    m_r.hashes.start([this, encontrado, senha, decide] {
+    // Known and unknown accounts take the same path from here on, so the
+    // answer tells nothing about which names exist.
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    if (const qint64 espera = m_r.guarda.espera(nome, endereco, agora); espera > 0) {
+        // Answered late, so a crowd of guessers cannot turn refusals into
+        // a flood of requests.
+        responde(alvo, fim, {codigo(Codigo::LoginNegado), QStringLiteral("5 em espera por tentativas erradas")},
+                 std::min(espera, esperaMaximaRecusa));
+        return;
+    }
+    // The slow check runs on the hash threads, never on the main thread.
+    const bool primeira = m_r.guarda.primeiraTentativa(nome, endereco, agora);
+    const bool aceita = m_r.senhas.enfileira(endereco, primeira, [this, encontrado, senha, decide] {
         const std::optional<UsuarioArmazenado>& usuario = *encontrado;
         if (!usuario) {
             Senhas::confere(m_r.hashFicticio, senha);
@@ -169,10 +200,37 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
             return;
         }
         const bool aceito = Senhas::confere(usuario->hashSenha, senha);
-        if (aceito)
+        if (aceito && usuario->ativo)
             m_r.cache.guarda(usuario->nome, usuario->hashSenha, senha);
         decide(aceito);
     });
+    if (!aceita)
+        responde(alvo, fim, falha(QStringLiteral("fila de senhas cheia")), esperaMaximaRecusa);
+}
+
+void Atendente::responde(QPointer<QObject> alvo, Fim fim, Resposta resposta, qint64 aposMs)
+{
+    QTimer::singleShot(std::chrono::milliseconds(aposMs), m_r.correio, [alvo, fim, resposta] {
+        if (alvo)
+            fim(resposta);
+    });
+}
+
+void Atendente::recusaLogin(const QString& nome, const std::optional<UsuarioArmazenado>& usuario,
+                            const QString& endereco, const QString& motivo)
+{
+    m_r.guarda.falhou(nome, endereco, QDateTime::currentMSecsSinceEpoch());
+    // The name is the stranger's own text: cut short and shown escaped.
+    const QString conta = nome.left(tamanhoNomeRegistrado);
+    qWarning().noquote() << QStringLiteral("login recusado: usuario=%1 endereco=%2 motivo=%3")
+                                .arg(TextoVisivel::escapa(conta), endereco, motivo);
+    EntradaAuditoria e;
+    e.momento = QDateTime::currentDateTimeUtc();
+    e.usuario = conta;
+    e.departamento = usuario ? usuario->departamento.idDepartamento : 0;
+    e.comando = Codigo::Login;
+    e.endereco = endereco;
+    m_r.gravacao.enfileira({[e](Armazem& a) { a.registraAuditoria(e); }, [](bool) {}});
 }
 
 void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim)

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "protocol/clsDepartamento.h"
+#include "server/Armazem.h"
 
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-class Armazem;
 class CacheCredenciais;
 class FilaArmazem;
+class FilaSenhas;
+class GuardaLogin;
 class QThreadPool;
 struct ConfiguracaoServidor;
 
@@ -19,6 +22,8 @@ struct Sessao {
     bool logado = false;
     QString usuario;
     clsDepartamento departamento;
+    QByteArray hashSenha; // as stored when the login was accepted: a change ends the session
+    QString endereco;     // the peer's address; outlives the session
 };
 
 // What the requests of every connection share.
@@ -31,6 +36,8 @@ struct RecursosServidor {
     CacheCredenciais& cache;
     QByteArray hashFicticio; // checked for unknown users, so they cost what a wrong password costs
     QObject* correio;        // lives on the main thread and outlasts the queues
+    GuardaLogin& guarda;     // back-off of password guessing
+    FilaSenhas& senhas;      // the checks waiting for the hash threads
 };
 
 struct Resposta {
@@ -60,6 +67,10 @@ private:
     void grava(qint32 codigo, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     void busca(const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     void entrega(QPointer<QObject> alvo, std::function<void()> funcao);
+    // The reply `aposMs` from now, on the main thread.
+    void responde(QPointer<QObject> alvo, Fim fim, Resposta resposta, qint64 aposMs);
+    void recusaLogin(const QString& nome, const std::optional<UsuarioArmazenado>& usuario, const QString& endereco,
+                     const QString& motivo);
 
     RecursosServidor& m_r;
 };

@@ -7,6 +7,15 @@
 #include <QDebug>
 #include <QTcpSocket>
 
+namespace {
+
+// Work one connection may do in one turn of the event loop, so that a
+// flood on one connection does not hold the others back.
+constexpr qint64 bytesPorVez = 64 * 1024;
+constexpr int quadrosPorVez = 64;
+
+} // namespace
+
 ConexaoCliente::ConexaoCliente(QTcpSocket* socket, RecursosServidor& recursos, Atendente& atendente, quint64 id,
                                QObject* parent)
     : QObject(parent),
@@ -18,7 +27,11 @@ ConexaoCliente::ConexaoCliente(QTcpSocket* socket, RecursosServidor& recursos, A
 {
     m_socket->setParent(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    m_par = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+    // Bytes beyond this stay in the system's buffers (and the peer's sends
+    // block) until these are taken.
+    m_socket->setReadBufferSize(bytesPorVez);
+    m_sessao.endereco = m_socket->peerAddress().toString();
+    m_par = QStringLiteral("%1:%2").arg(m_sessao.endereco).arg(m_socket->peerPort());
 
     m_ocioso.setSingleShot(true);
     m_ocioso.setInterval(std::chrono::seconds(recursos.config.ociosoSegundos));
@@ -33,13 +46,29 @@ ConexaoCliente::ConexaoCliente(QTcpSocket* socket, RecursosServidor& recursos, A
         m_silencio.stop();
         responde(Atendente::falha(QStringLiteral("requisicao incompleta")), -1);
     });
+    m_prazoLogin.setSingleShot(true);
+    m_prazoLogin.setInterval(std::chrono::seconds(recursos.config.prazoLoginSegundos));
+    connect(&m_prazoLogin, &QTimer::timeout, this, [this] { encerra(QStringLiteral("sem login no prazo")); });
+    m_dreno.setSingleShot(true);
+    m_dreno.setInterval(std::chrono::seconds(recursos.config.prazoSaidaSegundos));
+    connect(&m_dreno, &QTimer::timeout, this, [this] { encerra(QStringLiteral("respostas nao lidas"), true); });
+    m_continua.setSingleShot(true);
+    m_continua.setInterval(0);
+    connect(&m_continua, &QTimer::timeout, this, [this] {
+        if (m_socket->bytesAvailable() > 0 && m_buffer.size() < limiteBuffer())
+            recebe();
+        else if (!m_ocupado && !m_processando && !m_buffer.isEmpty())
+            processa(false);
+    });
 
     connect(m_socket, &QTcpSocket::readyRead, this, &ConexaoCliente::recebe);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &ConexaoCliente::retomaSeDrenou);
     connect(m_socket, &QTcpSocket::disconnected, this, &ConexaoCliente::finaliza);
 
     registra(QStringLiteral("conexao %1 aberta de %2").arg(m_id).arg(m_par));
     m_socket->write(QByteArray::number(Codigo::Saudacao));
     m_ocioso.start();
+    m_prazoLogin.start();
 }
 
 void ConexaoCliente::registra(const QString& texto) const
@@ -47,21 +76,47 @@ void ConexaoCliente::registra(const QString& texto) const
     qInfo().noquote() << texto;
 }
 
+qint64 ConexaoCliente::saidaPendente() const
+{
+    return m_socket->bytesToWrite();
+}
+
+bool ConexaoCliente::saidaCheia() const
+{
+    return m_socket->bytesToWrite() > m_r.config.maxSaidaPendente;
+}
+
+void ConexaoCliente::retomaSeDrenou()
+{
+    if (!m_pausada || m_encerrando || m_socket->bytesToWrite() > m_r.config.maxSaidaPendente / 2)
+        return;
+    m_pausada = false;
+    m_dreno.stop();
+    m_continua.start();
+}
+
+qsizetype ConexaoCliente::limiteBuffer() const
+{
+    // Room for a whole request of the largest size, and a little more.
+    return std::max<qsizetype>(bytesPorVez, 2 * qsizetype(m_r.config.tamanhoMaximo));
+}
+
 void ConexaoCliente::recebe()
 {
-    m_buffer += m_socket->readAll();
-    if (m_encerrando) {
-        m_buffer.clear();
+    if (m_encerrando || m_parando) {
+        m_socket->readAll();
         return;
     }
+    // A peer that does not read its replies is not read from either.
+    if (m_pausada)
+        return;
     m_ocioso.start();
-    // While a request is being answered the next ones wait here; a peer
-    // that floods without reading its replies is cut off.
-    if (m_buffer.size() > 4 * qsizetype(m_r.config.tamanhoMaximo)) {
-        encerra(QStringLiteral("excesso de dados"));
-        return;
-    }
-    if (!m_ocupado)
+    // While a request is being answered the next ones wait; past the limit
+    // they wait in the system's buffers, and the peer's sends block.
+    const qsizetype espaco = limiteBuffer() - m_buffer.size();
+    if (espaco > 0)
+        m_buffer += m_socket->read(std::min<qint64>(espaco, bytesPorVez));
+    if (!m_ocupado && !m_processando)
         processa(false);
 }
 
@@ -69,7 +124,22 @@ void ConexaoCliente::processa(bool silencio)
 {
     m_silencio.stop();
     m_processando = true;
-    while (!m_ocupado && !m_encerrando) {
+    int quadros = 0;
+    while (!m_ocupado && !m_encerrando && !m_parando) {
+        if (saidaCheia()) {
+            m_pausada = true;
+            if (!m_dreno.isActive())
+                m_dreno.start();
+            break;
+        }
+        if (++quadros > quadrosPorVez) {
+            m_continua.start();
+            break;
+        }
+        if (m_buffer.isEmpty() && m_socket->bytesAvailable() > 0) {
+            m_continua.start();
+            break;
+        }
         const Quadro q = m_enquadrador.proximo(m_buffer, silencio);
         switch (q.tipo) {
         case Quadro::Tipo::Incompleto:
@@ -81,11 +151,13 @@ void ConexaoCliente::processa(bool silencio)
             }
             if (q.tipo == Quadro::Tipo::AguardaSilencio)
                 m_silencio.start();
+            if (m_socket->bytesAvailable() > 0 && m_buffer.size() < limiteBuffer())
+                m_continua.start();
             m_processando = false;
             return;
         case Quadro::Tipo::KeepAlive:
-            if (m_r.config.registrarRequisicoes)
-                registra(QStringLiteral("conexao %1 comando=1 keep-alive").arg(m_id));
+            // Counted, not logged one by one: a flood of them must not flood the log.
+            ++m_keepAlives;
             break;
         case Quadro::Tipo::Requisicao:
             m_prazo.stop();
@@ -118,10 +190,15 @@ void ConexaoCliente::atende(const Quadro& quadro)
         if (comando == Codigo::Login) {
             m_enquadrador.defineDepartamento(
                 m_sessao.logado ? Windows1252::encode(m_sessao.departamento.dsDepartamento) : QByteArray());
+            // A refused login ends the session: the deadline runs again.
+            if (m_sessao.logado)
+                m_prazoLogin.stop();
+            else if (!m_prazoLogin.isActive() && !m_parando)
+                m_prazoLogin.start();
         }
         responde(r, comando);
         // Requests that arrived meanwhile; not from inside processa itself.
-        if (!m_processando && !m_encerrando && !m_buffer.isEmpty())
+        if (!m_processando && !m_encerrando && (!m_buffer.isEmpty() || m_socket->bytesAvailable() > 0))
             processa(false);
     });
 }
@@ -131,7 +208,8 @@ void ConexaoCliente::responde(const Resposta& resposta, qint32 comando)
     if (m_encerrando)
         return;
     m_socket->write(resposta.bytes);
-    m_ocioso.start();
+    if (!m_parando)
+        m_ocioso.start();
     if (m_r.config.registrarRequisicoes) {
         const double ms = m_duracao.isValid() ? double(m_duracao.nsecsElapsed()) / 1e6 : 0.0;
         registra(QStringLiteral("conexao %1 usuario=%2 comando=%3 resposta=%4 ms=%5")
@@ -144,7 +222,33 @@ void ConexaoCliente::responde(const Resposta& resposta, qint32 comando)
     m_duracao.invalidate();
 }
 
-void ConexaoCliente::encerra(const QString& motivo)
+void ConexaoCliente::paraDeAtender()
+{
+    m_parando = true;
+    m_ocioso.stop();
+    m_silencio.stop();
+    m_prazo.stop();
+    m_prazoLogin.stop();
+    m_dreno.stop();
+    m_continua.stop();
+}
+
+void ConexaoCliente::esvazia(QDeadlineTimer prazo)
+{
+    while (!m_encerrando && m_socket->bytesToWrite() > 0 && m_socket->state() == QAbstractSocket::ConnectedState &&
+           !prazo.hasExpired()) {
+        if (!m_socket->waitForBytesWritten(int(std::max<qint64>(1, prazo.remainingTime()))))
+            break;
+    }
+    encerra(QStringLiteral("servidor parando"));
+}
+
+QString ConexaoCliente::resumoAoFechar() const
+{
+    return m_keepAlives > 0 ? QStringLiteral(" (keep-alives: %1)").arg(m_keepAlives) : QString();
+}
+
+void ConexaoCliente::encerra(const QString& motivo, bool imediato)
 {
     if (m_encerrando)
         return;
@@ -152,8 +256,14 @@ void ConexaoCliente::encerra(const QString& motivo)
     m_ocioso.stop();
     m_silencio.stop();
     m_prazo.stop();
-    registra(QStringLiteral("conexao %1 encerrada pelo servidor: %2").arg(m_id).arg(motivo));
-    m_socket->disconnectFromHost();
+    m_prazoLogin.stop();
+    m_dreno.stop();
+    m_continua.stop();
+    registra(QStringLiteral("conexao %1 encerrada pelo servidor: %2%3").arg(m_id).arg(motivo, resumoAoFechar()));
+    if (imediato)
+        m_socket->abort();
+    else
+        m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         finaliza();
 }
@@ -164,10 +274,13 @@ void ConexaoCliente::finaliza()
         return;
     m_finalizada = true;
     if (!m_encerrando)
-        registra(QStringLiteral("conexao %1 fechada pelo cliente").arg(m_id));
+        registra(QStringLiteral("conexao %1 fechada pelo cliente%2").arg(m_id).arg(resumoAoFechar()));
     m_encerrando = true;
     m_ocioso.stop();
     m_silencio.stop();
     m_prazo.stop();
+    m_prazoLogin.stop();
+    m_dreno.stop();
+    m_continua.stop();
     emit encerrada(this);
 }

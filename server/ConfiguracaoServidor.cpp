@@ -38,6 +38,12 @@ QString ConfiguracaoServidor::leArquivo(const QString& caminho)
     le(s, "servidor/tamanhoMaximo", tamanhoMaximo);
     le(s, "servidor/maxConexoes", maxConexoes);
     le(s, "servidor/maxResultados", maxResultados);
+    le(s, "servidor/prazoLoginSegundos", prazoLoginSegundos);
+    le(s, "servidor/maxPorEndereco", maxPorEndereco);
+    le(s, "servidor/maxSaidaPendente", maxSaidaPendente);
+    le(s, "servidor/prazoSaidaSegundos", prazoSaidaSegundos);
+    le(s, "servidor/maxSenhasPendentes", maxSenhasPendentes);
+    le(s, "servidor/arquivoChaveAuditoria", arquivoChaveAuditoria);
     le(s, "servidor/custoSenha", custoSenha);
     le(s, "servidor/registrarRequisicoes", registrarRequisicoes);
     le(s, "demo/usuario", demoUsuario);
@@ -51,6 +57,8 @@ QString ConfiguracaoServidor::leArquivo(const QString& caminho)
     const std::optional<EnderecoBanco> lido = EnderecoBanco::le(banco, &erro);
     if (s.contains(QStringLiteral("servidor/banco")) && lido && !lido->postgres() && QFileInfo(banco).isRelative())
         banco = QFileInfo(caminho).absoluteDir().filePath(banco);
+    if (!arquivoChaveAuditoria.isEmpty() && QFileInfo(arquivoChaveAuditoria).isRelative())
+        arquivoChaveAuditoria = QFileInfo(caminho).absoluteDir().filePath(arquivoChaveAuditoria);
     if (s.contains(QStringLiteral("demo/dados")) && QFileInfo(demoDados).isRelative())
         demoDados = QFileInfo(caminho).absoluteDir().filePath(demoDados);
     return QString();
@@ -72,6 +80,16 @@ QString ConfiguracaoServidor::valida() const
         return QStringLiteral("maxConexoes deve ser ao menos 1.");
     if (maxResultados < 1)
         return QStringLiteral("maxResultados deve ser ao menos 1.");
+    if (prazoLoginSegundos < 1)
+        return QStringLiteral("prazoLoginSegundos deve ser ao menos 1.");
+    if (maxPorEndereco < 1)
+        return QStringLiteral("maxPorEndereco deve ser ao menos 1.");
+    if (maxSaidaPendente < 64 * 1024)
+        return QStringLiteral("maxSaidaPendente deve ser ao menos 65536.");
+    if (prazoSaidaSegundos < 1)
+        return QStringLiteral("prazoSaidaSegundos deve ser ao menos 1.");
+    if (maxSenhasPendentes < 1)
+        return QStringLiteral("maxSenhasPendentes deve ser ao menos 1.");
     if (custoSenha != QLatin1String("interativo") && custoSenha != QLatin1String("moderado") &&
         custoSenha != QLatin1String("minimo"))
         return QStringLiteral("custoSenha deve ser interativo, moderado ou minimo.");

@@ -14,6 +14,12 @@ struct ConfiguracaoServidor {
     int tamanhoMaximo = 64 * 1024;  // bytes of one request
     int maxConexoes = 256;
     int maxResultados = 10000;      // a search matching more is refused (reply 0)
+    int prazoLoginSegundos = 30;    // a connection not logged in by then is closed; keep-alives do not extend it
+    int maxPorEndereco = 64;        // connections from one address
+    int maxSaidaPendente = 4 * 1024 * 1024; // unsent reply bytes past which a connection is not read from
+    int prazoSaidaSegundos = 30;    // a connection over that cap for this long is closed
+    int maxSenhasPendentes = 64;    // password checks waiting, all addresses together
+    QString arquivoChaveAuditoria;  // key of the audit chain, read from this file; empty = chain without key
     QString custoSenha = QStringLiteral("interativo"); // interativo | moderado | minimo (tests only)
     bool registrarRequisicoes = true;
 

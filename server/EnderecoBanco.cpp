@@ -19,8 +19,9 @@ std::optional<EnderecoBanco> EnderecoBanco::le(const QString& banco, QString* er
         R"(^postgres(?:ql)?://(?:([A-Za-z0-9_.\-]+)@)?([A-Za-z0-9_.\-]+|\[[0-9A-Fa-f:]+\])(?::(\d{1,5}))?/([A-Za-z0-9_\-]+)$)"));
     const QRegularExpressionMatch m = forma.match(banco);
     if (!m.hasMatch()) {
-        const qsizetype arroba = banco.indexOf(u'@');
-        const bool comSenha = arroba > 0 && banco.left(arroba).indexOf(u':', 13) >= 0;
+        const qsizetype inicio = banco.indexOf(QLatin1String("://")) + 3;
+        const qsizetype arroba = banco.indexOf(u'@', inicio);
+        const bool comSenha = arroba > inicio && banco.mid(inicio, arroba - inicio).contains(u':');
         *erro = comSenha ? QStringLiteral("O endereço do banco não pode conter senha: use PGPASSWORD ou o arquivo "
                                           "de senhas do PostgreSQL (~/.pgpass).")
                          : QStringLiteral("Endereço de banco PostgreSQL inválido; use "

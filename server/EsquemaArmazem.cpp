@@ -83,6 +83,17 @@ QStringList v2()
     };
 }
 
+// Accounts that can be disabled; audit rows that name the client's address
+// and carry a link chaining each to the one before.
+QStringList v3()
+{
+    return {
+        QStringLiteral("ALTER TABLE usuarios ADD COLUMN ativo INTEGER NOT NULL DEFAULT 1"),
+        QStringLiteral("ALTER TABLE auditoria ADD COLUMN endereco TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE auditoria ADD COLUMN elo TEXT NOT NULL DEFAULT ''"),
+    };
+}
+
 } // namespace
 
 namespace EsquemaArmazem
@@ -95,9 +106,26 @@ QStringList passo(int versao, bool postgres)
         return postgres ? postgresV1() : sqliteV1();
     case 1:
         return v2();
+    case 2:
+        return v3();
     default:
         return {};
     }
+}
+
+QStringList liberaAlteracaoDaAuditoria(bool postgres)
+{
+    if (postgres)
+        return {QStringLiteral("ALTER TABLE auditoria DISABLE TRIGGER auditoria_sem_alteracao")};
+    return {QStringLiteral("DROP TRIGGER auditoria_sem_alteracao")};
+}
+
+QStringList travaAlteracaoDaAuditoria(bool postgres)
+{
+    if (postgres)
+        return {QStringLiteral("ALTER TABLE auditoria ENABLE TRIGGER auditoria_sem_alteracao")};
+    return {QStringLiteral("CREATE TRIGGER auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
+                           " BEGIN SELECT RAISE(ABORT, 'a auditoria só aceita inclusões'); END")};
 }
 
 } // namespace EsquemaArmazem

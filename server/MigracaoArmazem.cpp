@@ -35,7 +35,7 @@ void copiaTudo(ArmazemSql& origem, ArmazemSql& destino)
     for (;;) {
         const QList<EntradaAuditoria> lote = origem.auditoriaApos(ultimaLinha, tamanhoDoLote);
         for (const EntradaAuditoria& e : lote)
-            destino.registraAuditoria(e);
+            destino.copiaAuditoria(e);
         if (lote.size() < tamanhoDoLote)
             break;
         ultimaLinha = lote.last().id;

@@ -1,5 +1,7 @@
 #include "server/Senhas.h"
 
+#include <QList>
+
 #include <sodium.h>
 
 #include <stdexcept>
@@ -20,6 +22,44 @@ Custo custoDoNome(const QString& nome)
     return Custo::Interativo;
 }
 
+namespace {
+
+QByteArray geraCom(const QString& senha, unsigned long long ops, size_t mem)
+{
+    const QByteArray texto = senha.toUtf8();
+    char saida[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(saida, texto.constData(), static_cast<unsigned long long>(texto.size()), ops, mem) != 0)
+        throw std::runtime_error("crypto_pwhash_str failed (out of memory)");
+    return QByteArray(saida);
+}
+
+} // namespace
+
+QByteArray geraComoModelo(const QString& senha, const QByteArray& modelo, Custo reserva)
+{
+    // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash": m in KiB, t passes.
+    const QList<QByteArray> partes = modelo.split('$');
+    if (partes.size() == 6 && partes[1] == "argon2id") {
+        qulonglong m = 0;
+        qulonglong t = 0;
+        bool ok = true;
+        for (const QByteArray& p : partes[3].split(',')) {
+            bool okValor = false;
+            if (p.startsWith("m="))
+                m = p.mid(2).toULongLong(&okValor);
+            else if (p.startsWith("t="))
+                t = p.mid(2).toULongLong(&okValor);
+            else
+                okValor = true;
+            ok = ok && okValor;
+        }
+        if (ok && t >= crypto_pwhash_OPSLIMIT_MIN && t <= crypto_pwhash_OPSLIMIT_MAX && m * 1024 >= crypto_pwhash_MEMLIMIT_MIN &&
+            m <= 4ull * 1024 * 1024)
+            return geraCom(senha, t, static_cast<size_t>(m * 1024));
+    }
+    return gera(senha, reserva);
+}
+
 QByteArray gera(const QString& senha, Custo custo)
 {
     unsigned long long ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
@@ -31,11 +71,7 @@ QByteArray gera(const QString& senha, Custo custo)
         ops = crypto_pwhash_OPSLIMIT_MIN;
         mem = crypto_pwhash_MEMLIMIT_MIN;
     }
-    const QByteArray texto = senha.toUtf8();
-    char saida[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(saida, texto.constData(), static_cast<unsigned long long>(texto.size()), ops, mem) != 0)
-        throw std::runtime_error("crypto_pwhash_str failed (out of memory)");
-    return QByteArray(saida);
+    return geraCom(senha, ops, mem);
 }
 
 bool confere(const QByteArray& hash, const QString& senha)

@@ -22,5 +22,9 @@ Custo custoDoNome(const QString& nome);
 // Throws std::runtime_error when out of memory.
 QByteArray gera(const QString& senha, Custo custo);
 bool confere(const QByteArray& hash, const QString& senha);
+// A hash made with the memory and time cost written in `modelo` (a stored
+// hash), or with `reserva` when that cannot be read: checking it costs what
+// checking `modelo` costs.
+QByteArray geraComoModelo(const QString& senha, const QByteArray& modelo, Custo reserva);
 
 } // namespace Senhas

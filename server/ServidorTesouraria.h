@@ -4,11 +4,15 @@
 #include "server/CacheCredenciais.h"
 #include "server/ConfiguracaoServidor.h"
 #include "server/FilaArmazem.h"
+#include "server/FilaSenhas.h"
+#include "server/GuardaLogin.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QTcpServer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
 
@@ -27,14 +31,25 @@ public:
     // Opens the store (creating its tables when new) and starts listening.
     // Returns an error text; empty on success.
     QString inicia();
-    // Closes every connection and the store; what was answered is on disk.
+    // Stops in order: no new connection or request; the requests under way
+    // (queued writes included) are carried out and answered; then every
+    // connection and the store are closed. What was answered is on disk.
     void para();
 
     quint16 porta() const { return m_tcp.serverPort(); }
     int conexoes() const { return int(m_conexoes.size()); }
+    // Reply bytes the connections have not sent yet, all together.
+    qint64 saidaPendente() const;
+    // Ends the sessions of users removed, disabled or with a new password
+    // since they logged in. Also runs by itself every few seconds.
+    void verificaContas();
 
 private:
     void aceita();
+    // An idle connection that has not logged in, to make room for a new
+    // one; of `endereco` only, unless it is empty.
+    ConexaoCliente* dispensavel(const QString& endereco) const;
+    void retira(ConexaoCliente* conexao);
 
     QObject m_correio; // first member: destroyed last, after the queues stopped
     ConfiguracaoServidor m_config;
@@ -44,8 +59,12 @@ private:
     std::unique_ptr<Armazem> m_local;
     QThreadPool m_hashes;
     CacheCredenciais m_cache;
+    GuardaLogin m_guarda;
+    std::unique_ptr<FilaSenhas> m_senhas;
+    QTimer m_vigiaContas;
     std::unique_ptr<RecursosServidor> m_recursos;
     std::unique_ptr<Atendente> m_atendente;
     QSet<ConexaoCliente*> m_conexoes;
+    QHash<QString, int> m_porEndereco;
     quint64 m_ultimoId = 0;
 };

@@ -1,10 +1,11 @@
+#include "protocol/BrFormat.h"
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
-#include "protocol/BrFormat.h"
+#include "server/CadeiaAuditoria.h"
 #include "server/LeitorSenha.h"
+#include "server/MigracaoArmazem.h"
 #include "server/Senhas.h"
 #include "server/ServidorTesouraria.h"
-#include "server/MigracaoArmazem.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,7 +59,11 @@ const char* uso = R"(Uso:
   tesouraria-server user add NOME --department ID  (senha pedida no terminal ou lida da entrada padrão)
   tesouraria-server user passwd NOME
   tesouraria-server user list
+  tesouraria-server user disable NOME              (encerra as sessões abertas do usuário)
+  tesouraria-server user enable NOME
+  tesouraria-server user remove NOME               (os lançamentos e a auditoria ficam)
   tesouraria-server audit list [--entry N] [--user NOME] [--from dd/MM/aaaa] [--to dd/MM/aaaa]
+  tesouraria-server audit verify                   (confere o encadeamento da auditoria)
   tesouraria-server migrate --from ARQUIVO.sqlite --db postgresql://USUARIO@SERVIDOR:PORTA/BANCO
 
 --db (ou banco no arquivo de configuração) é um arquivo SQLite ou postgresql://USUARIO@SERVIDOR:PORTA/BANCO;
@@ -142,13 +147,15 @@ std::optional<QDate> dataOpcional(const QCommandLineParser& p, const QCommandLin
     return d;
 }
 
-QString migra(const QString& origem, ArmazemSql& destino, QTextStream& saida)
+QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destino, QTextStream& saida)
 {
     // Opening a missing SQLite file would create an empty one and copy nothing.
     if (origem.isEmpty() || !QFileInfo(origem).isFile())
         return QStringLiteral("Informe com --from o arquivo SQLite existente a copiar.");
     try {
         ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
+        // An older source gets its audit rows linked with the server's key.
+        fonte.defineChaveAuditoria(chave);
         fonte.criaEsquema();
         return MigracaoArmazem::copia(fonte, destino, saida);
     } catch (const ErroArmazem& e) {
@@ -160,9 +167,17 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
 {
     if (!Senhas::inicializa())
         return erro(QStringLiteral("libsodium não pôde ser iniciada."));
+    QByteArray chave;
+    if (!c.arquivoChaveAuditoria.isEmpty()) {
+        QString erroChave;
+        chave = CadeiaAuditoria::leChave(c.arquivoChaveAuditoria, &erroChave);
+        if (chave.isEmpty())
+            return erro(erroChave);
+    }
     std::unique_ptr<ArmazemSql> armazem;
     try {
         armazem = std::make_unique<ArmazemSql>(c.banco);
+        armazem->defineChaveAuditoria(chave);
         armazem->criaEsquema();
     } catch (const ErroArmazem& e) {
         return erro(QStringLiteral("Banco %1: %2").arg(c.banco, QString::fromStdString(e.what())));
@@ -196,6 +211,13 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         falha = Administracao::alteraSenha(*armazem, args[2], *senha, custo);
     } else if (grupo == QLatin1String("user") && acao == QLatin1String("list") && args.size() == 2) {
         falha = Administracao::listaUsuarios(*armazem, saida);
+    } else if (grupo == QLatin1String("user") && (acao == QLatin1String("disable") || acao == QLatin1String("enable")) &&
+               args.size() == 3) {
+        falha = Administracao::defineAtivo(*armazem, args[2], acao == QLatin1String("enable"));
+    } else if (grupo == QLatin1String("user") && acao == QLatin1String("remove") && args.size() == 3) {
+        falha = Administracao::removeUsuario(*armazem, args[2]);
+    } else if (grupo == QLatin1String("audit") && acao == QLatin1String("verify") && args.size() == 2) {
+        falha = Administracao::verificaAuditoria(*armazem, chave, saida);
     } else if (grupo == QLatin1String("audit") && acao == QLatin1String("list") && args.size() == 2) {
         FiltroAuditoria filtro;
         if (p.isSet(o.entry)) {
@@ -214,7 +236,7 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         filtro.ate = *ate;
         falha = Administracao::listaAuditoria(*armazem, filtro, saida);
     } else if (grupo == QLatin1String("migrate") && args.size() == 1) {
-        falha = migra(p.value(o.from), *armazem, saida);
+        falha = migra(p.value(o.from), chave, *armazem, saida);
     } else {
         return erro(QString::fromUtf8(uso));
     }

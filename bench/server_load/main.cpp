@@ -1,12 +1,16 @@
-// Load on tesouraria-server started as a child process over a store of
-// --entries entries (default 100,000, about 100 per day). Phases:
-//   mix:    N clients, each logging in, then 80% saves and 20% one-day
-//           searches (about 100 matches) for --seconds;
-//   save:   N clients doing only saves;
-//   search: N clients doing only those searches;
-//   login:  N clients logging in again and again (after a first login
-//           that pays the full Argon2 cost).
-// Prints requests/s and p50/p99 latency per command for N = 1, 8, 64.
+// Load on tesouraria-server started as child processes over a store of
+// --entries entries (default 100,000, about 100 per day), on SQLite and on
+// PostgreSQL (a cluster of its own in a temporary folder, or --pg URI),
+// with one and with two server instances on the store. Phases, each
+// --seconds long, with N clients spread over the instances:
+//   save:   only saves (durable: each reply after its commit);
+//   search: only one-day searches (about 100 matches);
+//   mix:    80% saves, 20% searches;
+//   login:  logging in again and again (after a first login that pays the
+//           full Argon2 cost).
+// Before the server runs, the storage engine's own figures for the same
+// work are measured through its C library; the summary puts the server's
+// figures beside them, with the ratios.
 
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
@@ -14,6 +18,9 @@
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
+#include "tests/server/ClusterPostgres.h"
+#include "server/EnderecoBanco.h"
+#include "bench/server_load/MotorBruto.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,7 +61,7 @@ clsAgenda registro(qint32 numero, int i, const QDate& data)
 
 void semeia(const QString& banco, int entradas)
 {
-    ArmazemSql a(QStringLiteral("QSQLITE"), banco);
+    ArmazemSql a(banco);
     a.criaEsquema();
     Administracao::incluiDepartamento(a, 1, QString::fromLatin1(depto));
     // The production cost: the first login of each run pays it in full.
@@ -158,13 +165,21 @@ void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigne
     }
 }
 
-void fase(quint16 porta, const QString& tipo, int n, int segundos, int dias)
+struct Figura {
+    double porSegundo = 0;
+    double p50 = 0;
+    double p99 = 0;
+};
+
+std::map<QByteArray, Figura> fase(const std::vector<quint16>& portas, const QString& tipo, int n, int segundos,
+                                  int dias)
 {
     std::vector<Medidas> medidas(static_cast<size_t>(n));
     std::vector<std::thread> threads;
     std::atomic<bool> pronto{false};
     for (int i = 0; i < n; ++i)
-        threads.emplace_back(cliente, porta, tipo, segundos, dias, unsigned(i + 1), &medidas[size_t(i)], &pronto);
+        threads.emplace_back(cliente, portas[size_t(i) % portas.size()], tipo, segundos, dias, unsigned(i + 1),
+                             &medidas[size_t(i)], &pronto);
     std::this_thread::sleep_for(std::chrono::milliseconds(200 + 5 * n)); // all logged in
     pronto = true;
     for (auto& t : threads)
@@ -180,12 +195,121 @@ void fase(quint16 porta, const QString& tipo, int n, int segundos, int dias)
     for (auto& [k, v] : juntas)
         todas += v.size();
     std::printf("%-7s N=%-3d total %8.0f req/s  falhas %ld\n", qPrintable(tipo), n, double(todas) / segundos, falhas);
+    std::map<QByteArray, Figura> figuras;
     for (auto& [k, v] : juntas) {
-        const double p50 = percentil(v, 0.50), p99 = percentil(v, 0.99);
-        std::printf("        %-7s %8.0f req/s  p50 %7.3f ms  p99 %7.3f ms  (%zu)\n", k.constData(),
-                    double(v.size()) / segundos, p50, p99, v.size());
+        Figura& f = figuras[k];
+        f.porSegundo = double(v.size()) / segundos;
+        f.p50 = percentil(v, 0.50);
+        f.p99 = percentil(v, 0.99);
+        std::printf("        %-7s %8.0f req/s  p50 %7.3f ms  p99 %7.3f ms  (%zu)\n", k.constData(), f.porSegundo,
+                    f.p50, f.p99, v.size());
     }
     std::fflush(stdout);
+    return figuras;
+}
+
+// One server process over the store; its port, or 0.
+quint16 iniciaServidor(QProcess& servidor, const QString& programa, const QString& banco, const QString& arquivoLog)
+{
+    QFile::remove(arquivoLog);
+    // The log goes to a file: a pipe nobody reads would fill up and stall the server.
+    servidor.setStandardErrorFile(arquivoLog);
+    servidor.setStandardOutputFile(QProcess::nullDevice());
+    servidor.start(programa,
+                   {QStringLiteral("--db"), banco, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--quiet")});
+    const QRegularExpression escuta(QStringLiteral("escutando em [0-9.]+:(\\d+)"));
+    QByteArray log;
+    for (int tentativa = 0; tentativa < 400 && servidor.state() != QProcess::NotRunning; ++tentativa) {
+        QThread::msleep(50);
+        QFile f(arquivoLog);
+        if (f.open(QIODevice::ReadOnly))
+            log = f.readAll();
+        const auto m = escuta.match(QString::fromUtf8(log));
+        if (m.hasMatch())
+            return quint16(m.captured(1).toUInt());
+    }
+    std::fprintf(stderr, "server did not start: %s\n", log.constData());
+    return 0;
+}
+
+// The server's store layer alone (no network, no threads): the median of
+// one day's search with its reply bytes built, as a reader thread runs it.
+double buscaNoArmazem(const QString& banco, int dias, int segundos)
+{
+    ArmazemSql a(banco);
+    std::mt19937 rng(7);
+    std::vector<double> ms;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < segundos * 1000) {
+        clsFiltroBusca f;
+        f.dataInicial = f.dataFinal = primeiroDia.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng));
+        QElapsedTimer uma;
+        uma.start();
+        int quantos = 0;
+        const QByteArray r = QByteArray("13|") + a.buscaLancamentos(f, 1, 10001, &quantos);
+        ms.push_back(double(uma.nsecsElapsed()) / 1e6);
+    }
+    return percentil(ms, 0.5);
+}
+
+struct Rodada {
+    QString armazem;
+    int instancias = 0;
+    FigurasMotor motor;
+    double buscaArmazemMs = 0;
+    std::map<QString, std::map<QByteArray, Figura>> fases; // "save 64" -> command -> figure
+};
+
+double razao(double a, double b)
+{
+    return b > 0 ? a / b : 0;
+}
+
+void resumo(const std::vector<Rodada>& rodadas)
+{
+    std::printf("\n== summary (server beside the raw engine, same run) ==\n");
+    std::map<QString, double> umaInstancia;
+    for (const Rodada& r : rodadas) {
+        const auto pega = [&](const char* fase, const char* comando) {
+            const auto f = r.fases.find(QString::fromLatin1(fase));
+            if (f == r.fases.end())
+                return Figura();
+            const auto c = f->second.find(QByteArray(comando));
+            return c == f->second.end() ? Figura() : c->second;
+        };
+        const Figura salva64 = pega("save 64", "save"), busca1 = pega("search 1", "search"),
+                     busca64 = pega("search 64", "search"), login64 = pega("login 64", "login");
+        if (r.instancias == 1)
+            umaInstancia[r.armazem] = salva64.porSegundo;
+        std::printf("%s, %d instance(s):\n", qPrintable(r.armazem), r.instancias);
+        std::printf("  durable saves/s at 64 clients  %9.0f   raw: %9.0f one commit each (x%.2f), %9.0f in one "
+                    "transaction (x%.2f)\n",
+                    salva64.porSegundo, r.motor.insercoesDuraveis, razao(salva64.porSegundo, r.motor.insercoesDuraveis),
+                    r.motor.insercoesEmLote, razao(salva64.porSegundo, r.motor.insercoesEmLote));
+        std::printf("  one client's search p50        %9.3f ms raw: %9.3f ms (x%.2f), %lld bytes per reply\n", busca1.p50,
+                    r.motor.buscaMs, razao(busca1.p50, r.motor.buscaMs), static_cast<long long>(r.motor.bytesPorBusca));
+        std::printf("  the store layer's search      %9.3f ms (x%.2f the raw engine)\n", r.buscaArmazemMs,
+                    razao(r.buscaArmazemMs, r.motor.buscaMs));
+        std::printf("  search at 64 clients           %9.0f/s  p50 %.3f ms  p99 %.3f ms\n", busca64.porSegundo, busca64.p50,
+                    busca64.p99);
+        std::printf("  login at 64 clients            p99 %.3f ms\n", login64.p99);
+        if (r.instancias == 2)
+            std::printf("  two instances' saves / one instance's: x%.2f\n",
+                        razao(salva64.porSegundo, umaInstancia[r.armazem]));
+    }
+    std::fflush(stdout);
+}
+
+QByteArray conexaoLibpq(const QString& banco)
+{
+    QString erro;
+    const EnderecoBanco e = *EnderecoBanco::le(banco, &erro);
+    return QStringLiteral("host=%1 port=%2 dbname=%3%4")
+        .arg(e.servidor)
+        .arg(e.porta)
+        .arg(e.nomeBanco, e.usuario.isEmpty() ? QString() : QStringLiteral(" user=") + e.usuario)
+        .toUtf8();
 }
 
 } // namespace
@@ -201,66 +325,106 @@ int main(int argc, char* argv[])
                                         QStringLiteral("n"), QStringLiteral("100000"));
     const QCommandLineOption servidorOp(QStringLiteral("server"), QStringLiteral("tesouraria-server binary."),
                                         QStringLiteral("path"), QStringLiteral(TESOURARIA_SERVER_BIN));
-    const QCommandLineOption dirOp(QStringLiteral("dir"), QStringLiteral("Folder for the store (default: a temporary one)."),
+    const QCommandLineOption dirOp(QStringLiteral("dir"),
+                                   QStringLiteral("Folder for the SQLite store (default: a temporary one)."),
                                    QStringLiteral("path"));
-    p.addOptions({segundosOp, entradasOp, servidorOp, dirOp});
+    const QCommandLineOption armazensOp(QStringLiteral("stores"), QStringLiteral("sqlite, postgres or both."),
+                                        QStringLiteral("list"), QStringLiteral("sqlite,postgres"));
+    const QCommandLineOption pgOp(QStringLiteral("pg"),
+                                  QStringLiteral("An empty PostgreSQL database (postgresql://USER@HOST:PORT/DB); "
+                                                 "default: a cluster of its own in a temporary folder."),
+                                  QStringLiteral("uri"));
+    const QCommandLineOption fasesOp(QStringLiteral("full"), QStringLiteral("Every phase at 1, 8 and 64 clients."));
+    p.addOptions({segundosOp, entradasOp, servidorOp, dirOp, armazensOp, pgOp, fasesOp});
     p.process(app);
     const int segundos = p.value(segundosOp).toInt();
     const int entradas = p.value(entradasOp).toInt();
     const int dias = std::max(1, entradas / porDia);
-
     Senhas::inicializa();
     QTemporaryDir tmp;
     const QString pasta = p.isSet(dirOp) ? p.value(dirOp) : tmp.path();
-    const QString banco = pasta + QStringLiteral("/carga.db");
-    QFile::remove(banco);
-    QElapsedTimer t;
-    t.start();
-    semeia(banco, entradas);
-    std::printf("store: %d entries, %d per day, seeded in %.1f s\n", entradas, porDia, double(t.elapsed()) / 1000);
 
-    // The server's log goes to a file beside the store: a pipe nobody
-    // reads would fill up and stall the server.
-    const QString arquivoLog = pasta + QStringLiteral("/server.log");
-    QFile::remove(arquivoLog);
-    QProcess servidor;
-    servidor.setStandardErrorFile(arquivoLog);
-    servidor.setStandardOutputFile(QProcess::nullDevice());
-    servidor.start(p.value(servidorOp), {QStringLiteral("--db"), banco, QStringLiteral("--port"), QStringLiteral("0"),
-                                         QStringLiteral("--quiet")});
-    quint16 porta = 0;
-    QByteArray log;
-    const QRegularExpression escuta(QStringLiteral("escutando em [0-9.]+:(\\d+)"));
-    for (int tentativa = 0; porta == 0 && tentativa < 200 && servidor.state() != QProcess::NotRunning; ++tentativa) {
-        QThread::msleep(50);
-        QFile f(arquivoLog);
-        if (f.open(QIODevice::ReadOnly))
-            log = f.readAll();
-        const auto m = escuta.match(QString::fromUtf8(log));
-        if (m.hasMatch())
-            porta = quint16(m.captured(1).toUInt());
-    }
-    if (porta == 0) {
-        std::fprintf(stderr, "server did not start: %s\n", log.constData());
-        return 1;
+    std::vector<std::pair<QString, int>> fases;
+    if (p.isSet(fasesOp)) {
+        for (const char* tipo : {"save", "mix", "search", "login"})
+            for (const int n : {1, 8, 64})
+                fases.emplace_back(QString::fromLatin1(tipo), n);
+    } else {
+        fases = {{QStringLiteral("save"), 1},   {QStringLiteral("save"), 64}, {QStringLiteral("search"), 1},
+                 {QStringLiteral("search"), 64}, {QStringLiteral("mix"), 64},  {QStringLiteral("login"), 64}};
     }
 
-    {
-        ClienteCarga c;
-        c.defineDepartamento(depto);
-        QElapsedTimer frio;
-        if (!c.conecta(porta) || c.saudacao() != "2")
+    std::unique_ptr<ClusterPostgres> cluster;
+    std::vector<Rodada> rodadas;
+    const QByteArray registroBruto = registro(0, 1, primeiroDia).toPipeString().toUtf8();
+    for (const QString& armazem : p.value(armazensOp).split(u',')) {
+        QString banco;
+        if (armazem == QLatin1String("sqlite")) {
+            banco = pasta + QStringLiteral("/carga.db");
+            for (const char* fim : {"", "-wal", "-shm"})
+                QFile::remove(banco + QString::fromLatin1(fim));
+        } else if (armazem == QLatin1String("postgres")) {
+            if (p.isSet(pgOp)) {
+                banco = p.value(pgOp);
+            } else {
+                QString motivo;
+                cluster = ClusterPostgres::novo(true, &motivo);
+                if (!cluster) {
+                    std::fprintf(stderr, "postgres skipped: %s\n", qPrintable(motivo));
+                    continue;
+                }
+                banco = cluster->novoBanco();
+            }
+        } else {
+            std::fprintf(stderr, "unknown store: %s\n", qPrintable(armazem));
             return 1;
-        frio.start();
-        const bool ok = c.pede(login()).startsWith("4|");
-        std::printf("first login (Argon2id, interactive cost): %.1f ms %s\n", double(frio.nsecsElapsed()) / 1e6,
-                    ok ? "" : "FAILED");
+        }
+        QElapsedTimer t;
+        t.start();
+        semeia(banco, entradas);
+        std::printf("\n#### %s: %d entries, %d per day, seeded in %.1f s\n", qPrintable(armazem), entradas, porDia,
+                    double(t.elapsed()) / 1000);
+        const FigurasMotor motor =
+            armazem == QLatin1String("sqlite")
+                ? MotorBruto::sqlite(banco, registroBruto, primeiroDia, dias, segundos)
+                : MotorBruto::postgres(conexaoLibpq(banco), registroBruto, primeiroDia, dias, segundos);
+        std::printf("raw engine: %.0f durable inserts/s, %.0f inserts/s in one transaction, search %.3f ms\n",
+                    motor.insercoesDuraveis, motor.insercoesEmLote, motor.buscaMs);
+        const double buscaArmazem = buscaNoArmazem(banco, dias, segundos);
+        std::printf("store layer alone: search %.3f ms (x%.2f the raw engine)\n", buscaArmazem,
+                    razao(buscaArmazem, motor.buscaMs));
+
+        for (const int instancias : {1, 2}) {
+            std::printf("--- %s, %d instance(s)\n", qPrintable(armazem), instancias);
+            std::vector<std::unique_ptr<QProcess>> servidores;
+            std::vector<quint16> portas;
+            for (int i = 0; i < instancias; ++i) {
+                servidores.push_back(std::make_unique<QProcess>());
+                const quint16 porta = iniciaServidor(*servidores.back(), p.value(servidorOp), banco,
+                                                     pasta + QStringLiteral("/server%1.log").arg(i));
+                if (porta == 0)
+                    return 1;
+                portas.push_back(porta);
+                ClienteCarga c;
+                c.defineDepartamento(depto);
+                QElapsedTimer frio;
+                if (!c.conecta(porta) || c.saudacao() != "2")
+                    return 1;
+                frio.start();
+                const bool ok = c.pede(login()).startsWith("4|");
+                std::printf("first login (Argon2id, interactive cost): %.1f ms %s\n",
+                            double(frio.nsecsElapsed()) / 1e6, ok ? "" : "FAILED");
+            }
+            Rodada r{armazem, instancias, motor, buscaArmazem, {}};
+            for (const auto& [tipo, n] : fases)
+                r.fases[QStringLiteral("%1 %2").arg(tipo).arg(n)] = fase(portas, tipo, n, segundos, dias);
+            rodadas.push_back(r);
+            for (auto& s : servidores) {
+                s->terminate();
+                s->waitForFinished(10000);
+            }
+        }
     }
-    for (const char* tipo : {"save", "mix", "search", "login"}) {
-        for (const int n : {1, 8, 64})
-            fase(porta, QString::fromLatin1(tipo), n, segundos, dias);
-    }
-    servidor.terminate();
-    servidor.waitForFinished(10000);
+    resumo(rodadas);
     return 0;
 }

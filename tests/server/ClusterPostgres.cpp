@@ -50,13 +50,19 @@ ClusterPostgres* ClusterPostgres::doPrograma(QString* motivo)
 {
     if (!tentado) {
         tentado = true;
-        std::unique_ptr<ClusterPostgres> c(new ClusterPostgres);
-        motivoDoPrograma = c->inicia();
-        if (motivoDoPrograma.isEmpty())
-            programa = std::move(c);
+        programa = novo(false, &motivoDoPrograma);
     }
     *motivo = motivoDoPrograma;
     return programa.get();
+}
+
+std::unique_ptr<ClusterPostgres> ClusterPostgres::novo(bool duravel, QString* motivo)
+{
+    std::unique_ptr<ClusterPostgres> c(new ClusterPostgres);
+    *motivo = c->inicia(duravel);
+    if (!motivo->isEmpty())
+        c.reset();
+    return c;
 }
 
 void ClusterPostgres::encerraDoPrograma()
@@ -92,7 +98,7 @@ QString ClusterPostgres::comoDono(const QString& programaPg, const QStringList& 
     return QString();
 }
 
-QString ClusterPostgres::inicia()
+QString ClusterPostgres::inicia(bool duravel)
 {
     m_bin = pastaDosBinarios();
     if (m_bin.isEmpty())
@@ -126,9 +132,12 @@ QString ClusterPostgres::inicia()
         return erro;
     m_porta = portaLivre();
     const QString opcoes = QStringLiteral("-p %1 -c listen_addresses=127.0.0.1 -c unix_socket_directories=%2"
-                                          " -c max_connections=200 -c shared_buffers=32MB -c fsync=off")
+                                          " -c max_connections=200 -c shared_buffers=%3")
                                .arg(m_porta)
-                               .arg(m_dir->path());
+                               .arg(m_dir->path())
+                               // What the disk keeps after a crash of the machine is not what the
+                               // tests look at; they run much faster without syncs.
+                               .arg(duravel ? QStringLiteral("128MB") : QStringLiteral("32MB -c fsync=off"));
     erro = comoDono(m_bin + QStringLiteral("/pg_ctl"),
                     {QStringLiteral("-D"), dados, QStringLiteral("-l"), arquivoDeLog(), QStringLiteral("-o"), opcoes,
                      QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")},

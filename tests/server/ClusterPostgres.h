@@ -13,7 +13,11 @@ class ClusterPostgres
 public:
     ~ClusterPostgres();
 
-    // The program's cluster, started on first use; null when it cannot be
+    // A cluster of its own; null when it cannot be started (the reason is
+    // then in `motivo`). Not `duravel`: no disk syncs, for tests of
+    // behaviour; `duravel`: PostgreSQL's normal syncs, for measuring.
+    static std::unique_ptr<ClusterPostgres> novo(bool duravel, QString* motivo);
+    // The program's cluster (not durable), started on first use; null when it cannot be
     // (the reason is then in `motivo`).
     static ClusterPostgres* doPrograma(QString* motivo);
     // Stops the program's cluster, if one was started.
@@ -31,7 +35,7 @@ public:
 
 private:
     ClusterPostgres() = default;
-    QString inicia();
+    QString inicia(bool duravel);
     QString comoDono(const QString& programa, const QStringList& argumentos, int prazoMs);
     void para();
 

@@ -28,10 +28,10 @@ void ServidorDeTeste::encerraArmazens()
     ClusterPostgres::encerraDoPrograma();
 }
 
-QSqlDatabase ServidorDeTeste::abreDireto(const QString& conexao) const
+QSqlDatabase ServidorDeTeste::abreDireto(const QString& banco, const QString& conexao)
 {
     QString erro;
-    const EnderecoBanco e = *EnderecoBanco::le(m_banco, &erro);
+    const EnderecoBanco e = *EnderecoBanco::le(banco, &erro);
     QSqlDatabase db = QSqlDatabase::addDatabase(e.postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
                                                 conexao);
     if (e.postgres()) {
@@ -97,9 +97,14 @@ std::unique_ptr<ServidorTesouraria> ServidorDeTeste::outraInstancia() const
 
 bool ServidorDeTeste::inicia(int ociosoSegundos)
 {
+    return inicia([ociosoSegundos](ConfiguracaoServidor& c) { c.ociosoSegundos = ociosoSegundos; });
+}
+
+bool ServidorDeTeste::inicia(const std::function<void(ConfiguracaoServidor&)>& ajusta)
+{
     para();
     ConfiguracaoServidor c = configuracao();
-    c.ociosoSegundos = ociosoSegundos;
+    ajusta(c);
     m_servidor = std::make_unique<ServidorTesouraria>(c);
     const QString erro = m_servidor->inicia();
     if (!erro.isEmpty())
@@ -112,8 +117,10 @@ void ServidorDeTeste::para()
     m_servidor.reset();
 }
 
-ClienteTeste::ClienteTeste(quint16 porta)
+ClienteTeste::ClienteTeste(quint16 porta, const QHostAddress& origem)
 {
+    if (!origem.isNull())
+        m_socket.bind(origem);
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket.connectToHost(QHostAddress::LocalHost, porta);
 }

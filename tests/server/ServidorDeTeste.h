@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // A store with two sectors and three users, and the server over it on a
@@ -29,16 +30,21 @@ public:
 
     // Starts (or starts again) the server over the same store file.
     bool inicia(int ociosoSegundos = 3600);
+    // Starts it with the test settings changed by `ajusta`.
+    bool inicia(const std::function<void(ConfiguracaoServidor&)>& ajusta);
     void para();
     // Another server over the same store, as a second instance would run.
     std::unique_ptr<ServidorTesouraria> outraInstancia() const;
     ConfiguracaoServidor configuracao() const;
 
+    ServidorTesouraria* servidor() { return m_servidor.get(); }
+
     quint16 porta() const { return m_servidor ? m_servidor->porta() : 0; }
     // The store as the server's settings name it: a file or a URI.
     QString banco() const { return m_banco; }
     // A connection of its own to the store, under the name `conexao`.
-    QSqlDatabase abreDireto(const QString& conexao) const;
+    QSqlDatabase abreDireto(const QString& conexao) const { return abreDireto(m_banco, conexao); }
+    static QSqlDatabase abreDireto(const QString& banco, const QString& conexao);
 
     static inline const QByteArray centro = "SETOR CENTRAL"; // department 1: ana, carlos
     static inline const QByteArray norte = "SETOR NORTE";    // department 2: bia
@@ -53,7 +59,8 @@ private:
 class ClienteTeste
 {
 public:
-    explicit ClienteTeste(quint16 porta);
+    // From `origem`, a loopback address such as 127.0.0.2, when given.
+    explicit ClienteTeste(quint16 porta, const QHostAddress& origem = QHostAddress());
 
     // Waits for the greeting and logs in; true when reply 4 came.
     bool entra(const QByteArray& usuario, const QByteArray& senha, const QByteArray& depto);
@@ -70,6 +77,7 @@ public:
     bool fechadaPeloServidor(int ms = 5000);
 
     void defineDepartamento(const QByteArray& nome) { m_depto = nome; }
+    QTcpSocket& socket() { return m_socket; }
 
 private:
     qsizetype tamanhoDaPrimeira() const;

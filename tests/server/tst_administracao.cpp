@@ -1,27 +1,83 @@
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
+#include "server/CadeiaAuditoria.h"
 #include "server/ConfiguracaoServidor.h"
+#include "server/EsquemaArmazem.h"
+#include "tests/server/ClusterPostgres.h"
+#include "tests/server/ServidorDeTeste.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(FiltroAuditoria)
 
 // The administration commands: checks on names and passwords, listings,
-// the demo setup and the audit listing's filters.
+// the demo setup, the audit listing's filters and the audit chain, on a
+// SQLite file or (TESOURARIA_TESTE_ARMAZEM=postgres) a PostgreSQL database.
 class TesteAdministracao : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_banco;
     std::unique_ptr<ArmazemSql> m_armazem;
 
+    // A new, empty store: a file in the temporary folder or a database of
+    // the program's cluster.
+    QString novoBanco(const QString& arquivo)
+    {
+        QString motivo;
+        if (ServidorDeTeste::comPostgres())
+            return ClusterPostgres::doPrograma(&motivo)->novoBanco();
+        QFile::remove(m_dir.filePath(arquivo));
+        return m_dir.filePath(arquivo);
+    }
+
+    // Runs `f` with the audit table's protections lifted, as someone
+    // with SQL access to the database would, and puts them back.
+    void comoIntruso(const std::function<void(QSqlQuery&)>& f)
+    {
+        const QString nome = QStringLiteral("intruso");
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(m_banco, nome);
+            QVERIFY(db.isOpen());
+            QSqlQuery q(db);
+            const bool pg = ServidorDeTeste::comPostgres();
+            if (pg) {
+                QVERIFY(q.exec(QStringLiteral("ALTER TABLE auditoria DISABLE TRIGGER USER")));
+            } else {
+                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER auditoria_sem_alteracao")));
+                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER auditoria_sem_exclusao")));
+            }
+            f(q);
+            if (pg) {
+                QVERIFY(q.exec(QStringLiteral("ALTER TABLE auditoria ENABLE TRIGGER USER")));
+            } else {
+                QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER auditoria_sem_alteracao BEFORE UPDATE ON auditoria"
+                                              " BEGIN SELECT RAISE(ABORT, 'x'); END")));
+                QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER auditoria_sem_exclusao BEFORE DELETE ON auditoria"
+                                              " BEGIN SELECT RAISE(ABORT, 'x'); END")));
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
 private slots:
-    void initTestCase() { QVERIFY(Senhas::inicializa()); }
+    void initTestCase()
+    {
+        QVERIFY(Senhas::inicializa());
+        if (const QString motivo = ServidorDeTeste::armazemIndisponivel(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+    }
+    void cleanupTestCase() { ServidorDeTeste::encerraArmazens(); }
     void init()
     {
-        QFile::remove(m_dir.filePath(QStringLiteral("a.db")));
-        m_armazem = std::make_unique<ArmazemSql>(QStringLiteral("QSQLITE"), m_dir.filePath(QStringLiteral("a.db")));
+        m_banco = novoBanco(QStringLiteral("a.db"));
+        m_armazem = std::make_unique<ArmazemSql>(m_banco);
         m_armazem->criaEsquema();
         QCOMPARE(Administracao::incluiDepartamento(*m_armazem, 1, QStringLiteral("SETOR CENTRAL")), QString());
     }
@@ -169,10 +225,11 @@ private slots:
         QFETCH(FiltroAuditoria, filtro);
         QFETCH(QList<qint64>, ids);
         const auto em = [](int dia) { return QDateTime(QDate(2025, 3, dia), QTime(12, 0)); };
-        m_armazem->registraAuditoria({0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a")});
-        m_armazem->registraAuditoria({0, em(2), QStringLiteral("bia"), 1, 6, 6, QString(), QStringLiteral("6|b")});
+        m_armazem->registraAuditoria({0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
         m_armazem->registraAuditoria(
-            {0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|a"), QString()});
+            {0, em(2), QStringLiteral("bia"), 1, 6, 6, QString(), QStringLiteral("6|b"), {}, {}});
+        m_armazem->registraAuditoria(
+            {0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|a"), QString(), {}, {}});
         QList<qint64> achados;
         for (const EntradaAuditoria& e : m_armazem->auditoria(filtro))
             achados << e.id;
@@ -183,6 +240,159 @@ private slots:
         QCOMPARE(Administracao::listaAuditoria(*m_armazem, filtro, saida), QString());
         saida.flush();
         QCOMPARE(texto.count(u'#'), ids.size());
+    }
+
+    void listagensEscapadas()
+    {
+        // A user's text that tries to forge a listing line and to send
+        // codes to the operator's terminal.
+        const QString forjado = QStringLiteral("5|a\n#99 01/01/2025 usuario=admin\x1b[2J\r\u009b\\n");
+        m_armazem->registraAuditoria(
+            {0, QDateTime::currentDateTimeUtc(), QStringLiteral("ana\tx"), 1, 6, 5, QString(), forjado, {}, {}});
+        QString texto;
+        QTextStream saida(&texto);
+        QCOMPARE(Administracao::listaAuditoria(*m_armazem, FiltroAuditoria(), saida), QString());
+        saida.flush();
+        QCOMPARE(texto.count(u'\n'), 3); // the three lines of one row, no more
+        QCOMPARE(texto.count(u'#'), 2);   // the row's own and the escaped one inside its text
+        QVERIFY(!texto.contains(QChar(0x1b)) && !texto.contains(u'\r') && !texto.contains(QChar(0x9b)));
+        QVERIFY(texto.contains(QLatin1String("usuario=ana\\tx")));
+        QVERIFY(texto.contains(QLatin1String("5|a\\n#99 01/01/2025 usuario=admin\\x{1b}[2J\\r\\x{9b}\\\\n")));
+        // Only what is shown is escaped; the stored text stays as it was.
+        QCOMPARE(m_armazem->auditoria(FiltroAuditoria()).value(0).depois, forjado);
+    }
+
+    void auditoriaAdulterada_data()
+    {
+        QTest::addColumn<QString>("adulteracao");
+        QTest::addColumn<qint64>("quebra"); // 0: none
+        QTest::addColumn<bool>("comChave");
+        QTest::newRow("intact") << QString() << qint64(0) << false;
+        QTest::newRow("intact, with a key") << QString() << qint64(0) << true;
+        QTest::newRow("who deleted changed")
+            << QStringLiteral("UPDATE auditoria SET usuario = 'bia' WHERE id = 3") << qint64(3) << false;
+        QTest::newRow("record text changed")
+            << QStringLiteral("UPDATE auditoria SET antes = '5|b' WHERE id = 2") << qint64(2) << false;
+        QTest::newRow("row removed") << QStringLiteral("DELETE FROM auditoria WHERE id = 2") << qint64(3) << false;
+        QTest::newRow("link blanked") << QStringLiteral("UPDATE auditoria SET elo = '' WHERE id = 1") << qint64(1)
+                                      << false;
+        QTest::newRow("row changed and its links rebuilt without the key")
+            << QStringLiteral("REBUILD") << qint64(1) << true;
+    }
+    void auditoriaAdulterada()
+    {
+        QFETCH(QString, adulteracao);
+        QFETCH(qint64, quebra);
+        QFETCH(bool, comChave);
+        const QByteArray chave = comChave ? QByteArray(32, 'k') : QByteArray();
+        m_armazem->defineChaveAuditoria(chave);
+        const auto em = [](int dia) { return QDateTime(QDate(2025, 3, dia), QTime(12, 0), Qt::UTC); };
+        m_armazem->registraAuditoria({0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
+        m_armazem->registraAuditoria(
+            {0, em(2), QStringLiteral("ana"), 1, 6, 5, QStringLiteral("5|a"), QStringLiteral("5|b"), {}, {}});
+        m_armazem->registraAuditoria({0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|b"), QString(), {}, {}});
+        m_armazem->registraAuditoria({0, em(4), QStringLiteral("ana"), 1, 6, 6, QString(), QStringLiteral("6|c"), {}, {}});
+        if (!adulteracao.isEmpty()) {
+            // The triggers lifted, rows edited, the triggers put back.
+            comoIntruso([&](QSqlQuery& q) {
+                if (adulteracao == QLatin1String("REBUILD")) {
+                    QVERIFY(q.exec(QStringLiteral("UPDATE auditoria SET usuario = 'bia' WHERE id = 1")));
+                    ArmazemSql semChave(m_banco);
+                    QByteArray anterior;
+                    for (EntradaAuditoria e : semChave.auditoria(FiltroAuditoria())) {
+                        anterior = CadeiaAuditoria::elo(QByteArray(), anterior, e);
+                        QVERIFY(q.exec(QStringLiteral("UPDATE auditoria SET elo = '%1' WHERE id = %2")
+                                           .arg(QString::fromLatin1(anterior))
+                                           .arg(e.id)));
+                    }
+                } else {
+                    QVERIFY2(q.exec(adulteracao), qPrintable(adulteracao));
+                }
+            });
+        }
+        QString texto;
+        QTextStream saida(&texto);
+        const QString erro = Administracao::verificaAuditoria(*m_armazem, chave, saida);
+        if (quebra == 0) {
+            QCOMPARE(erro, QString());
+            saida.flush();
+            QVERIFY(texto.contains(QLatin1String("4 linhas")));
+        } else {
+            QVERIFY2(erro.contains(QStringLiteral("#%1 ").arg(quebra)), qPrintable(erro));
+        }
+    }
+
+    void chaveErradaNaoConfere()
+    {
+        m_armazem->defineChaveAuditoria(QByteArray(32, 'k'));
+        m_armazem->registraAuditoria(
+            {0, QDateTime::currentDateTimeUtc(), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
+        QString texto;
+        QTextStream saida(&texto);
+        QVERIFY(!Administracao::verificaAuditoria(*m_armazem, QByteArray(32, 'z'), saida).isEmpty());
+        QVERIFY(!Administracao::verificaAuditoria(*m_armazem, QByteArray(), saida).isEmpty());
+        QCOMPARE(Administracao::verificaAuditoria(*m_armazem, QByteArray(32, 'k'), saida), QString());
+    }
+
+    void bancoAntigoGanhaCadeia()
+    {
+        // A store of the layout before accounts could be disabled and
+        // before the chain, with two audit rows.
+        const QString banco = novoBanco(QStringLiteral("antigo.db"));
+        const bool pg = ServidorDeTeste::comPostgres();
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("antigo"));
+            QSqlQuery q(db);
+            for (int versao = 0; versao < EsquemaArmazem::versaoComElo - 1; ++versao) {
+                for (const QString& sql : EsquemaArmazem::passo(versao, pg))
+                    QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            QVERIFY(q.exec(QStringLiteral("UPDATE esquema SET versao = %1").arg(EsquemaArmazem::versaoComElo - 1)));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO departamentos VALUES (1, 'SETOR CENTRAL')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO usuarios VALUES ('ana', 'x', 1)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO auditoria (momento, usuario, departamento, comando, numero,"
+                                          " antes, depois) VALUES ('2025-03-01T12:00:00.000Z', 'ana', 1, 6, 5, '',"
+                                          " '5|a'), ('2025-03-02T12:00:00.000Z', 'ana', 1, 10, 5, '5|a', '')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
+        ArmazemSql a(banco);
+        a.criaEsquema();
+        QVERIFY(a.usuario(QStringLiteral("ana"))->ativo);
+        a.registraAuditoria(
+            {0, QDateTime::currentDateTimeUtc(), QStringLiteral("ana"), 1, 6, 6, QString(), QStringLiteral("6|b"), {}, {}});
+        QString texto;
+        QTextStream saida(&texto);
+        QCOMPARE(Administracao::verificaAuditoria(a, QByteArray(), saida), QString());
+        saida.flush();
+        QVERIFY(texto.contains(QLatin1String("3 linhas")));
+        // The rows are still protected against change.
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("antigo"));
+            QSqlQuery q(db);
+            QVERIFY(!q.exec(QStringLiteral("UPDATE auditoria SET usuario = 'bia'")));
+            QVERIFY(!q.exec(QStringLiteral("DELETE FROM auditoria")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
+    }
+
+    void desativaEReativa()
+    {
+        QCOMPARE(Administracao::incluiUsuario(*m_armazem, QStringLiteral("ana"), 1, QStringLiteral("um"),
+                                              Senhas::Custo::Minimo),
+                 QString());
+        QCOMPARE(Administracao::defineAtivo(*m_armazem, QStringLiteral("ana"), false), QString());
+        QVERIFY(!m_armazem->usuario(QStringLiteral("ana"))->ativo);
+        QString texto;
+        QTextStream saida(&texto);
+        QCOMPARE(Administracao::listaUsuarios(*m_armazem, saida), QString());
+        saida.flush();
+        QCOMPARE(texto, QStringLiteral("ana\t1\tSETOR CENTRAL\t(desativado)\n"));
+        QCOMPARE(Administracao::defineAtivo(*m_armazem, QStringLiteral("ana"), true), QString());
+        QVERIFY(m_armazem->usuario(QStringLiteral("ana"))->ativo);
+        QVERIFY(!Administracao::defineAtivo(*m_armazem, QStringLiteral("zé"), false).isEmpty());
+        QCOMPARE(Administracao::removeUsuario(*m_armazem, QStringLiteral("ana")), QString());
+        QVERIFY(!m_armazem->usuario(QStringLiteral("ana")));
+        QVERIFY(!Administracao::removeUsuario(*m_armazem, QStringLiteral("ana")).isEmpty());
     }
 };
 

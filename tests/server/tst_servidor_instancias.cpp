@@ -1,13 +1,16 @@
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
-#include "tests/server/ClusterPostgres.h"
+#include "server/CadeiaAuditoria.h"
+#include "server/EsquemaArmazem.h"
 #include "server/MigracaoArmazem.h"
+#include "tests/server/ClusterPostgres.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -141,6 +144,10 @@ private slots:
         ArmazemSql a(m_srv->banco());
         QCOMPARE(a.contagem().lancamentos, qint64(numeros.size()));
         QCOMPARE(a.contagem().auditoria, qint64(numeros.size()));
+        // Both servers wrote the trail at once and it is still one chain.
+        const CadeiaAuditoria::Verificacao v = CadeiaAuditoria::verifica(QByteArray(), a.auditoria(FiltroAuditoria()));
+        QCOMPARE(v.linhas, qsizetype(numeros.size()));
+        QVERIFY(!v.primeiraQuebra);
     }
 
     void umMortoSobCargaNadaConfirmadoSePerde()
@@ -238,6 +245,102 @@ private slots:
             administra(args({"department", "list", "--db"}) << uri).second.contains(QLatin1String("3\tSETOR OESTE")));
     }
 
+    void migracaoDeBancoAntigoComChave()
+    {
+        if (!ServidorDeTeste::comPostgres())
+            QSKIP("a cópia vai de um arquivo SQLite para o PostgreSQL");
+        // A SQLite store from before the audit chain, with two audit rows,
+        // and settings naming a key file.
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("antigo.db"));
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(arquivo, QStringLiteral("antigo"));
+            QSqlQuery q(db);
+            for (int versao = 0; versao < EsquemaArmazem::versaoComElo - 1; ++versao) {
+                for (const QString& sql : EsquemaArmazem::passo(versao, false))
+                    QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            QVERIFY(q.exec(QStringLiteral("UPDATE esquema SET versao = %1").arg(EsquemaArmazem::versaoComElo - 1)));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO departamentos VALUES (1, 'SETOR CENTRAL')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO auditoria (momento, usuario, departamento, comando, numero,"
+                                          " antes, depois) VALUES ('2025-03-01T12:00:00.000Z', 'ana', 1, 6, 5, '',"
+                                          " '5|a'), ('2025-03-02T12:00:00.000Z', 'ana', 1, 10, 5, '5|a', '')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
+        QString motivo;
+        const QString uri = ClusterPostgres::doPrograma(&motivo)->novoBanco();
+        QFile chave(dir.filePath(QStringLiteral("auditoria.chave")));
+        QVERIFY(chave.open(QIODevice::WriteOnly));
+        chave.write(QByteArray(32, 'k'));
+        chave.close();
+        QFile ini(dir.filePath(QStringLiteral("servidor.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[servidor]\narquivoChaveAuditoria=auditoria.chave\n");
+        ini.close();
+        const QStringList comChave{QStringLiteral("--config"), ini.fileName(), QStringLiteral("--db"), uri};
+        const auto copia = administra(args({"migrate", "--from"}) << arquivo << comChave);
+        QVERIFY2(copia.first == 0, qPrintable(copia.second));
+        // The copied rows were linked with the server's key: they verify with it.
+        const auto verificacao = administra(args({"audit", "verify"}) << comChave);
+        QVERIFY2(verificacao.first == 0, qPrintable(verificacao.second));
+        QVERIFY2(verificacao.second.contains(QLatin1String("2 linhas")), qPrintable(verificacao.second));
+        QCOMPARE(administra(args({"audit", "verify", "--db"}) << uri).first, 1); // and not without it
+    }
+
+    void esquemaAntigoAtualizadoNaPartida()
+    {
+        // A store of the first layout (no version table), with one entry.
+        QTemporaryDir dir;
+        QString motivo;
+        const bool pg = ServidorDeTeste::comPostgres();
+        const QString banco =
+            pg ? ClusterPostgres::doPrograma(&motivo)->novoBanco() : dir.filePath(QStringLiteral("antigo.db"));
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("antigo"));
+            QSqlQuery q(db);
+            for (const QString& sql : EsquemaArmazem::passo(0, pg))
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO departamentos (id, nome) VALUES (1, 'SETOR CENTRAL')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO lancamentos (numero, departamento, data, nome_chave,"
+                                          " valor_centavos, registro) VALUES (2, 1, '2020-02-02', 'antigo', 100,"
+                                          " '2|antigo')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
+        {
+            ArmazemSql a(banco);
+            a.criaEsquema();
+            QCOMPARE(a.lancamento(1, 2), std::optional<QString>(QStringLiteral("2|antigo")));
+            // The new layout is in use: an entry with a digest, numbered around the old one.
+            a.iniciaTransacao();
+            LancamentoArmazenado l;
+            l.numero = a.reservaNumero(0);
+            QCOMPARE(a.reservaNumero(0), 3);
+            l.departamento = 1;
+            l.data = QDate(2021, 1, 1);
+            l.texto = QStringLiteral("%1|novo").arg(l.numero);
+            l.impressao = QStringLiteral("digest");
+            a.incluiLancamento(l);
+            a.confirmaTransacao();
+            QCOMPARE(a.lancamentoPorImpressao(1, QStringLiteral("digest"))->first, l.numero);
+        }
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(banco, QStringLiteral("versao"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT versao FROM esquema")) && q.next());
+            QCOMPARE(q.value(0).toInt(), EsquemaArmazem::versaoAtual);
+            QVERIFY(q.exec(QStringLiteral("UPDATE esquema SET versao = 99")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("versao"));
+        // A store newer than the program is refused, not changed.
+        ArmazemSql b(banco);
+        try {
+            b.criaEsquema();
+            QFAIL("a newer schema was accepted");
+        } catch (const ErroArmazem& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("99")), e.what());
+        }
+    }
+
     void buscaPorDataUsaIndice()
     {
         if (!ServidorDeTeste::comPostgres())
@@ -305,6 +408,10 @@ private slots:
             QCOMPARE(Administracao::incluiUsuario(origem, QStringLiteral("rui"), 7, QStringLiteral("senha-rui"),
                                                   Senhas::Custo::Minimo),
                      QString());
+            QCOMPARE(Administracao::incluiUsuario(origem, QStringLiteral("ze"), 7, QStringLiteral("senha-ze"),
+                                                  Senhas::Custo::Minimo),
+                     QString());
+            QCOMPARE(Administracao::defineAtivo(origem, QStringLiteral("ze"), false), QString());
             origem.iniciaTransacao();
             for (int i = 0; i < 2500; ++i) {
                 LancamentoArmazenado l;
@@ -349,6 +456,16 @@ private slots:
                     x.impressao == y.impressao);
         }
         QCOMPARE(destino.usuario(QStringLiteral("rui"))->hashSenha, origem.usuario(QStringLiteral("rui"))->hashSenha);
+        QVERIFY(destino.usuario(QStringLiteral("rui"))->ativo);
+        QVERIFY(!destino.usuario(QStringLiteral("ze"))->ativo);
+        // The trail comes with its links: the copy verifies as the source does.
+        const CadeiaAuditoria::Verificacao daOrigem =
+            CadeiaAuditoria::verifica(QByteArray(), origem.auditoria(FiltroAuditoria()));
+        const CadeiaAuditoria::Verificacao daCopia =
+            CadeiaAuditoria::verifica(QByteArray(), destino.auditoria(FiltroAuditoria()));
+        QVERIFY(!daOrigem.primeiraQuebra && !daCopia.primeiraQuebra);
+        QCOMPARE(daCopia.linhas, qsizetype(2500));
+        QCOMPARE(daCopia.ultimoElo, daOrigem.ultimoElo);
         // Numbering goes on past the source's, and skips its asked-for numbers.
         destino.iniciaTransacao();
         QCOMPARE(destino.reservaNumero(0), 2501);

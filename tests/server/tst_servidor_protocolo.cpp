@@ -2,7 +2,10 @@
 #include "tests/server/ServidorDeTeste.h"
 #include "protocol/Windows1252.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 // Every command and reply over a real socket, the framing of the byte
 // stream, malformed requests and a restart over the same store file.
@@ -185,6 +188,25 @@ private slots:
         QVERIFY(novo > 0);
         QVERIFY(novo != 500);
         QCOMPARE(auditoria().size(), 2);
+    }
+
+    void numeroNovoPulaNumeroPedido()
+    {
+        auto c = entra();
+        QVERIFY(c);
+        // Asked for 3 while the numbering is at 0: stored under a fresh number.
+        c->envia(pedido(8, lancamento(3, QStringLiteral("Pedido 3"), QDate(2025, 4, 2), 3)));
+        const qint32 primeiro = registroDe(c->resposta()).numeroFicha;
+        QVERIFY(primeiro > 0 && primeiro != 3);
+        // The numbering reaches 3 and steps over it.
+        QSet<qint32> numeros{primeiro};
+        for (int i = 0; i < 3; ++i) {
+            const qint32 n = salva(*c, lancamento(0, QStringLiteral("Novo %1").arg(i), QDate(2025, 4, 2), 1));
+            QVERIFY(n > 0 && n != 3);
+            numeros.insert(n);
+        }
+        QCOMPARE(numeros.size(), 4);
+        QVERIFY(*std::max_element(numeros.begin(), numeros.end()) > 3);
     }
 
     void exclui()

@@ -1,9 +1,23 @@
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+namespace {
+
+QStringList* avisos = nullptr;
+
+void guardaAviso(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (avisos && tipo == QtWarningMsg)
+        avisos->append(texto);
+}
+
+} // namespace
 
 // What the server refuses: requests before login, other sectors' entries,
 // oversized or garbage input, idle connections; and how it keeps
@@ -198,6 +212,140 @@ private slots:
         QVERIFY(c.fechadaPeloServidor());
         // The server goes on serving others.
         QVERIFY(entra("ana", "senha-ana", ServidorDeTeste::centro));
+    }
+
+    void paradaRespondeGravacoes()
+    {
+        std::vector<std::unique_ptr<ClienteTeste>> clientes;
+        for (int i = 0; i < 16; ++i) {
+            auto c = entra("ana", "senha-ana", ServidorDeTeste::centro);
+            QVERIFY(c);
+            clientes.push_back(std::move(c));
+        }
+        for (int i = 0; i < 16; ++i)
+            clientes[i]->envia(pedido(6, lancamento(0, QStringLiteral("parada %1").arg(i), QDate(2025, 1, 1), 1)));
+        QTest::qWait(15); // some saves committed, some queued, some unread
+        m_srv->para();
+        int respondidas = 0;
+        for (auto& c : clientes) {
+            if (c->resposta().startsWith("7|"))
+                ++respondidas;
+        }
+        // Every save that was stored was answered: a client that retries
+        // an unanswered save would store it twice.
+        comBanco([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM lancamentos")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), respondidas);
+        });
+        QVERIFY(respondidas > 0);
+    }
+
+    void contaAlteradaEncerraSessoes_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("password changed") << QStringLiteral("passwd");
+        QTest::newRow("disabled") << QStringLiteral("disable");
+        QTest::newRow("removed") << QStringLiteral("remove");
+    }
+    void contaAlteradaEncerraSessoes()
+    {
+        QFETCH(QString, acao);
+        auto ana = entra("ana", "senha-ana", ServidorDeTeste::centro);
+        auto carlos = entra("carlos", "senha-carlos", ServidorDeTeste::centro);
+        QVERIFY(ana && carlos);
+        const qint32 numero = salva(*ana, lancamento(0, QStringLiteral("da ana"), QDate(2025, 1, 1), 1));
+        QVERIFY(numero > 0);
+        {
+            // The operator, from another process, on the same store.
+            ArmazemSql a(m_srv->banco());
+            QString erro;
+            if (acao == QLatin1String("passwd"))
+                erro = Administracao::alteraSenha(a, QStringLiteral("ana"), QStringLiteral("nova"), Senhas::Custo::Minimo);
+            else if (acao == QLatin1String("disable"))
+                erro = Administracao::defineAtivo(a, QStringLiteral("ana"), false);
+            else
+                erro = Administracao::removeUsuario(a, QStringLiteral("ana"));
+            QCOMPARE(erro, QString());
+        }
+        // Checked every few seconds; not waited for here.
+        m_srv->servidor()->verificaContas();
+        QVERIFY(ana->fechadaPeloServidor(2000));
+        // Others go on.
+        carlos->envia(pedidoBusca(numero, QString(), QDate(), QDate()));
+        QCOMPARE(registrosDe(carlos->resposta()).size(), 1); // the entry stays
+
+        ClienteTeste outra(m_srv->porta());
+        QCOMPARE(outra.resposta(), QByteArray("2"));
+        outra.envia("3|ana|senha-ana|0|");
+        QCOMPARE(outra.resposta(), QByteArray("5"));
+        if (acao == QLatin1String("disable")) {
+            ArmazemSql a(m_srv->banco());
+            QCOMPARE(Administracao::defineAtivo(a, QStringLiteral("ana"), true), QString());
+            outra.envia("3|ana|senha-ana|0|");
+            QVERIFY(outra.resposta().startsWith("4|"));
+        }
+        if (acao == QLatin1String("remove")) {
+            ArmazemSql a(m_srv->banco());
+            QVERIFY(!a.auditoria(FiltroAuditoria{std::nullopt, QStringLiteral("ana"), {}, {}}).isEmpty());
+        }
+    }
+
+    void loginRecusadoRegistrado_data()
+    {
+        QTest::addColumn<QByteArray>("usuario");
+        QTest::addColumn<int>("departamento");
+        QTest::newRow("wrong password") << QByteArray("ana") << 1;
+        QTest::newRow("unknown user") << QByteArray("ninguem") << 0;
+        QTest::newRow("control characters in the name") << QByteArray("x\n#9 forjada\x1b[2J") << 0;
+    }
+    void loginRecusadoRegistrado()
+    {
+        QFETCH(QByteArray, usuario);
+        QFETCH(int, departamento);
+        QStringList capturados;
+        avisos = &capturados;
+        const QtMessageHandler anterior = qInstallMessageHandler(guardaAviso);
+        ClienteTeste c(m_srv->porta(), QHostAddress(QStringLiteral("127.0.0.2")));
+        QCOMPARE(c.resposta(), QByteArray("2"));
+        c.envia("3|" + usuario + "|chute-secreto|0|");
+        QCOMPARE(c.resposta(), QByteArray("5"));
+        qInstallMessageHandler(anterior);
+        avisos = nullptr;
+
+        QCOMPARE(capturados.size(), 1);
+        QVERIFY2(capturados[0].contains(QLatin1String("endereco=127.0.0.2")), qPrintable(capturados[0]));
+        QVERIFY(!capturados[0].contains(QLatin1String("chute-secreto"))); // never the password
+        QVERIFY(!capturados[0].contains(u'\n') && !capturados[0].contains(QChar(0x1b)));
+        m_srv->para(); // the audit row is committed on the way out
+        ArmazemSql a(m_srv->banco());
+        const QList<EntradaAuditoria> linhas = a.auditoria(FiltroAuditoria());
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas[0].comando, 3);
+        QCOMPARE(linhas[0].usuario, QString::fromLatin1(usuario));
+        QCOMPARE(linhas[0].departamento, departamento);
+        QCOMPARE(linhas[0].endereco, QStringLiteral("127.0.0.2"));
+        QVERIFY(!linhas[0].antes.contains(QLatin1String("chute")) && !linhas[0].depois.contains(QLatin1String("chute")));
+    }
+
+    void tentativasErradasEsperam()
+    {
+        const QHostAddress estranho(QStringLiteral("127.0.0.2"));
+        ClienteTeste c(m_srv->porta(), estranho);
+        QCOMPARE(c.resposta(), QByteArray("2"));
+        for (int i = 0; i < 5; ++i) {
+            c.envia("3|bia|errada|0|");
+            QCOMPARE(c.resposta(), QByteArray("5"));
+        }
+        // Now even the right password waits out the back-off...
+        c.envia("3|bia|senha-bia|0|");
+        QCOMPARE(c.resposta(), QByteArray("5"));
+        // ...for a while, not for ever.
+        QTest::qWait(1100);
+        c.defineDepartamento(ServidorDeTeste::norte);
+        c.envia("3|bia|senha-bia|0|");
+        QVERIFY(c.resposta().startsWith("4|"));
     }
 
     void ociosaFecha()
