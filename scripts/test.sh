@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# Unformatted code fails the run before anything is built.
+bash scripts/check-format.sh
 bash scripts/start-print-spooler.sh
 
 build_dir=${BUILD_DIR:-build}

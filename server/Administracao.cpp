@@ -1,15 +1,16 @@
 #include "server/Administracao.h"
 
 #include "protocol/BrFormat.h"
-#include "server/DadosDemoServidor.h"
 #include "protocol/PipeText.h"
 #include "protocol/Windows1252.h"
 #include "server/CadeiaAuditoria.h"
 #include "server/ConfiguracaoServidor.h"
+#include "server/DadosDemoServidor.h"
 #include "server/Enquadrador.h"
 #include "server/TextoVisivel.h"
 
-namespace {
+namespace
+{
 
 // Names travel to the client in the login reply and in every entry, so
 // they must be something the wire format can carry.
@@ -49,8 +50,7 @@ QString comando(qint32 c)
     }
 }
 
-template <class F>
-QString protegido(F f)
+template <class F> QString protegido(F f)
 {
     try {
         return f();
@@ -63,7 +63,8 @@ QString protegido(F f)
 
 } // namespace
 
-namespace Administracao {
+namespace Administracao
+{
 
 QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome)
 {
@@ -134,8 +135,7 @@ QString listaUsuarios(Armazem& armazem, QTextStream& saida)
     return protegido([&] {
         for (const UsuarioArmazenado& u : armazem.usuarios()) {
             saida << TextoVisivel::escapa(u.nome) << '\t' << u.departamento.idDepartamento << '\t'
-                  << TextoVisivel::escapa(u.departamento.dsDepartamento) << (u.ativo ? "" : "\t(desativado)")
-                  << '\n';
+                  << TextoVisivel::escapa(u.departamento.dsDepartamento) << (u.ativo ? "" : "\t(desativado)") << '\n';
         }
         return QString();
     });
@@ -175,8 +175,8 @@ QString listaAuditoria(Armazem& armazem, const FiltroAuditoria& filtro, QTextStr
                 continue; // a refused login has no record
             saida << "  antes:  " << (e.antes.isEmpty() ? QStringLiteral("(nenhum)") : TextoVisivel::escapa(e.antes))
                   << '\n';
-            saida << "  depois: "
-                  << (e.depois.isEmpty() ? QStringLiteral("(nenhum)") : TextoVisivel::escapa(e.depois)) << '\n';
+            saida << "  depois: " << (e.depois.isEmpty() ? QStringLiteral("(nenhum)") : TextoVisivel::escapa(e.depois))
+                  << '\n';
         }
         return QString();
     });
@@ -190,8 +190,7 @@ QString verificaAuditoria(Armazem& armazem, const QByteArray& chave, QTextStream
             return QStringLiteral("Auditoria adulterada: o primeiro elo quebrado é o da linha #%1 (de %2 linhas)%3.")
                 .arg(*v.primeiraQuebra)
                 .arg(v.linhas)
-                .arg(chave.isEmpty() ? QStringLiteral("; se o servidor usa chave da auditoria, informe-a")
-                                     : QString());
+                .arg(chave.isEmpty() ? QStringLiteral("; se o servidor usa chave da auditoria, informe-a") : QString());
         }
         saida << "Auditoria íntegra: " << v.linhas << " linhas; último elo " << v.ultimoElo << '\n';
         return QString();
@@ -215,8 +214,7 @@ QString preparaDemo(Armazem& armazem, const ConfiguracaoServidor& config)
             return QStringLiteral("Defina a senha de demonstração em TESOURARIA_DEMO_PASSWORD ou na chave demo/senha "
                                   "do arquivo de configuração.");
         if (!armazem.departamento(config.demoDepartamento)) {
-            const QString erro =
-                incluiDepartamento(armazem, config.demoDepartamento, config.demoNomeDepartamento);
+            const QString erro = incluiDepartamento(armazem, config.demoDepartamento, config.demoNomeDepartamento);
             if (!erro.isEmpty())
                 return erro;
         }

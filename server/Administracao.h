@@ -9,7 +9,8 @@ struct ConfiguracaoServidor;
 
 // The administration commands over the store. Each returns an error text
 // for the operator, empty on success; listings go to `saida`.
-namespace Administracao {
+namespace Administracao
+{
 
 QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome);
 QString listaDepartamentos(Armazem& armazem, QTextStream& saida);

@@ -12,8 +12,8 @@
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 // A failure of the store (cannot open, SQL error, full disk); the request
 // that met it is answered with 0 and nothing of it is kept.
@@ -52,8 +52,8 @@ struct EntradaAuditoria {
     qint32 departamento = 0;
     qint32 comando = 0;
     qint32 numero = 0;
-    QString antes;  // wire text before the write; empty for a new entry
-    QString depois; // wire text after the write; empty for a deletion
+    QString antes;    // wire text before the write; empty for a new entry
+    QString depois;   // wire text after the write; empty for a deletion
     QString endereco; // the peer's address, for refused logins (command 3)
     QByteArray elo;   // hash chaining this row to the one before (see CadeiaAuditoria)
 };
@@ -61,7 +61,7 @@ struct EntradaAuditoria {
 struct FiltroAuditoria {
     std::optional<qint32> numero;
     QString usuario;
-    QDate de;  // local dates, both inclusive; invalid = no limit
+    QDate de; // local dates, both inclusive; invalid = no limit
     QDate ate;
 };
 

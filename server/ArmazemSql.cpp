@@ -1,9 +1,9 @@
 #include "server/ArmazemSql.h"
 
 #include "protocol/BrFormat.h"
+#include "protocol/Windows1252.h"
 #include "server/CadeiaAuditoria.h"
 #include "server/EsquemaArmazem.h"
-#include "protocol/Windows1252.h"
 
 #include <QAtomicInteger>
 #include <QSqlDriver>
@@ -16,7 +16,8 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace
+{
 
 QAtomicInteger<int> contadorConexoes;
 
@@ -468,7 +469,7 @@ bool ArmazemSql::numeroOcupado(qint32 departamento, qint32 numero)
 }
 
 std::optional<std::pair<qint32, QString>> ArmazemSql::lancamentoPorImpressao(qint32 departamento,
-                                                                            const QString& impressao)
+                                                                             const QString& impressao)
 {
     QSqlQuery& q =
         consulta(QStringLiteral("SELECT numero, registro FROM lancamentos WHERE departamento = ? AND impressao = ?"));
@@ -502,9 +503,9 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
         // asks; a number it gives that is taken (an asked-for number in
         // use) is simply skipped.
         // One round trip: no row when the number drawn is taken.
-        QSqlQuery& q = consulta(QStringLiteral(
-            "SELECT n FROM (SELECT nextval('lancamentos_numero') AS n) s"
-            " WHERE NOT EXISTS (SELECT 1 FROM lancamentos WHERE numero = s.n OR numero_pedido = s.n)"));
+        QSqlQuery& q = consulta(
+            QStringLiteral("SELECT n FROM (SELECT nextval('lancamentos_numero') AS n) s"
+                           " WHERE NOT EXISTS (SELECT 1 FROM lancamentos WHERE numero = s.n OR numero_pedido = s.n)"));
         for (;;) {
             executa(q, "numeracao");
             const qint64 n = q.next() ? q.value(0).toLongLong() : 0;

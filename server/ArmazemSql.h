@@ -4,9 +4,9 @@
 #include "server/EnderecoBanco.h"
 
 #include <QHash>
-#include <QVariantList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QVariantList>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -70,8 +70,7 @@ public:
     void incluiLancamento(const LancamentoArmazenado& lancamento) override;
     void alteraLancamento(const LancamentoArmazenado& lancamento) override;
     void excluiLancamento(qint32 departamento, qint32 numero) override;
-    QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite,
-                                int* quantos) override;
+    QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite, int* quantos) override;
 
     void registraAuditoria(const EntradaAuditoria& entrada) override;
     QList<EntradaAuditoria> auditoria(const FiltroAuditoria& filtro) override;

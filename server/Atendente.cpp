@@ -1,18 +1,18 @@
 #include "server/Atendente.h"
 
 #include "protocol/BrFormat.h"
-#include "server/Armazem.h"
-#include "server/CacheCredenciais.h"
-#include "server/ConfiguracaoServidor.h"
-#include "server/FilaArmazem.h"
-#include "server/Senhas.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/clsUsuario.h"
 #include "protocol/modCommands.h"
+#include "server/Armazem.h"
+#include "server/CacheCredenciais.h"
+#include "server/ConfiguracaoServidor.h"
+#include "server/FilaArmazem.h"
 #include "server/FilaSenhas.h"
 #include "server/GuardaLogin.h"
+#include "server/Senhas.h"
 #include "server/TextoVisivel.h"
 
 #include <QCryptographicHash>
@@ -26,7 +26,8 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Larger amounts are taken for garbage rather than a ledger value.
 constexpr double valorMaximo = 1e13;
@@ -142,9 +143,9 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
         entrega(alvo, [this, encontrado, aceito, pSessao, fim, nome, endereco] {
             const std::optional<UsuarioArmazenado>& u = *encontrado;
             if (!aceito || !u || !u->ativo) {
-                const QString motivo = !u ? QStringLiteral("usuario desconhecido")
-                                          : (!u->ativo ? QStringLiteral("conta desativada")
-                                                       : QStringLiteral("senha errada"));
+                const QString motivo =
+                    !u ? QStringLiteral("usuario desconhecido")
+                       : (!u->ativo ? QStringLiteral("conta desativada") : QStringLiteral("senha errada"));
                 recusaLogin(nome, u, endereco, motivo);
                 fim({codigo(Codigo::LoginNegado), QStringLiteral("5")});
                 return;
@@ -261,8 +262,7 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
     auto estado = std::make_shared<EstadoGravacao>();
     const QString usuario = sessao.usuario;
     const qint32 depto = sessao.departamento.idDepartamento;
-    const QString impressao =
-        c == Codigo::Salvar && pedido == 0 ? impressaoDe(usuario, registro, campos) : QString();
+    const QString impressao = c == Codigo::Salvar && pedido == 0 ? impressaoDe(usuario, registro, campos) : QString();
     auto executa = [c, registro, campos, pedido, estado, usuario, depto, impressao](Armazem& a) {
         EntradaAuditoria auditoria;
         auditoria.momento = QDateTime::currentDateTimeUtc();
@@ -370,21 +370,20 @@ void Atendente::busca(const QByteArray& conteudo, const Sessao& sessao, QPointer
     const qint32 depto = sessao.departamento.idDepartamento;
     const int limite = m_r.config.maxResultados;
     auto resposta = std::make_shared<Resposta>();
-    m_r.leitura.enfileira(
-        {[filtro, depto, limite, resposta](Armazem& a) {
-             int quantos = 0;
-             QByteArray registros = a.buscaLancamentos(filtro, depto, limite + 1, &quantos);
-             if (quantos > limite) {
-                 *resposta = falha(QStringLiteral("busca acima de %1 registros").arg(limite));
-             } else if (quantos == 0) {
-                 *resposta = {codigo(Codigo::NadaEncontrado), QStringLiteral("14")};
-             } else {
-                 registros.prepend(QByteArray::number(Codigo::Encontrados) + '|');
-                 *resposta = {std::move(registros), QStringLiteral("13 registros=%1").arg(quantos)};
-             }
-         },
-         [this, resposta, alvo, fim](bool ok) {
-             const Resposta r = ok ? *resposta : falha(QStringLiteral("armazem"));
-             entrega(alvo, [fim, r] { fim(r); });
-         }});
+    m_r.leitura.enfileira({[filtro, depto, limite, resposta](Armazem& a) {
+                               int quantos = 0;
+                               QByteArray registros = a.buscaLancamentos(filtro, depto, limite + 1, &quantos);
+                               if (quantos > limite) {
+                                   *resposta = falha(QStringLiteral("busca acima de %1 registros").arg(limite));
+                               } else if (quantos == 0) {
+                                   *resposta = {codigo(Codigo::NadaEncontrado), QStringLiteral("14")};
+                               } else {
+                                   registros.prepend(QByteArray::number(Codigo::Encontrados) + '|');
+                                   *resposta = {std::move(registros), QStringLiteral("13 registros=%1").arg(quantos)};
+                               }
+                           },
+                           [this, resposta, alvo, fim](bool ok) {
+                               const Resposta r = ok ? *resposta : falha(QStringLiteral("armazem"));
+                               entrega(alvo, [fim, r] { fim(r); });
+                           }});
 }

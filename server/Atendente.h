@@ -41,8 +41,8 @@ struct RecursosServidor {
 };
 
 struct Resposta {
-    QByteArray bytes;  // Windows-1252
-    QString resumo;    // for the log: code and outcome, never record contents
+    QByteArray bytes; // Windows-1252
+    QString resumo;   // for the log: code and outcome, never record contents
 };
 
 // The meaning of each request: checks, store calls and the reply. The

@@ -17,11 +17,10 @@ QByteArray CacheCredenciais::chave(const QString& usuario, const QByteArray& has
     mensagem += '\0';
     mensagem += senha.toUtf8();
     QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
-    crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), static_cast<size_t>(digest.size()),
-                       reinterpret_cast<const unsigned char*>(mensagem.constData()),
-                       static_cast<unsigned long long>(mensagem.size()),
-                       reinterpret_cast<const unsigned char*>(m_segredo.constData()),
-                       static_cast<size_t>(m_segredo.size()));
+    crypto_generichash(
+        reinterpret_cast<unsigned char*>(digest.data()), static_cast<size_t>(digest.size()),
+        reinterpret_cast<const unsigned char*>(mensagem.constData()), static_cast<unsigned long long>(mensagem.size()),
+        reinterpret_cast<const unsigned char*>(m_segredo.constData()), static_cast<size_t>(m_segredo.size()));
     sodium_memzero(mensagem.data(), static_cast<size_t>(mensagem.size()));
     return digest;
 }

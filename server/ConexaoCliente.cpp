@@ -1,13 +1,14 @@
 #include "server/ConexaoCliente.h"
 
-#include "server/ConfiguracaoServidor.h"
 #include "protocol/Windows1252.h"
 #include "protocol/modCommands.h"
+#include "server/ConfiguracaoServidor.h"
 
 #include <QDebug>
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 // Work one connection may do in one turn of the event loop, so that a
 // flood on one connection does not hold the others back.
@@ -18,11 +19,7 @@ constexpr int quadrosPorVez = 64;
 
 ConexaoCliente::ConexaoCliente(QTcpSocket* socket, RecursosServidor& recursos, Atendente& atendente, quint64 id,
                                QObject* parent)
-    : QObject(parent),
-      m_socket(socket),
-      m_r(recursos),
-      m_atendente(atendente),
-      m_id(id),
+    : QObject(parent), m_socket(socket), m_r(recursos), m_atendente(atendente), m_id(id),
       m_enquadrador(recursos.config.tamanhoMaximo)
 {
     m_socket->setParent(this);
@@ -188,8 +185,8 @@ void ConexaoCliente::atende(const Quadro& quadro)
     m_atendente.atende(comando, quadro.conteudo, m_sessao, this, [this, comando](const Resposta& r) {
         m_ocupado = false;
         if (comando == Codigo::Login) {
-            m_enquadrador.defineDepartamento(
-                m_sessao.logado ? Windows1252::encode(m_sessao.departamento.dsDepartamento) : QByteArray());
+            m_enquadrador.defineDepartamento(m_sessao.logado ? Windows1252::encode(m_sessao.departamento.dsDepartamento)
+                                                             : QByteArray());
             // A refused login ends the session: the deadline runs again.
             if (m_sessao.logado)
                 m_prazoLogin.stop();

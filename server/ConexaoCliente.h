@@ -59,11 +59,11 @@ private:
     Sessao m_sessao;
     QByteArray m_buffer;
     QTimer m_ocioso;
-    QTimer m_silencio;    // the quiet time that closes an open last field
-    QTimer m_prazo;       // a started request must be whole by then
-    QTimer m_prazoLogin;  // the connection must have logged in by then; keep-alives do not count
-    QTimer m_dreno;       // replies left unread past the cap must drain by then
-    QTimer m_continua;    // the rest of the work, on a later turn of the event loop
+    QTimer m_silencio;   // the quiet time that closes an open last field
+    QTimer m_prazo;      // a started request must be whole by then
+    QTimer m_prazoLogin; // the connection must have logged in by then; keep-alives do not count
+    QTimer m_dreno;      // replies left unread past the cap must drain by then
+    QTimer m_continua;   // the rest of the work, on a later turn of the event loop
     QElapsedTimer m_duracao;
     qint64 m_keepAlives = 0;
     bool m_ocupado = false;

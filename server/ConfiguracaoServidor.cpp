@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace {
+namespace
+{
 
-template <class T>
-void le(const QSettings& s, const char* chave, T& destino)
+template <class T> void le(const QSettings& s, const char* chave, T& destino)
 {
     const QString nome = QString::fromLatin1(chave);
     if (s.contains(nome))

@@ -3,7 +3,8 @@
 #include "protocol/Enquadramento.h"
 #include "protocol/modCommands.h"
 
-namespace {
+namespace
+{
 
 bool digito(char c)
 {
@@ -59,7 +60,7 @@ bool Enquadrador::podeIniciarMensagem(QByteArrayView bytes)
 }
 
 Enquadrador::Fim Enquadrador::fimDaCauda(QByteArrayView cauda, QByteArrayView esperado, bool silencio,
-                                        qsizetype* tamanho) const
+                                         qsizetype* tamanho) const
 {
     if (cauda.isEmpty()) {
         *tamanho = 0;

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 std::optional<QString> linha(FILE* entrada)
 {
@@ -38,7 +39,8 @@ std::optional<QString> semEco(const QString& pergunta, FILE* entrada)
 
 } // namespace
 
-namespace LeitorSenha {
+namespace LeitorSenha
+{
 
 std::optional<QString> le(const QString& pergunta, FILE* entrada)
 {

@@ -8,7 +8,8 @@
 // Reads a password for the administration commands: from the terminal
 // with echo off (asked twice), or as the first line of standard input when
 // that is not a terminal. Never from the command line.
-namespace LeitorSenha {
+namespace LeitorSenha
+{
 
 std::optional<QString> le(const QString& pergunta, FILE* entrada = stdin);
 

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-namespace Senhas {
+namespace Senhas
+{
 
 bool inicializa()
 {
@@ -22,7 +23,8 @@ Custo custoDoNome(const QString& nome)
     return Custo::Interativo;
 }
 
-namespace {
+namespace
+{
 
 QByteArray geraCom(const QString& senha, unsigned long long ops, size_t mem)
 {
@@ -53,8 +55,8 @@ QByteArray geraComoModelo(const QString& senha, const QByteArray& modelo, Custo 
                 okValor = true;
             ok = ok && okValor;
         }
-        if (ok && t >= crypto_pwhash_OPSLIMIT_MIN && t <= crypto_pwhash_OPSLIMIT_MAX && m * 1024 >= crypto_pwhash_MEMLIMIT_MIN &&
-            m <= 4ull * 1024 * 1024)
+        if (ok && t >= crypto_pwhash_OPSLIMIT_MIN && t <= crypto_pwhash_OPSLIMIT_MAX &&
+            m * 1024 >= crypto_pwhash_MEMLIMIT_MIN && m <= 4ull * 1024 * 1024)
             return geraCom(senha, t, static_cast<size_t>(m * 1024));
     }
     return gera(senha, reserva);

@@ -6,12 +6,13 @@
 // Salted, slow password hashes (Argon2id through libsodium). The hash text
 // carries its own salt and cost, so a stored hash is checked with the cost
 // it was made with whatever the current setting is.
-namespace Senhas {
+namespace Senhas
+{
 
 enum class Custo {
     Interativo, // libsodium's interactive limits: the default
     Moderado,
-    Minimo,     // only for tests: hashing in a fraction of a millisecond
+    Minimo, // only for tests: hashing in a fraction of a millisecond
 };
 
 // False when the library cannot be used (the server must not start then).

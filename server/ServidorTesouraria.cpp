@@ -6,12 +6,13 @@
 #include "server/Senhas.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QTcpSocket>
 #include <QThread>
 
-namespace {
+namespace
+{
 
 // Password checks one address may have waiting at once.
 constexpr int senhasPorEndereco = 4;

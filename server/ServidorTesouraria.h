@@ -7,8 +7,8 @@
 #include "server/FilaSenhas.h"
 #include "server/GuardaLogin.h"
 
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QTcpServer>
 #include <QThreadPool>

@@ -17,7 +17,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 int sinalPipe[2] = {-1, -1};
 
@@ -73,7 +74,8 @@ a senha do PostgreSQL vem de PGPASSWORD ou de ~/.pgpass, nunca da linha de coman
 struct Opcoes {
     QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Arquivo INI de configuração."),
                               QStringLiteral("arquivo")};
-    QCommandLineOption db{QStringLiteral("db"), QStringLiteral("Arquivo SQLite ou postgresql://USUARIO@SERVIDOR:PORTA/BANCO."),
+    QCommandLineOption db{QStringLiteral("db"),
+                          QStringLiteral("Arquivo SQLite ou postgresql://USUARIO@SERVIDOR:PORTA/BANCO."),
                           QStringLiteral("banco")};
     QCommandLineOption listen{QStringLiteral("listen"), QStringLiteral("Endereço de escuta (padrão 127.0.0.1)."),
                               QStringLiteral("endereço")};
@@ -95,9 +97,10 @@ struct Opcoes {
     QCommandLineOption entry{QStringLiteral("entry"), QStringLiteral("Auditoria: número do lançamento."),
                              QStringLiteral("número")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Auditoria: usuário."), QStringLiteral("nome")};
-    QCommandLineOption from{QStringLiteral("from"),
-                            QStringLiteral("Auditoria: desde a data (dd/MM/aaaa). migrate: o arquivo SQLite de origem."),
-                            QStringLiteral("data|arquivo")};
+    QCommandLineOption from{
+        QStringLiteral("from"),
+        QStringLiteral("Auditoria: desde a data (dd/MM/aaaa). migrate: o arquivo SQLite de origem."),
+        QStringLiteral("data|arquivo")};
     QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Auditoria: até a data (dd/MM/aaaa)."),
                           QStringLiteral("data")};
 };
@@ -211,8 +214,8 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         falha = Administracao::alteraSenha(*armazem, args[2], *senha, custo);
     } else if (grupo == QLatin1String("user") && acao == QLatin1String("list") && args.size() == 2) {
         falha = Administracao::listaUsuarios(*armazem, saida);
-    } else if (grupo == QLatin1String("user") && (acao == QLatin1String("disable") || acao == QLatin1String("enable")) &&
-               args.size() == 3) {
+    } else if (grupo == QLatin1String("user") &&
+               (acao == QLatin1String("disable") || acao == QLatin1String("enable")) && args.size() == 3) {
         falha = Administracao::defineAtivo(*armazem, args[2], acao == QLatin1String("enable"));
     } else if (grupo == QLatin1String("user") && acao == QLatin1String("remove") && args.size() == 3) {
         falha = Administracao::removeUsuario(*armazem, args[2]);
@@ -257,8 +260,8 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QString::fromUtf8(uso));
     parser.addHelpOption();
     const Opcoes o;
-    parser.addOptions({o.config, o.db, o.listen, o.port, o.idle, o.cost, o.quiet, o.demo, o.demoData, o.department, o.entry,
-                       o.user, o.from, o.to});
+    parser.addOptions({o.config, o.db, o.listen, o.port, o.idle, o.cost, o.quiet, o.demo, o.demoData, o.department,
+                       o.entry, o.user, o.from, o.to});
     parser.process(app);
 
     ConfiguracaoServidor config;

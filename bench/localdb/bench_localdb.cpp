@@ -2,8 +2,8 @@
 // local database of 200,000 entries. Prints figures; asserts nothing.
 #include "localdb/BancoLocal.h"
 #include "localdb/ConsultaRelatorio.h"
-#include "localdb/TabelaCopiaLocal.h"
 #include "localdb/ModeloLancamentosRecentes.h"
+#include "localdb/TabelaCopiaLocal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace
+{
 
 constexpr int totalLinhas = 200000;
 constexpr int repeticoes = 15;
@@ -123,8 +124,13 @@ int main(int argc, char* argv[])
     const QDate ate(2019, 3, 31);
     qsizetype linhas = 0;
     const double diario = mediana([&] {
-        linhas = consulta.seleciona({QStringLiteral("caixasetores"), QStringLiteral("nascido"), de, ate,
-                                     {{QStringLiteral("codcong"), 104}}, {}})
+        linhas = consulta
+                     .seleciona({QStringLiteral("caixasetores"),
+                                 QStringLiteral("nascido"),
+                                 de,
+                                 ate,
+                                 {{QStringLiteral("codcong"), 104}},
+                                 {}})
                      .linhas.size();
     });
     out << QStringLiteral("livro diário de um mês (uma congregação, todas as colunas, %1 linhas): %2 ms "
@@ -132,18 +138,28 @@ int main(int argc, char* argv[])
                .arg(linhas)
                .arg(diario, 0, 'f', 2);
     const double setorial = mediana([&] {
-        linhas = consulta.seleciona({QStringLiteral("caixasetores"), QStringLiteral("nascido"), de, ate,
-                                     {{QStringLiteral("setor"), 2}}, {}})
+        linhas = consulta
+                     .seleciona({QStringLiteral("caixasetores"),
+                                 QStringLiteral("nascido"),
+                                 de,
+                                 ate,
+                                 {{QStringLiteral("setor"), 2}},
+                                 {}})
                      .linhas.size();
     });
     out << QStringLiteral("livro setorial de um mês (um setor, todas as colunas, %1 linhas): %2 ms\n")
                .arg(linhas)
                .arg(setorial, 0, 'f', 2);
     const double mes = mediana([&] {
-        linhas = consulta.seleciona({QStringLiteral("caixasetores"), QStringLiteral("nascido"), de, ate, {},
-                                     {QStringLiteral("nr_ficha"), QStringLiteral("data"), QStringLiteral("conta"),
-                                      QStringLiteral("historico"), QStringLiteral("entrada"), QStringLiteral("saida"),
-                                      QStringLiteral("codcong")}})
+        linhas = consulta
+                     .seleciona({QStringLiteral("caixasetores"),
+                                 QStringLiteral("nascido"),
+                                 de,
+                                 ate,
+                                 {},
+                                 {QStringLiteral("nr_ficha"), QStringLiteral("data"), QStringLiteral("conta"),
+                                  QStringLiteral("historico"), QStringLiteral("entrada"), QStringLiteral("saida"),
+                                  QStringLiteral("codcong")}})
                      .linhas.size();
     });
     out << QStringLiteral("mês inteiro (todas as congregações, 7 colunas, %1 linhas): %2 ms\n")

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 
 clsAgenda registroRealista(int n, QRandomGenerator& rng)
 {
@@ -132,7 +133,8 @@ void roda(int quantidade)
 
     QString resposta;
     const int repeticoes = quantidade <= 100 ? 200 : 5;
-    const double msCodifica = mede(repeticoes, [&] { resposta = clsAgenda::collectionToPipeStringWithCommand(registros, 13); });
+    const double msCodifica =
+        mede(repeticoes, [&] { resposta = clsAgenda::collectionToPipeStringWithCommand(registros, 13); });
     const QByteArray bytes = Windows1252::encode(resposta);
     const double mb = bytes.size() / 1e6;
 
@@ -142,18 +144,22 @@ void roda(int quantidade)
     lidos = clsAgenda::collectionFromPipeStringWithCommand(resposta);
     const long pico = picoMemoriaKb() - antes;
     // Only the decoding is timed; the previous result is freed outside.
-    const double msDecodifica = mede(repeticoes, [&] { lidos = clsAgenda::collectionFromPipeStringWithCommand(resposta); },
-                                     [&] { lidos.clear(); });
-    const double msDoSocket = mede(repeticoes, [&] {
-        const QString texto = Windows1252::decode(bytes);
-        lidos = clsAgenda::collectionFromPipeStringWithCommand(texto);
-    }, [&] { lidos.clear(); });
+    const double msDecodifica = mede(
+        repeticoes, [&] { lidos = clsAgenda::collectionFromPipeStringWithCommand(resposta); }, [&] { lidos.clear(); });
+    const double msDoSocket = mede(
+        repeticoes,
+        [&] {
+            const QString texto = Windows1252::decode(bytes);
+            lidos = clsAgenda::collectionFromPipeStringWithCommand(texto);
+        },
+        [&] { lidos.clear(); });
     if (lidos.size() != quantidade || !(lidos.last() == registros.last()) || ObtemCodigoResposta(resposta) != 13) {
         std::fprintf(stderr, "decoded records differ from the encoded ones\n");
         std::exit(1);
     }
     QList<clsAgenda> ingenuos;
-    const double msIngenuo = mede(repeticoes, [&] { ingenuos = decodificadorIngenuo(resposta); }, [&] { ingenuos.clear(); });
+    const double msIngenuo = mede(
+        repeticoes, [&] { ingenuos = decodificadorIngenuo(resposta); }, [&] { ingenuos.clear(); });
 
     std::printf("%6d records, %.2f MB (%.0f bytes/record)\n", quantidade, mb, double(bytes.size()) / quantidade);
     std::printf("  encode          %8.2f ms  %8.1f MB/s  %10.0f records/s\n", msCodifica, mb / (msCodifica / 1e3),
@@ -162,8 +168,8 @@ void roda(int quantidade)
                 quantidade / (msDecodifica / 1e3));
     std::printf("  bytes->records  %8.2f ms  %8.1f MB/s  (Windows-1252 decode included)\n", msDoSocket,
                 mb / (msDoSocket / 1e3));
-    std::printf("  naive decode    %8.2f ms  %8.1f MB/s  -> ours is %.1fx faster\n", msIngenuo,
-                mb / (msIngenuo / 1e3), msIngenuo / msDecodifica);
+    std::printf("  naive decode    %8.2f ms  %8.1f MB/s  -> ours is %.1fx faster\n", msIngenuo, mb / (msIngenuo / 1e3),
+                msIngenuo / msDecodifica);
     std::printf("  decode peak memory above baseline: %ld KiB = %.1fx the reply's %lld bytes\n", pico,
                 pico * 1024.0 / bytes.size(), static_cast<long long>(bytes.size()));
 }

@@ -12,15 +12,15 @@
 // work are measured through its C library; the summary puts the server's
 // figures beside them, with the ratios.
 
-#include "server/Administracao.h"
-#include "server/ArmazemSql.h"
 #include "bench/server_load/ClienteCarga.h"
+#include "bench/server_load/MotorBruto.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
-#include "tests/server/ClusterPostgres.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
 #include "server/EnderecoBanco.h"
-#include "bench/server_load/MotorBruto.h"
+#include "tests/server/ClusterPostgres.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,7 +38,8 @@
 #include <random>
 #include <thread>
 
-namespace {
+namespace
+{
 
 const QDate primeiroDia(2020, 1, 1);
 constexpr int porDia = 100;
@@ -130,7 +131,8 @@ void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigne
         std::this_thread::yield();
     std::mt19937 rng(semente);
     // Saved on a day outside the searched ones, so searches keep ~100 matches.
-    const QByteArray novo = Windows1252::encode(registro(0, int(semente), QDate(2030, 1, 1)).toPipeStringWithCommand(6));
+    const QByteArray novo =
+        Windows1252::encode(registro(0, int(semente), QDate(2030, 1, 1)).toPipeStringWithCommand(6));
     QElapsedTimer total;
     total.start();
     while (total.elapsed() < segundos * 1000) {
@@ -201,8 +203,8 @@ std::map<QByteArray, Figura> fase(const std::vector<quint16>& portas, const QStr
         f.porSegundo = double(v.size()) / segundos;
         f.p50 = percentil(v, 0.50);
         f.p99 = percentil(v, 0.99);
-        std::printf("        %-7s %8.0f req/s  p50 %7.3f ms  p99 %7.3f ms  (%zu)\n", k.constData(), f.porSegundo,
-                    f.p50, f.p99, v.size());
+        std::printf("        %-7s %8.0f req/s  p50 %7.3f ms  p99 %7.3f ms  (%zu)\n", k.constData(), f.porSegundo, f.p50,
+                    f.p99, v.size());
     }
     std::fflush(stdout);
     return figuras;
@@ -215,8 +217,8 @@ quint16 iniciaServidor(QProcess& servidor, const QString& programa, const QStrin
     // The log goes to a file: a pipe nobody reads would fill up and stall the server.
     servidor.setStandardErrorFile(arquivoLog);
     servidor.setStandardOutputFile(QProcess::nullDevice());
-    servidor.start(programa,
-                   {QStringLiteral("--db"), banco, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--quiet")});
+    servidor.start(programa, {QStringLiteral("--db"), banco, QStringLiteral("--port"), QStringLiteral("0"),
+                              QStringLiteral("--quiet")});
     const QRegularExpression escuta(QStringLiteral("escutando em [0-9.]+:(\\d+)"));
     QByteArray log;
     for (int tentativa = 0; tentativa < 400 && servidor.state() != QProcess::NotRunning; ++tentativa) {
@@ -287,12 +289,13 @@ void resumo(const std::vector<Rodada>& rodadas)
                     "transaction (x%.2f)\n",
                     salva64.porSegundo, r.motor.insercoesDuraveis, razao(salva64.porSegundo, r.motor.insercoesDuraveis),
                     r.motor.insercoesEmLote, razao(salva64.porSegundo, r.motor.insercoesEmLote));
-        std::printf("  one client's search p50        %9.3f ms raw: %9.3f ms (x%.2f), %lld bytes per reply\n", busca1.p50,
-                    r.motor.buscaMs, razao(busca1.p50, r.motor.buscaMs), static_cast<long long>(r.motor.bytesPorBusca));
+        std::printf("  one client's search p50        %9.3f ms raw: %9.3f ms (x%.2f), %lld bytes per reply\n",
+                    busca1.p50, r.motor.buscaMs, razao(busca1.p50, r.motor.buscaMs),
+                    static_cast<long long>(r.motor.bytesPorBusca));
         std::printf("  the store layer's search      %9.3f ms (x%.2f the raw engine)\n", r.buscaArmazemMs,
                     razao(r.buscaArmazemMs, r.motor.buscaMs));
-        std::printf("  search at 64 clients           %9.0f/s  p50 %.3f ms  p99 %.3f ms\n", busca64.porSegundo, busca64.p50,
-                    busca64.p99);
+        std::printf("  search at 64 clients           %9.0f/s  p50 %.3f ms  p99 %.3f ms\n", busca64.porSegundo,
+                    busca64.p50, busca64.p99);
         std::printf("  login at 64 clients            p99 %.3f ms\n", login64.p99);
         if (r.instancias == 2)
             std::printf("  two instances' saves / one instance's: x%.2f\n",
@@ -350,7 +353,7 @@ int main(int argc, char* argv[])
             for (const int n : {1, 8, 64})
                 fases.emplace_back(QString::fromLatin1(tipo), n);
     } else {
-        fases = {{QStringLiteral("save"), 1},   {QStringLiteral("save"), 64}, {QStringLiteral("search"), 1},
+        fases = {{QStringLiteral("save"), 1},    {QStringLiteral("save"), 64}, {QStringLiteral("search"), 1},
                  {QStringLiteral("search"), 64}, {QStringLiteral("mix"), 64},  {QStringLiteral("login"), 64}};
     }
 
@@ -412,8 +415,8 @@ int main(int argc, char* argv[])
                     return 1;
                 frio.start();
                 const bool ok = c.pede(login()).startsWith("4|");
-                std::printf("first login (Argon2id, interactive cost): %.1f ms %s\n",
-                            double(frio.nsecsElapsed()) / 1e6, ok ? "" : "FAILED");
+                std::printf("first login (Argon2id, interactive cost): %.1f ms %s\n", double(frio.nsecsElapsed()) / 1e6,
+                            ok ? "" : "FAILED");
             }
             Rodada r{armazem, instancias, motor, buscaArmazem, {}};
             for (const auto& [tipo, n] : fases)

@@ -1,21 +1,21 @@
 #include "app/Aplicacao.h"
 
 #include "connection/ConexaoServidor.h"
-#include "shell/windows/Frminicial.h"
-#include "shell/core/Sessao.h"
-#include "login/frmLogin.h"
 #include "editor/BuscaCongregacoesLocal.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
+#include "login/frmLogin.h"
 #include "renewal/frmprincipal2.h"
 #include "reports/frmRelatorio.h"
 #include "reports/frmrelatoriocaixa.h"
 #include "search/DestinoLancamento.h"
 #include "search/frmLocalizar.h"
-#include "shell/core/Configuracao.h"
-#include "shell/core/TraducoesQt.h"
 #include "shell/CursorDeEspera.h"
+#include "shell/core/Configuracao.h"
+#include "shell/core/Sessao.h"
+#include "shell/core/TraducoesQt.h"
 #include "shell/modGlobais.h"
+#include "shell/windows/Frminicial.h"
 
 #include <QApplication>
 

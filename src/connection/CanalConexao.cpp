@@ -6,8 +6,8 @@ std::optional<QString> CanalConexao::requisita(const QString& pedido, const QLis
 {
     ResultadoRequisicao resultado = Requisita(pedido, m_timer, esperados);
     using Desfecho = ResultadoRequisicao::Desfecho;
-    m_desconhecido = resultado.enviado &&
-                     (resultado.desfecho == Desfecho::TempoEsgotado || resultado.desfecho == Desfecho::Erro);
+    m_desconhecido =
+        resultado.enviado && (resultado.desfecho == Desfecho::TempoEsgotado || resultado.desfecho == Desfecho::Erro);
     if (!resultado.esperado())
         return std::nullopt;
     return std::move(resultado.resposta);

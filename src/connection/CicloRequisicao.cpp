@@ -1,10 +1,10 @@
 #include "connection/CicloRequisicao.h"
 
-#include "shell/core/CaixaMensagem.h"
-#include "connection/EstadoResposta.h"
 #include "connection/ConexaoServidor.h"
+#include "connection/EstadoResposta.h"
 #include "protocol/modCommands.h"
 #include "shell/core/CaixaErro.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <algorithm>
 

@@ -18,8 +18,8 @@ struct ResultadoRequisicao {
     };
 
     Desfecho desfecho = Desfecho::NaoConectado;
-    qint32 codigo = 0; // the reply code (when one was read)
-    QString resposta;  // the whole reply text, code included, for the with-command readers
+    qint32 codigo = 0;    // the reply code (when one was read)
+    QString resposta;     // the whole reply text, code included, for the with-command readers
     bool enviado = false; // the message left: without a reply its outcome is unknown
 
     bool esperado() const { return desfecho == Desfecho::Esperado; }

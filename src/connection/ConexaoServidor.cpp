@@ -1,14 +1,14 @@
 #include "connection/ConexaoServidor.h"
 
-#include "shell/core/CaixaMensagem.h"
 #include "connection/EstadoResposta.h"
-#include "shell/core/Configuracao.h"
-#include "protocol/ErroAplicacao.h"
 #include "connection/RespostaCompleta.h"
+#include "protocol/ErroAplicacao.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsUsuario.h"
 #include "protocol/modCommands.h"
 #include "shell/core/CaixaErro.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Configuracao.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -226,8 +226,8 @@ ConexaoServidor::Saudacao ConexaoServidor::saudacao(bool silenciosa)
                 m_timerKeepAlive.start();
             return Saudacao::Aceita;
         }
-        Caixa::mostra(QStringLiteral("Comando Desconhecido"), QStringLiteral("O servidor retornou um comando desconhecido"),
-                      Caixa::Icone::Critico);
+        Caixa::mostra(QStringLiteral("Comando Desconhecido"),
+                      QStringLiteral("O servidor retornou um comando desconhecido"), Caixa::Icone::Critico);
         EncerraConexaoNoServidor();
     } catch (const ErroAplicacao& erro) {
         m_silenciaErroSocket = false;

@@ -7,7 +7,8 @@
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Sessao.h"
 
-namespace LoginUsuario {
+namespace LoginUsuario
+{
 
 Resultado EfetuaLogin(const QString& usuario, const QString& senha, CanalRequisicao& canal)
 {

@@ -8,7 +8,8 @@ class CanalRequisicao;
 // server's copy of the user becomes usuarioLogado (the caller keeps the
 // server's address); on anything else usuarioLogado is cleared. The
 // connection stays open either way.
-namespace LoginUsuario {
+namespace LoginUsuario
+{
 
 enum class Resultado {
     CamposVazios, // "Usuario e Senha são obrigatórios" shown; nothing sent

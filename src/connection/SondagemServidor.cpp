@@ -5,7 +5,8 @@
 
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 constexpr int intervaloTimer1Ms = 1000;
 constexpr int intervaloTimer2Ms = 4000;

@@ -1,8 +1,8 @@
 #include "editor/BuscaCongregacoesLocal.h"
 
 #include "localdb/BancoLocal.h"
-#include "protocol/BrFormat.h"
 #include "localdb/ConsultasReferencia.h"
+#include "protocol/BrFormat.h"
 
 #include <algorithm>
 

@@ -1,16 +1,17 @@
 #include "editor/CapturaLancamento.h"
 
-#include "protocol/BrFormat.h"
-#include "shell/core/CaixaMensagem.h"
-#include "protocol/ErroAplicacao.h"
-#include "protocol/PipeText.h"
 #include "editor/ConsultasLancamento.h"
 #include "editor/VinculoRegistro.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/PipeText.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/modUtil.h"
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString ponto = QStringLiteral(".");
 const QString zeroTexto = QStringLiteral("0");
@@ -58,13 +59,13 @@ void CapturaLancamento::AplicaPadroes(CamposLancamento& c, Variante variante, qi
 {
     if (variante == Variante::Alteracao)
         return;
-    for (QString* campo : {&c.txtIGREJA, &c.txtNome, &c.txtendereco, &c.txtcivil, &c.txtfone, &c.txtcidade,
-                           &c.txtuf, &c.txtuf2, &c.txtnascidade, &c.txtfiliacao, &c.txtfiliacaomae,
-                           &c.txtconjugue, &c.txtfilhos, &c.txtmaiores, &c.txtmenores, &c.txtgrau,
-                           &c.txtprofissao, &c.txtfirma, &c.txtend, &c.txtrg, &c.txtcic, &c.txttitulo, &c.txtzona,
-                           &c.txtsecao, &c.txtconsagrado, &c.txtondefoi, &c.txtqual, &c.txtdia, &c.txtmes,
-                           &c.txtano, &c.txtlocal2, &c.txtadmitido, &c.txtjafoimembro, &c.txtOcorrencia,
-                           &c.txtcidadecong})
+    for (QString* campo :
+         {&c.txtIGREJA,     &c.txtNome,     &c.txtendereco,    &c.txtcivil,      &c.txtfone,        &c.txtcidade,
+          &c.txtuf,         &c.txtuf2,      &c.txtnascidade,   &c.txtfiliacao,   &c.txtfiliacaomae, &c.txtconjugue,
+          &c.txtfilhos,     &c.txtmaiores,  &c.txtmenores,     &c.txtgrau,       &c.txtprofissao,   &c.txtfirma,
+          &c.txtend,        &c.txtrg,       &c.txtcic,         &c.txttitulo,     &c.txtzona,        &c.txtsecao,
+          &c.txtconsagrado, &c.txtondefoi,  &c.txtqual,        &c.txtdia,        &c.txtmes,         &c.txtano,
+          &c.txtlocal2,     &c.txtadmitido, &c.txtjafoimembro, &c.txtOcorrencia, &c.txtcidadecong})
         padrao(*campo, ponto);
     padrao(c.txtn, zeroTexto);
     padrao(c.txtbairro, zeroValor);
@@ -131,10 +132,10 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
     }
     for (const Digitado& d : {digitados[7], digitados[8]}) {
         if (!d.valor->isEmpty() && !BrFormat::parseAmount(*d.valor)) {
-            Caixa::mostra(QStringLiteral("Valor inválido"),
-                          QStringLiteral("O campo \"%1\" deve conter um valor em reais, por exemplo 1.234,50.")
-                              .arg(d.rotulo),
-                          Caixa::Icone::Exclamacao);
+            Caixa::mostra(
+                QStringLiteral("Valor inválido"),
+                QStringLiteral("O campo \"%1\" deve conter um valor em reais, por exemplo 1.234,50.").arg(d.rotulo),
+                Caixa::Icone::Exclamacao);
             return QString::fromLatin1(d.nome);
         }
     }
@@ -161,10 +162,10 @@ QString CapturaLancamento::VerificaLancamento(const CamposLancamento& c)
         // A box left as its mask ("__/__/____") holds no date to check.
         const bool digitada = std::any_of(d.valor->begin(), d.valor->end(), [](QChar ch) { return ch.isDigit(); });
         if (digitada && !(ValidaData(*d.valor) && BrFormat::parseDate(*d.valor))) {
-            Caixa::mostra(QStringLiteral("Valor de data inválido"),
-                          QStringLiteral("O campo \"%1\" não é uma data válida (dd/mm/aaaa): \"%2\".")
-                              .arg(d.rotulo, *d.valor),
-                          Caixa::Icone::Exclamacao);
+            Caixa::mostra(
+                QStringLiteral("Valor de data inválido"),
+                QStringLiteral("O campo \"%1\" não é uma data válida (dd/mm/aaaa): \"%2\".").arg(d.rotulo, *d.valor),
+                Caixa::Icone::Exclamacao);
             return QString::fromLatin1(d.nome);
         }
     }
@@ -307,15 +308,53 @@ void CapturaLancamento::Captura(const CamposLancamento& c, clsAgenda& r, Variant
     r.cnpj = contexto.cnpj;
     r.cadusuario = contexto.usuarioLogin;
     r.altusuario = contexto.usuarioLogin;
-    for (QString* campo :
-         {&r.jan08,        &r.jan08vrent,   &r.jan08vrsaida, &r.fev08,        &r.fev08vrent,   &r.fev08vrsaida,
-          &r.mar08,        &r.mar08vrent,   &r.mar08vrsaida, &r.abr08,        &r.abr08vrent,   &r.abr08vrsaida,
-          &r.mai08,        &r.mai08vrent,   &r.mai08vrsaida, &r.jun08,        &r.jun08vrent,   &r.jun08vrsaida,
-          &r.jul08,        &r.jul08vrent,   &r.jul08vrsaida, &r.ago08,        &r.ago08vrent,   &r.ago08vrsaida,
-          &r.set08,        &r.set08vrent,   &r.set08vrsaida, &r.out08,        &r.out08vrent,   &r.out08vrsaida,
-          &r.nov08,        &r.nov08vrent,   &r.nov08vrsaida, &r.dez08,        &r.dez08vrent,   &r.dez08vrsaida,
-          &r.departamentobanco, &r.coddepto, &r.datahora,    &r.codhis,       &r.dataconf,     &r.coduser,
-          &r.datauser,     &r.Label10,      &r.Label11,      &r.Label12,      &r.pago})
+    for (QString* campo : {&r.jan08,
+                           &r.jan08vrent,
+                           &r.jan08vrsaida,
+                           &r.fev08,
+                           &r.fev08vrent,
+                           &r.fev08vrsaida,
+                           &r.mar08,
+                           &r.mar08vrent,
+                           &r.mar08vrsaida,
+                           &r.abr08,
+                           &r.abr08vrent,
+                           &r.abr08vrsaida,
+                           &r.mai08,
+                           &r.mai08vrent,
+                           &r.mai08vrsaida,
+                           &r.jun08,
+                           &r.jun08vrent,
+                           &r.jun08vrsaida,
+                           &r.jul08,
+                           &r.jul08vrent,
+                           &r.jul08vrsaida,
+                           &r.ago08,
+                           &r.ago08vrent,
+                           &r.ago08vrsaida,
+                           &r.set08,
+                           &r.set08vrent,
+                           &r.set08vrsaida,
+                           &r.out08,
+                           &r.out08vrent,
+                           &r.out08vrsaida,
+                           &r.nov08,
+                           &r.nov08vrent,
+                           &r.nov08vrsaida,
+                           &r.dez08,
+                           &r.dez08vrent,
+                           &r.dez08vrsaida,
+                           &r.departamentobanco,
+                           &r.coddepto,
+                           &r.datahora,
+                           &r.codhis,
+                           &r.dataconf,
+                           &r.coduser,
+                           &r.datauser,
+                           &r.Label10,
+                           &r.Label11,
+                           &r.Label12,
+                           &r.pago})
         *campo = zeroTexto;
 }
 

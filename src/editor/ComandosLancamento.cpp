@@ -1,16 +1,17 @@
 #include "editor/ComandosLancamento.h"
 
+#include "editor/VinculoRegistro.h"
 #include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/modCommands.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
-#include "protocol/ErroAplicacao.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
-#include "editor/VinculoRegistro.h"
-#include "protocol/modCommands.h"
 #include "shell/modGlobais.h"
 
-namespace {
+namespace
+{
 
 const QString opcaoInvalida = QStringLiteral("Opção Inválida");
 
@@ -21,9 +22,7 @@ void avisa(const QString& texto)
 
 } // namespace
 
-ComandosLancamento::ComandosLancamento(CanalRequisicao* canal) : m_canal(canal)
-{
-}
+ComandosLancamento::ComandosLancamento(CanalRequisicao* canal) : m_canal(canal) {}
 
 clsAgenda& ComandosLancamento::caixasetores()
 {
@@ -191,9 +190,9 @@ void ComandosLancamento::ConfirmaExclusao()
         avisa(QStringLiteral("Primeiro localize um cadastro"));
         return;
     }
-    const auto resposta = Caixa::pergunta(
-        QStringLiteral("Confirmar Exclusão..."),
-        QStringLiteral("Deseja realmente excluir o Lançamento número: ") + QString::number(numero) + QStringLiteral(" ?"));
+    const auto resposta = Caixa::pergunta(QStringLiteral("Confirmar Exclusão..."),
+                                          QStringLiteral("Deseja realmente excluir o Lançamento número: ") +
+                                              QString::number(numero) + QStringLiteral(" ?"));
     if (resposta != Caixa::Resposta::Sim)
         return;
     ExcluiLancamento();
@@ -250,10 +249,10 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
     pendente.campos.txtNFicha = QString::number(lido->numeroFicha);
     if (m_copiaLocal)
         m_copiaLocal->GravaCopiaLocal(pendente.campos, pendente.registro);
-    Caixa::mostra(QStringLiteral("SALVOU"),
-                  QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.")
-                      .arg(lido->numeroFicha),
-                  Caixa::Icone::Informacao);
+    Caixa::mostra(
+        QStringLiteral("SALVOU"),
+        QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.").arg(lido->numeroFicha),
+        Caixa::Icone::Informacao);
     if (salvo)
         *salvo = pendente.registro;
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/CamposLancamento.h"
 #include "connection/CanalRequisicao.h"
+#include "editor/CamposLancamento.h"
 #include "editor/CapturaLancamento.h"
 #include "editor/CopiaLocalConfirmada.h"
 #include "protocol/clsAgenda.h"

@@ -1,19 +1,18 @@
 #include "editor/ConsultasLancamento.h"
 
-#include "protocol/BrFormat.h"
-#include "shell/core/CaixaMensagem.h"
 #include "localdb/ConsultasReferencia.h"
+#include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
-
+#include "shell/core/CaixaMensagem.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // Runs a read of the local database; a failure counts as "nothing found".
-template <typename F>
-auto le(F&& leitura) -> decltype(leitura())
+template <typename F> auto le(F&& leitura) -> decltype(leitura())
 {
     try {
         return leitura();

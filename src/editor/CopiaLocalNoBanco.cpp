@@ -1,15 +1,16 @@
 #include "editor/CopiaLocalNoBanco.h"
 
-#include "protocol/BrFormat.h"
-#include "shell/core/CaixaMensagem.h"
-#include "localdb/TabelaCopiaLocal.h"
-#include "protocol/ErroAplicacao.h"
 #include "localdb/ModeloLancamentosRecentes.h"
+#include "localdb/TabelaCopiaLocal.h"
+#include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("CopiaLocalNoBanco");
 const QString titulo = QStringLiteral("Cópia Local");

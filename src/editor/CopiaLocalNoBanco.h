@@ -1,7 +1,7 @@
 #pragma once
 
-#include "localdb/LinhaCopiaLocal.h"
 #include "editor/CopiaLocalConfirmada.h"
+#include "localdb/LinhaCopiaLocal.h"
 
 class BancoLocal;
 class ModeloLancamentosRecentes;

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // Columns of the grid: width in twips (15 to a pixel) and heading.
 struct Coluna {
@@ -51,8 +52,8 @@ QPushButton* botao(const char* nome, const QString& texto, QWidget* pai)
 } // namespace
 
 FRMPLANOCONTASFISCAL::FRMPLANOCONTASFISCAL(const ConsultasReferencia& consultas, QWidget* dono)
-    : QWidget(dono, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_consultas(consultas)
+    : QWidget(dono, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_consultas(consultas)
 {
     setObjectName(QStringLiteral("FRMPLANOCONTASFISCAL"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -131,8 +132,8 @@ void FRMPLANOCONTASFISCAL::lista(ListagemPlanoContas::Ordem ordem)
     Grade2->setRowCount(static_cast<int>(contas.size()));
     for (int linha = 0; linha < contas.size(); ++linha) {
         const ContaPlano& conta = contas.at(linha);
-        const QString valores[] = {QString(),   conta.codtexto,       conta.descricao,    conta.tipo,
-                                   conta.descricaogrupo, conta.tipoid, conta.codgrupotexto};
+        const QString valores[] = {QString(),    conta.codtexto,     conta.descricao, conta.tipo, conta.descricaogrupo,
+                                   conta.tipoid, conta.codgrupotexto};
         for (int c = 0; c < static_cast<int>(std::size(valores)); ++c)
             Grade2->setItem(linha, c, new QTableWidgetItem(valores[c]));
     }

@@ -6,7 +6,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 constexpr int lado = 32;
 
@@ -186,7 +187,8 @@ void novoLancamento(QPainter& p)
 
 } // namespace
 
-namespace IconesEditor {
+namespace IconesEditor
+{
 
 QIcon icone(const QString& chave)
 {
@@ -194,15 +196,24 @@ QIcon icone(const QString& chave)
     if (chave == QLatin1String("btnlimpa"))
         desenho = limpar;
     else if (chave == QLatin1String("btnIncluir"))
-        desenho = [](QPainter& p) { folha(p); selo(p, verde, QStringLiteral("+")); };
+        desenho = [](QPainter& p) {
+            folha(p);
+            selo(p, verde, QStringLiteral("+"));
+        };
     else if (chave == QLatin1String("btnIncluir2"))
-        desenho = [](QPainter& p) { folha(p); selo(p, azul, QStringLiteral("#")); };
+        desenho = [](QPainter& p) {
+            folha(p);
+            selo(p, azul, QStringLiteral("#"));
+        };
     else if (chave == QLatin1String("btnSalvar"))
         desenho = alterar;
     else if (chave == QLatin1String("btnLocalizar"))
         desenho = localizar;
     else if (chave == QLatin1String("btnExcluir"))
-        desenho = [](QPainter& p) { folha(p); selo(p, vermelho, QStringLiteral("x")); };
+        desenho = [](QPainter& p) {
+            folha(p);
+            selo(p, vermelho, QStringLiteral("x"));
+        };
     else if (chave == QLatin1String("Relatorio"))
         desenho = relatorio;
     else if (chave == QLatin1String("btnLocalizarcong"))

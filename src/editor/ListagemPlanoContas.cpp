@@ -2,7 +2,8 @@
 
 #include "localdb/ConsultasReferencia.h"
 
-namespace ListagemPlanoContas {
+namespace ListagemPlanoContas
+{
 
 QList<ContaPlano> lista(const ConsultasReferencia& consultas, Ordem ordem, const QString& palavra)
 {

@@ -8,7 +8,8 @@
 class ConsultasReferencia;
 
 // The four listings of the chart-of-accounts browser.
-namespace ListagemPlanoContas {
+namespace ListagemPlanoContas
+{
 
 enum class Ordem {
     Conta,     // "Ordem Conta": codes beginning with "0", by code

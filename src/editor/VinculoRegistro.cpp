@@ -5,7 +5,8 @@
 #include "shell/modGlobais.h"
 #include "shell/modUtil.h"
 
-namespace {
+namespace
+{
 
 QString formata(const QDate& data, VinculoRegistro::Padrao padrao)
 {
@@ -157,13 +158,14 @@ void VinculoRegistro::esvazia(Variante variante, const clsAgenda& r, CamposLanca
     c.txtbairro.clear();
     c.txtOcorrencia.clear();
     c.txtData = BrFormat::formatDate(BrFormat::isZeroDate(r.Data) ? hoje : r.Data);
-    for (QString* campo : {&c.txtendereco, &c.txtcidade, &c.txtcep, &c.txtuf, &c.txtTelResDDD, &c.txtTelRes,
-                           &c.txtTelComDDD, &c.txtTelCom, &c.txtcivil, &c.txtfone, &c.txtuf2, &c.txtnascidade,
-                           &c.txtfiliacao, &c.txtfiliacaomae, &c.txtconjugue, &c.txtfilhos, &c.txtmaiores,
-                           &c.txtmenores, &c.txtgrau, &c.txtprofissao, &c.txtfirma, &c.txtend, &c.txtrg, &c.txtcic,
-                           &c.txttitulo, &c.txtzona, &c.txtsecao, &c.txtconsagrado, &c.txtondefoi, &c.txtqual,
-                           &c.txtdia, &c.txtmes, &c.txtano, &c.txtlocal1, &c.txtlocal2, &c.txtadmitido,
-                           &c.txtjafoimembro})
+    for (QString* campo :
+         {&c.txtendereco,   &c.txtcidade,      &c.txtcep,      &c.txtuf,         &c.txtTelResDDD, &c.txtTelRes,
+          &c.txtTelComDDD,  &c.txtTelCom,      &c.txtcivil,    &c.txtfone,       &c.txtuf2,       &c.txtnascidade,
+          &c.txtfiliacao,   &c.txtfiliacaomae, &c.txtconjugue, &c.txtfilhos,     &c.txtmaiores,   &c.txtmenores,
+          &c.txtgrau,       &c.txtprofissao,   &c.txtfirma,    &c.txtend,        &c.txtrg,        &c.txtcic,
+          &c.txttitulo,     &c.txtzona,        &c.txtsecao,    &c.txtconsagrado, &c.txtondefoi,   &c.txtqual,
+          &c.txtdia,        &c.txtmes,         &c.txtano,      &c.txtlocal1,     &c.txtlocal2,    &c.txtadmitido,
+          &c.txtjafoimembro})
         campo->clear();
     aplicaDatas(variante, r, c, hoje);
 }

@@ -1,54 +1,55 @@
 #include "editor/frmPrincipal.h"
 
-#include "localdb/BancoLocal.h"
-#include "editor/BuscaCongregacoesLocal.h"
-#include "shell/core/CaixaMensagem.h"
-#include "editor/CapturaLancamento.h"
 #include "connection/ConexaoServidor.h"
-#include "localdb/ConsultasReferencia.h"
+#include "editor/BuscaCongregacoesLocal.h"
+#include "editor/CapturaLancamento.h"
 #include "editor/CopiaLocalNoBanco.h"
-#include "search/DestinoLancamento.h"
-#include "protocol/ErroAplicacao.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
 #include "editor/IconesEditor.h"
 #include "editor/ListaConsulta.h"
+#include "editor/frmlocalizarigreja.h"
+#include "localdb/BancoLocal.h"
+#include "localdb/ConsultasReferencia.h"
 #include "localdb/ModeloLancamentosRecentes.h"
+#include "protocol/ErroAplicacao.h"
+#include "search/DestinoLancamento.h"
+#include "search/frmLocalizar.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
-#include "search/frmLocalizar.h"
-#include "editor/frmlocalizarigreja.h"
 #include "shell/modGlobais.h"
 #include "shell/windows/Twips.h"
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
-#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
-#include <QMenu>
-#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
 
-namespace {
+namespace
+{
 
 // The window's style sheet, kept as a resource of its own.
 QString estiloDaJanela()
@@ -62,7 +63,6 @@ QString estiloDaJanela()
 // Commands that only ask other windows to act, and "Contas" (without a local
 // database); disabled until answered.
 const char* const comandosExternos[] = {"btnLocalizar", "Relatorio", "btnRelatorio", "Command3", "mnuTotais"};
-
 
 } // namespace
 
@@ -115,8 +115,7 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
     tornaPadrao(false);
     // "Alterar Cadastro" looks the account up first; its fields are already
     // read and are shown when the command ends.
-    m_comandos.defineConsultaConta(
-        [this] { aplicaEfeito(m_consultas.ConsultaConta(m_comandos.campos(), false)); });
+    m_comandos.defineConsultaConta([this] { aplicaEfeito(m_consultas.ConsultaConta(m_comandos.campos(), false)); });
 
     if (ConexaoServidor* conexao = conexaoServidor())
         connect(conexao, &ConexaoServidor::ocupadoMudou, this, &frmPrincipal::atualizaHabilitacao);
@@ -208,10 +207,8 @@ void frmPrincipal::ligaBarra()
     connect(acaoBarra(QStringLiteral("btnExcluir")), &QAction::triggered, this,
             [this] { executa(&ComandosLancamento::ConfirmaExclusao); });
     connect(acaoBarra(QStringLiteral("Relatorio")), &QAction::triggered, this, &frmPrincipal::relatorioSolicitado);
-    connect(acaoBarra(QStringLiteral("btnLocalizarcong")), &QAction::triggered, this,
-            &frmPrincipal::LocalizarIgrejas);
-    connect(acaoBarra(QStringLiteral("btnRelatorio")), &QAction::triggered, this,
-            &frmPrincipal::AbreRenovacaoCarteira);
+    connect(acaoBarra(QStringLiteral("btnLocalizarcong")), &QAction::triggered, this, &frmPrincipal::LocalizarIgrejas);
+    connect(acaoBarra(QStringLiteral("btnRelatorio")), &QAction::triggered, this, &frmPrincipal::AbreRenovacaoCarteira);
     connect(acaoBarra(QStringLiteral("btnLogoff")), &QAction::triggered, this, &frmPrincipal::EfetuaLogoff);
     connect(acaoBarra(QStringLiteral("btnSair")), &QAction::triggered, this, &frmPrincipal::fechaPorComando);
     connect(acaoBarra(QStringLiteral("mnuTotais")), &QAction::triggered, this, &frmPrincipal::totaisSolicitados);
@@ -237,8 +234,7 @@ void frmPrincipal::ligaFicha(QWidget* ficha)
     // A typed congregation name counts as chosen when the box is left.
     connect(txtIGREJA->lineEdit(), &QLineEdit::editingFinished, this, &frmPrincipal::consultaIgrejaDigitada);
     connect(Command7, &QToolButton::clicked, this, [this] { executa(&ComandosLancamento::NovoLancamento); });
-    connect(btnLimparFormulario, &QPushButton::clicked, this,
-            [this] { executa(&ComandosLancamento::LimpaCadastro); });
+    connect(btnLimparFormulario, &QPushButton::clicked, this, [this] { executa(&ComandosLancamento::LimpaCadastro); });
     connect(Command1, &QPushButton::clicked, this, [this] { executa(&ComandosLancamento::VerificaNumero); });
     connect(m_grade, &QTableView::doubleClicked, this, &frmPrincipal::DBGrid1_DblClick);
 
@@ -272,8 +268,8 @@ void frmPrincipal::atualizaHabilitacao()
     for (QAction* acao : std::as_const(m_acoes))
         acao->setEnabled(!espera && m_disponivel.value(acao->objectName(), true));
     Command3->setEnabled(!espera && m_disponivel.value(QStringLiteral("Command3")));
-    for (QWidget* botao : {static_cast<QWidget*>(Command7), static_cast<QWidget*>(btnLimparFormulario),
-                           static_cast<QWidget*>(Command1)})
+    for (QWidget* botao :
+         {static_cast<QWidget*>(Command7), static_cast<QWidget*>(btnLimparFormulario), static_cast<QWidget*>(Command1)})
         botao->setEnabled(!espera);
 }
 
@@ -314,7 +310,8 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
         const QString foco = std::exchange(efeito.foco, QString());
         aplicaEfeito(efeito);
         if (!foco.isEmpty())
-            QMetaObject::invokeMethod(this, [this, foco] { aplicaFoco(foco); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, foco] { aplicaFoco(foco); }, Qt::QueuedConnection);
     } else if (lista == txtdescricao2) {
         const auto efeito = m_consultas.ConsultaContaPorDescricao(c);
         mostraCampos();
@@ -324,7 +321,8 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
         mostraCampos();
         // Enter in the completion list goes on to the history, as Enter in the box does.
         if (std::exchange(m_enterNaLista, nullptr) == txtIGREJA)
-            QMetaObject::invokeMethod(this, [this] { aplicaFoco(QStringLiteral("txtNome")); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { aplicaFoco(QStringLiteral("txtNome")); }, Qt::QueuedConnection);
     }
 }
 

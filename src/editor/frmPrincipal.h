@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/BuscaCongregacoes.h"
 #include "connection/CanalConexao.h"
+#include "editor/BuscaCongregacoes.h"
 #include "editor/ComandosLancamento.h"
 #include "editor/ConsultasLancamento.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
@@ -50,10 +50,9 @@ class QToolButton;
 // totals report (mnuTotais); they stay disabled until the code that answers
 // them calls defineComandoDisponivel(key, true).
 //
-// The local database is handed over when the window loads. It feeds the account and congregation lists, the "Contas" browser (Command3),
-// the local copy of saved entries and the recent-entries grid. When it
-// cannot be opened the window still works against the server, and a line
-// above the grid says why the local features are off.
+// The local database is handed over when the window loads. It feeds the account and congregation lists, the "Contas"
+// browser (Command3), the local copy of saved entries and the recent-entries grid. When it cannot be opened the window
+// still works against the server, and a line above the grid says why the local features are off.
 //
 // Recent entries: a double-click on a row (or Enter on it) puts its number
 // into txtNFicha and opens the entry search dialog with that number.

@@ -11,8 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-frmlocalizarigreja::frmlocalizarigreja(BuscaCongregacoes* busca, QWidget* parent)
-    : QDialog(parent), m_busca(busca)
+frmlocalizarigreja::frmlocalizarigreja(BuscaCongregacoes* busca, QWidget* parent) : QDialog(parent), m_busca(busca)
 {
     setObjectName(QStringLiteral("frmlocalizarigreja"));
     setWindowTitle(QStringLiteral(" Localizar Congregações"));

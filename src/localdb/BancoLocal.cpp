@@ -1,8 +1,8 @@
 #include "localdb/BancoLocal.h"
 
+#include "localdb/EsquemaLocal.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
-#include "localdb/EsquemaLocal.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -18,7 +18,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
+namespace
+{
 
 const QString fonteBanco = QStringLiteral("BancoLocal");
 
@@ -42,10 +43,9 @@ bool temCabecalhoSqlite(const QString& caminho)
 
 ErroAplicacao naoEhNosso(const QString& caminho)
 {
-    return ErroAplicacao(fonteBanco,
-        QStringLiteral("O arquivo \"%1\" não é um banco de dados local da Tesouraria. "
-                       "Ele não foi alterado; indique outro arquivo nas configurações.")
-            .arg(QDir::toNativeSeparators(caminho)));
+    return ErroAplicacao(fonteBanco, QStringLiteral("O arquivo \"%1\" não é um banco de dados local da Tesouraria. "
+                                                    "Ele não foi alterado; indique outro arquivo nas configurações.")
+                                         .arg(QDir::toNativeSeparators(caminho)));
 }
 
 // Letter case ignored in every alphabet, not only ASCII as SQLite's LIKE
@@ -119,7 +119,8 @@ void BancoLocal::abre(Abertura abertura)
         throw naoEhNosso(m_caminho);
     const bool arquivoNovo = !info.exists() || info.size() == 0;
     if (arquivoNovo && abertura == Abertura::SoExistente)
-        throw ErroAplicacao(fonteBanco,
+        throw ErroAplicacao(
+            fonteBanco,
             QStringLiteral("O banco de dados local \"%1\" não existe. Confira o caminho na chave \"caminho\" da "
                            "seção [BancoLocal] do arquivo de configurações, ou crie o banco com: "
                            "tesouraria-localdb --banco \"%1\" create")
@@ -149,7 +150,8 @@ void BancoLocal::verificaOuCria(bool arquivoNovo)
         if (id.idAplicacao != EsquemaLocal::idAplicacao || !id.temMarcador)
             throw naoEhNosso(m_caminho);
         if (id.versao > EsquemaLocal::versaoAtual)
-            throw ErroAplicacao(fonteBanco,
+            throw ErroAplicacao(
+                fonteBanco,
                 QStringLiteral("O banco de dados local \"%1\" foi gravado por uma versão mais nova da "
                                "Tesouraria (esquema %2; este programa conhece até o %3). Atualize o programa.")
                     .arg(QDir::toNativeSeparators(m_caminho))
@@ -173,14 +175,12 @@ void BancoLocal::registraFuncoes()
         throw ErroAplicacao(fonteBanco, QStringLiteral("O driver SQLite não está disponível."));
     sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
     if (sqlite3_create_function_v2(sqlite, "tes_dobra", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                                   &dobraMaiusculas, nullptr, nullptr, nullptr)
-        != SQLITE_OK)
+                                   &dobraMaiusculas, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível preparar as pesquisas do banco local."));
     auto* collator = new QCollator(BrFormat::ordemAlfabetica());
     // SQLite owns the collator from here and frees it with the connection.
     if (sqlite3_create_collation_v2(sqlite, "tes_alfabetica", SQLITE_UTF16_ALIGNED, collator, &comparaAlfabetica,
-                                    &apagaCollator)
-        != SQLITE_OK) {
+                                    &apagaCollator) != SQLITE_OK) {
         delete collator;
         throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível preparar as pesquisas do banco local."));
     }
@@ -220,15 +220,15 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
     const QFileInfo alvo(destino);
     const QString absoluto = alvo.absoluteFilePath();
     if (absoluto == m_caminho)
-        throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança não pode ser gravada sobre o próprio banco."));
+        throw ErroAplicacao(fonteBanco,
+                            QStringLiteral("A cópia de segurança não pode ser gravada sobre o próprio banco."));
     if (alvo.isDir())
         throw ErroAplicacao(fonteBanco, QStringLiteral("\"%1\" é uma pasta; indique o nome do arquivo da cópia.")
                                             .arg(QDir::toNativeSeparators(absoluto)));
     if (!QDir().mkpath(alvo.absolutePath()))
         throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível criar a pasta \"%1\".")
                                             .arg(QDir::toNativeSeparators(alvo.absolutePath())));
-    const QString temporario =
-        absoluto + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString temporario = absoluto + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         executa(fonteBanco, QStringLiteral("VACUUM INTO ?"), {temporario});
     } catch (const ErroAplicacao& e) {
@@ -241,9 +241,9 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
                             erro);
     if (erro) {
         QFile::remove(temporario);
-        throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: %2")
-                                            .arg(QDir::toNativeSeparators(absoluto),
-                                                 QString::fromLocal8Bit(erro.message())));
+        throw ErroAplicacao(fonteBanco,
+                            QStringLiteral("A cópia de segurança para \"%1\" falhou: %2")
+                                .arg(QDir::toNativeSeparators(absoluto), QString::fromLocal8Bit(erro.message())));
     }
 }
 

@@ -12,10 +12,9 @@
 //
 // Opening a path that does not exist (or an empty file) creates the file
 // with the whole schema, unless only an existing database may be opened (the
-// program: a mistyped path must not turn into a new empty database). A file that is not a Tesouraria database, or that a
-// newer version made, is refused with an ErroAplicacao and left untouched.
-// The file is shared with the report engine and other programs: it runs in
-// WAL mode with a busy timeout, and every write is one short transaction.
+// program: a mistyped path must not turn into a new empty database). A file that is not a Tesouraria database, or that
+// a newer version made, is refused with an ErroAplicacao and left untouched. The file is shared with the report engine
+// and other programs: it runs in WAL mode with a busy timeout, and every write is one short transaction.
 //
 // Each instance has its own Qt connection name, so several instances (and
 // threads, one instance per thread) may coexist. An instance must be used on
@@ -51,8 +50,7 @@ public:
 
     // Runs `trabalho` between BEGIN IMMEDIATE and COMMIT; rolls back and
     // rethrows when it throws. Not reentrant.
-    template <typename F>
-    decltype(auto) emTransacao(const QString& fonte, F&& trabalho)
+    template <typename F> decltype(auto) emTransacao(const QString& fonte, F&& trabalho)
     {
         inicia(fonte);
         try {

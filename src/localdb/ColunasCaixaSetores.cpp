@@ -2,9 +2,11 @@
 
 #include <QStringList>
 
-namespace ColunasCaixaSetores {
+namespace ColunasCaixaSetores
+{
 
-namespace {
+namespace
+{
 
 using enum Tipo;
 
@@ -134,8 +136,7 @@ QString definicaoTabela()
     QStringList partes;
     for (const Coluna& c : tabela)
         partes << QStringLiteral("    %1 %2").arg(QLatin1String(c.nome), QLatin1String(tipoSql(c.tipo)));
-    return QStringLiteral("CREATE TABLE caixasetores (\n") + partes.join(QStringLiteral(",\n"))
-        + QStringLiteral("\n)");
+    return QStringLiteral("CREATE TABLE caixasetores (\n") + partes.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
 }
 
 } // namespace ColunasCaixaSetores

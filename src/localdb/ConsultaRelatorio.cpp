@@ -6,7 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("ConsultaRelatorio");
 
@@ -30,9 +31,7 @@ QString aspas(const QString& nome)
 
 } // namespace
 
-ConsultaRelatorio::ConsultaRelatorio(BancoLocal& banco) : m_conexao(banco.conexao()), m_origens(origensLocais)
-{
-}
+ConsultaRelatorio::ConsultaRelatorio(BancoLocal& banco) : m_conexao(banco.conexao()), m_origens(origensLocais) {}
 
 ConsultaRelatorio::ConsultaRelatorio(QSqlDatabase conexao, QStringList origens)
     : m_conexao(std::move(conexao)), m_origens(std::move(origens))

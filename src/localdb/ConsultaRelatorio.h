@@ -17,12 +17,12 @@ class BancoLocal;
 // codes that some columns must equal. For example the daily book:
 //   {"caixasetores", "nascido", 01/03/2021, 31/03/2021, {{"codcong", 7}}}
 struct SelecaoRelatorio {
-    QString origem;       // caixasetores, caixa, CAIXAFREQUENTE, PLANILHA or pedido1
-    QString campoData;    // empty: no period condition
+    QString origem;    // caixasetores, caixa, CAIXAFREQUENTE, PLANILHA or pedido1
+    QString campoData; // empty: no period condition
     QDate de;
     QDate ate;
     QList<std::pair<QString, qint64>> iguais; // column = code
-    QStringList colunas;  // columns to read; empty: all
+    QStringList colunas;                      // columns to read; empty: all
 };
 
 struct ResultadoRelatorio {

@@ -4,7 +4,8 @@
 
 #include <QSqlQuery>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("ConsultasReferencia");
 
@@ -94,7 +95,8 @@ std::optional<ContaPlano> ConsultasReferencia::contaPorCodigo(const QString& cod
 std::optional<ContaPlano> ConsultasReferencia::contaPorDescricao(const QString& descricao) const
 {
     QSqlQuery q = m_banco.executa(
-        fonte, QStringLiteral("SELECT %1 FROM planocontas WHERE Descricao = ? ORDER BY rowid LIMIT 1").arg(colunasConta),
+        fonte,
+        QStringLiteral("SELECT %1 FROM planocontas WHERE Descricao = ? ORDER BY rowid LIMIT 1").arg(colunasConta),
         {descricao});
     if (!q.next())
         return std::nullopt;
@@ -115,9 +117,9 @@ std::optional<ContaPlano> ConsultasReferencia::contaPorGrupo(const QString& desc
 std::optional<Congregacao> ConsultasReferencia::congregacaoPorNome(const QString& nome) const
 {
     QSqlQuery q = m_banco.executa(fonte,
-        QStringLiteral("SELECT congregacao, cod, cod2, setor, setornome, uf FROM congregacao "
-                       "WHERE congregacao = ? ORDER BY rowid LIMIT 1"),
-        {nome});
+                                  QStringLiteral("SELECT congregacao, cod, cod2, setor, setornome, uf FROM congregacao "
+                                                 "WHERE congregacao = ? ORDER BY rowid LIMIT 1"),
+                                  {nome});
     if (!q.next())
         return std::nullopt;
     return Congregacao{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -127,9 +129,9 @@ std::optional<Congregacao> ConsultasReferencia::congregacaoPorNome(const QString
 std::optional<Congregacao> ConsultasReferencia::congregacaoPorCodigoRelatorio(const QString& cod2) const
 {
     QSqlQuery q = m_banco.executa(fonte,
-        QStringLiteral("SELECT congregacao, cod, cod2, setor, setornome, uf FROM congregacao "
-                       "WHERE cod2 = ? ORDER BY rowid LIMIT 1"),
-        {cod2});
+                                  QStringLiteral("SELECT congregacao, cod, cod2, setor, setornome, uf FROM congregacao "
+                                                 "WHERE cod2 = ? ORDER BY rowid LIMIT 1"),
+                                  {cod2});
     if (!q.next())
         return std::nullopt;
     return Congregacao{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -145,8 +147,7 @@ std::optional<Obreiro> ConsultasReferencia::obreiroPorNome(const QString& nome) 
     return Obreiro{q.value(0).toString(), q.value(1).toString()};
 }
 
-QList<ContaPlano> ConsultasReferencia::pesquisaContas(Campo campo, Modo modo, const QString& palavra,
-                                                      Campo ordem) const
+QList<ContaPlano> ConsultasReferencia::pesquisaContas(Campo campo, Modo modo, const QString& palavra, Campo ordem) const
 {
     // Column names come from the enum only; the keyword is bound.
     const QString sql = QStringLiteral("SELECT %1 FROM planocontas "

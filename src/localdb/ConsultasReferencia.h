@@ -19,11 +19,11 @@ public:
     explicit ConsultasReferencia(BancoLocal& banco) : m_banco(banco) {}
 
     // Every row, in the table's stored order (chooser lists).
-    QStringList codigosConta() const;           // planocontas.CODTEXTO
-    QStringList descricoesConta() const;        // planocontas.Descricao
-    QStringList gruposConta() const;            // planocontas.descricaogrupo, one per account
-    QStringList nomesCongregacao() const;       // congregacao.congregacao
-    QStringList nomesObreiro() const;           // obreiros.nome
+    QStringList codigosConta() const;     // planocontas.CODTEXTO
+    QStringList descricoesConta() const;  // planocontas.Descricao
+    QStringList gruposConta() const;      // planocontas.descricaogrupo, one per account
+    QStringList nomesCongregacao() const; // congregacao.congregacao
+    QStringList nomesObreiro() const;     // obreiros.nome
 
     // The first row whose column equals the value exactly (letter case
     // included); nothing when there is none.

@@ -2,10 +2,10 @@
 
 #include "localdb/BancoLocal.h"
 #include "localdb/TabelaCopiaLocal.h"
-#include "protocol/ErroAplicacao.h"
-#include "protocol/LeitorCsv.h"
 #include "localdb/TabelasCsv.h"
 #include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/LeitorCsv.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <optional>
 
-namespace DadosDemo {
+namespace DadosDemo
+{
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("DadosDemo");
 
@@ -110,7 +112,8 @@ int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& 
         LinhaCopiaLocal c;
         const std::optional<qint32> numero = BrFormat::parseInt32(campo("numeroFicha"));
         if (!numero)
-            throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: numeroFicha não é um número.").arg(origem).arg(reg.linha));
+            throw ErroAplicacao(
+                fonte, QStringLiteral("%1, linha %2: numeroFicha não é um número.").arg(origem).arg(reg.linha));
         c.numeroFicha = *numero;
         c.codigoSetor = campo("codigoSetor");
         c.data = dia(campo("data"), QStringLiteral("A data"), origem, reg.linha);
@@ -133,7 +136,8 @@ int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& 
         try {
             copias.insere(c);
         } catch (const ErroAplicacao& e) {
-            throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: %3").arg(origem).arg(reg.linha).arg(e.description()));
+            throw ErroAplicacao(fonte,
+                                QStringLiteral("%1, linha %2: %3").arg(origem).arg(reg.linha).arg(e.description()));
         }
         ++gravadas;
     }
@@ -146,12 +150,13 @@ Resumo carrega(BancoLocal& banco, const QString& caminhoPasta)
 {
     const QDir pasta(caminhoPasta);
     if (!pasta.exists())
-        throw ErroAplicacao(fonte, QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(caminhoPasta)));
+        throw ErroAplicacao(fonte,
+                            QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(caminhoPasta)));
 
-    QSqlQuery q = banco.executa(fonte,
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM planocontas) + (SELECT COUNT(*) FROM congregacao) "
-                       "+ (SELECT COUNT(*) FROM obreiros) + (SELECT COUNT(*) FROM caixa) "
-                       "+ (SELECT COUNT(*) FROM pedido1) + (SELECT COUNT(*) FROM caixasetores)"));
+    QSqlQuery q = banco.executa(
+        fonte, QStringLiteral("SELECT (SELECT COUNT(*) FROM planocontas) + (SELECT COUNT(*) FROM congregacao) "
+                              "+ (SELECT COUNT(*) FROM obreiros) + (SELECT COUNT(*) FROM caixa) "
+                              "+ (SELECT COUNT(*) FROM pedido1) + (SELECT COUNT(*) FROM caixasetores)"));
     if (q.next() && q.value(0).toLongLong() > 0)
         throw ErroAplicacao(fonte, QStringLiteral("O banco \"%1\" já tem dados; os dados de demonstração só entram "
                                                   "num banco novo.")
@@ -170,7 +175,8 @@ Resumo carrega(BancoLocal& banco, const QString& caminhoPasta)
         r.obreiros = tabela(Tabela::Obreiros);
         r.movimentosCaixa = tabela(Tabela::Caixa);
         r.pedidos = tabela(Tabela::Pedido1);
-        r.copiasLocais = carregaCopias(banco, le(pasta, QStringLiteral("caixasetores.csv")), QStringLiteral("caixasetores.csv"));
+        r.copiasLocais =
+            carregaCopias(banco, le(pasta, QStringLiteral("caixasetores.csv")), QStringLiteral("caixasetores.csv"));
         return r;
     });
 }

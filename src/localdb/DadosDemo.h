@@ -9,7 +9,8 @@ class BancoLocal;
 // pedido1.csv and caixasetores.csv (the editor's fields of each local copy,
 // header named after LinhaCopiaLocal's members). All in one transaction; a
 // database that already has reference data or entries is refused.
-namespace DadosDemo {
+namespace DadosDemo
+{
 
 struct Resumo {
     int contas = 0;

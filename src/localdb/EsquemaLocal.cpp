@@ -1,15 +1,17 @@
 #include "localdb/EsquemaLocal.h"
 
 #include "localdb/ColunasCaixaSetores.h"
-#include "protocol/ErroAplicacao.h"
 #include "localdb/RotuloMes.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace EsquemaLocal {
+namespace EsquemaLocal
+{
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("EsquemaLocal");
 
@@ -17,9 +19,8 @@ QString umaLinha(const QString& tabela)
 {
     // One-row tables: the report window binds to their first row and never
     // adds or deletes one.
-    return QStringLiteral(
-               "CREATE TRIGGER %1_sem_exclusao BEFORE DELETE ON %1 "
-               "BEGIN SELECT RAISE(ABORT, 'A tabela %1 tem sempre uma linha.'); END")
+    return QStringLiteral("CREATE TRIGGER %1_sem_exclusao BEFORE DELETE ON %1 "
+                          "BEGIN SELECT RAISE(ABORT, 'A tabela %1 tem sempre uma linha.'); END")
         .arg(tabela);
 }
 
@@ -150,8 +151,8 @@ QStringList comandosCriacao()
 void cria(QSqlDatabase& db)
 {
     if (!db.transaction())
-        throw ErroAplicacao(fonte, QStringLiteral("Não foi possível criar o banco de dados local: %1")
-                                       .arg(db.lastError().text()));
+        throw ErroAplicacao(
+            fonte, QStringLiteral("Não foi possível criar o banco de dados local: %1").arg(db.lastError().text()));
     QSqlQuery q(db);
     for (const QString& comando : comandosCriacao()) {
         if (!q.exec(comando)) {
@@ -161,8 +162,8 @@ void cria(QSqlDatabase& db)
         }
     }
     // Pragmas last, so a failed creation leaves no mark of ours.
-    if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(idAplicacao))
-        || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versaoAtual)) || !db.commit()) {
+    if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(idAplicacao)) ||
+        !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versaoAtual)) || !db.commit()) {
         const QString erro = q.lastError().text();
         db.rollback();
         throw ErroAplicacao(fonte, QStringLiteral("Não foi possível criar o banco de dados local: %1").arg(erro));
@@ -180,8 +181,8 @@ Identificacao identifica(QSqlDatabase& db)
         throw ErroAplicacao(fonte, q.lastError().text());
     id.versao = q.value(0).toInt();
     if (!q.exec(QStringLiteral("SELECT COUNT(*), "
-                               "SUM(type = 'table' AND name = 'tesouraria_esquema') FROM sqlite_master"))
-        || !q.next())
+                               "SUM(type = 'table' AND name = 'tesouraria_esquema') FROM sqlite_master")) ||
+        !q.next())
         throw ErroAplicacao(fonte, q.lastError().text());
     id.objetos = q.value(0).toInt();
     id.temMarcador = q.value(1).toInt() > 0;

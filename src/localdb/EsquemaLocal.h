@@ -6,7 +6,8 @@
 // The tables and views of the local database, and how a file is recognised
 // as ours: PRAGMA application_id, PRAGMA user_version and the marker table
 // `tesouraria_esquema`.
-namespace EsquemaLocal {
+namespace EsquemaLocal
+{
 
 // 'TSRA': marks the file as a Tesouraria local database.
 inline constexpr qint32 idAplicacao = 0x54535241;

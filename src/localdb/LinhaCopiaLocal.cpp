@@ -1,6 +1,7 @@
 #include "localdb/LinhaCopiaLocal.h"
 
-namespace {
+namespace
+{
 
 void padrao(QString& campo, const QString& valor)
 {

@@ -7,12 +7,27 @@
 #include <QDate>
 #include <QSqlQuery>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("ModeloLancamentosRecentes");
 
-enum Coluna { Cod, Data, Conta, Historico, Entrada, Saida, Desc, CodCongTxt, Congregacao, CodHis, DataConf, Cod2,
-              Usuario, DescricaoGrupo };
+enum Coluna {
+    Cod,
+    Data,
+    Conta,
+    Historico,
+    Entrada,
+    Saida,
+    Desc,
+    CodCongTxt,
+    Congregacao,
+    CodHis,
+    DataConf,
+    Cod2,
+    Usuario,
+    DescricaoGrupo
+};
 
 const QString colunas = QStringLiteral(
     "rowid, nr_ficha, cod, data, conta, historico, entrada, saida, descricao2, codcongtxt, congregacao, codhis, "
@@ -41,13 +56,14 @@ QList<ModeloLancamentosRecentes::Linha> ModeloLancamentosRecentes::lePagina() co
     auto consulta = [this] {
         if (m_linhas.isEmpty())
             return m_banco.executa(fonte,
-                QStringLiteral("SELECT %1 FROM caixasetores WHERE nr_ficha IS NOT NULL "
-                               "ORDER BY nr_ficha DESC, rowid DESC LIMIT ?")
-                    .arg(colunas),
-                {tamanhoPagina});
+                                   QStringLiteral("SELECT %1 FROM caixasetores WHERE nr_ficha IS NOT NULL "
+                                                  "ORDER BY nr_ficha DESC, rowid DESC LIMIT ?")
+                                       .arg(colunas),
+                                   {tamanhoPagina});
         // Keyset paging: continue below the last row shown.
         const Linha& ultima = m_linhas.constLast();
-        return m_banco.executa(fonte,
+        return m_banco.executa(
+            fonte,
             QStringLiteral("SELECT %1 FROM caixasetores WHERE nr_ficha IS NOT NULL AND nr_ficha <= ? "
                            "AND NOT (nr_ficha = ? AND rowid >= ?) "
                            "ORDER BY nr_ficha DESC, rowid DESC LIMIT ?")
@@ -91,8 +107,8 @@ void ModeloLancamentosRecentes::atualizaLancamento(qint32 numeroFicha)
         Linha& l = m_linhas[i];
         if (l.nrFicha.toLongLong() != numeroFicha)
             continue;
-        QSqlQuery q = m_banco.executa(fonte,
-            QStringLiteral("SELECT %1 FROM caixasetores WHERE rowid = ?").arg(colunas), {l.rowid});
+        QSqlQuery q = m_banco.executa(fonte, QStringLiteral("SELECT %1 FROM caixasetores WHERE rowid = ?").arg(colunas),
+                                      {l.rowid});
         if (!q.next())
             continue;
         for (int c = 0; c < quantidadeColunas; ++c)
@@ -150,8 +166,8 @@ QVariant ModeloLancamentosRecentes::headerData(int section, Qt::Orientation orie
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= quantidadeColunas)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const std::array<const char16_t*, quantidadeColunas> titulos = {
-        u"Cód.", u"Data", u"Nº Conta", u"Histórico", u"Entrada", u"Saída", u"desc", u"codcongtxt",
-        u"congregacao", u"codhis", u"dataconf", u"cod", u"USER", u"DESCRICAOGRUPO",
+        u"Cód.",       u"Data",        u"Nº Conta", u"Histórico", u"Entrada", u"Saída", u"desc",
+        u"codcongtxt", u"congregacao", u"codhis",   u"dataconf",  u"cod",     u"USER",  u"DESCRICAOGRUPO",
     };
     return QString::fromUtf16(titulos[static_cast<size_t>(section)]);
 }

@@ -4,9 +4,11 @@
 
 #include <array>
 
-namespace RotuloMes {
+namespace RotuloMes
+{
 
-namespace {
+namespace
+{
 
 constexpr std::array<const char16_t*, 12> nomes = {
     u"janeiro", u"fevereiro", u"março",    u"abril",   u"maio",     u"junho",

@@ -5,7 +5,8 @@
 
 // Portuguese month names, the same on every machine whatever its locale:
 // the month label "março 2021" that `caixaBALANCETE` groups by.
-namespace RotuloMes {
+namespace RotuloMes
+{
 
 // "janeiro" .. "dezembro", lower case; empty outside 1..12.
 QString nomeMes(int mes);

@@ -1,15 +1,16 @@
 #include "localdb/TabelaCopiaLocal.h"
 
 #include "localdb/BancoLocal.h"
-#include "protocol/BrFormat.h"
 #include "localdb/ColunasCaixaSetores.h"
+#include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
 
 #include <QList>
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("TabelaCopiaLocal");
 
@@ -102,8 +103,8 @@ void TabelaCopiaLocal::insere(const LinhaCopiaLocal& copia)
         marcas << QStringLiteral("?");
         parametros << v.valor;
     }
-    m_banco.executa(fonte,
-        QStringLiteral("INSERT INTO caixasetores (%1) VALUES (%2)").arg(nomes.join(u','), marcas.join(u',')),
+    m_banco.executa(
+        fonte, QStringLiteral("INSERT INTO caixasetores (%1) VALUES (%2)").arg(nomes.join(u','), marcas.join(u',')),
         parametros);
 }
 
@@ -117,8 +118,8 @@ int TabelaCopiaLocal::sobrescreve(const LinhaCopiaLocal& copia)
         parametros << v.valor;
     }
     parametros << copia.numeroFicha;
-    QSqlQuery q = m_banco.executa(fonte,
-        QStringLiteral("UPDATE caixasetores SET %1 WHERE nr_ficha = ?").arg(atribuicoes.join(u',')), parametros);
+    QSqlQuery q = m_banco.executa(
+        fonte, QStringLiteral("UPDATE caixasetores SET %1 WHERE nr_ficha = ?").arg(atribuicoes.join(u',')), parametros);
     return q.numRowsAffected();
 }
 

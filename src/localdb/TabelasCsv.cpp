@@ -14,9 +14,11 @@
 #include <array>
 #include <span>
 
-namespace TabelasCsv {
+namespace TabelasCsv
+{
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("TabelasCsv");
 
@@ -29,8 +31,8 @@ struct Coluna {
 };
 
 constexpr std::array planoContas = {
-    Coluna{"CODTEXTO", Tipo::Texto, true},       Coluna{"Descricao", Tipo::Texto, true},
-    Coluna{"tipo", Tipo::Texto, false},          Coluna{"codgrupotexto", Tipo::Texto, false},
+    Coluna{"CODTEXTO", Tipo::Texto, true},        Coluna{"Descricao", Tipo::Texto, true},
+    Coluna{"tipo", Tipo::Texto, false},           Coluna{"codgrupotexto", Tipo::Texto, false},
     Coluna{"descricaogrupo", Tipo::Texto, false}, Coluna{"codgrupo", Tipo::Inteiro, false},
     Coluna{"TIPOID", Tipo::Inteiro, false},
 };
@@ -44,19 +46,27 @@ constexpr std::array obreiros = {
     Coluna{"Ficha", Tipo::Inteiro, false},
 };
 constexpr std::array caixa = {
-    Coluna{"data", Tipo::Data, true},          Coluna{"historico", Tipo::Texto, false},
-    Coluna{"coNTANUM", Tipo::Inteiro, false},  Coluna{"contatxt", Tipo::Texto, false},
-    Coluna{"descricao", Tipo::Texto, false},   Coluna{"codgrupo", Tipo::Inteiro, false},
-    Coluna{"descricaogrupo", Tipo::Texto, false}, Coluna{"entrada", Tipo::Valor, false},
-    Coluna{"saida", Tipo::Valor, false},       Coluna{"pago", Tipo::Inteiro, false},
-    Coluna{"codent", Tipo::Inteiro, false},    Coluna{"codcong", Tipo::Inteiro, false},
-    Coluna{"congregacao", Tipo::Texto, false}, Coluna{"setor", Tipo::Inteiro, false},
-    Coluna{"codobreiro", Tipo::Inteiro, false}, Coluna{"documento", Tipo::Texto, false},
+    Coluna{"data", Tipo::Data, true},
+    Coluna{"historico", Tipo::Texto, false},
+    Coluna{"coNTANUM", Tipo::Inteiro, false},
+    Coluna{"contatxt", Tipo::Texto, false},
+    Coluna{"descricao", Tipo::Texto, false},
+    Coluna{"codgrupo", Tipo::Inteiro, false},
+    Coluna{"descricaogrupo", Tipo::Texto, false},
+    Coluna{"entrada", Tipo::Valor, false},
+    Coluna{"saida", Tipo::Valor, false},
+    Coluna{"pago", Tipo::Inteiro, false},
+    Coluna{"codent", Tipo::Inteiro, false},
+    Coluna{"codcong", Tipo::Inteiro, false},
+    Coluna{"congregacao", Tipo::Texto, false},
+    Coluna{"setor", Tipo::Inteiro, false},
+    Coluna{"codobreiro", Tipo::Inteiro, false},
+    Coluna{"documento", Tipo::Texto, false},
 };
 constexpr std::array pedidos = {
-    Coluna{"numero", Tipo::Inteiro, false},    Coluna{"data", Tipo::Data, true},
-    Coluna{"fornecedor", Tipo::Texto, false},  Coluna{"descricao", Tipo::Texto, false},
-    Coluna{"valor", Tipo::Valor, false},       Coluna{"codstatus", Tipo::Inteiro, false},
+    Coluna{"numero", Tipo::Inteiro, false},   Coluna{"data", Tipo::Data, true},
+    Coluna{"fornecedor", Tipo::Texto, false}, Coluna{"descricao", Tipo::Texto, false},
+    Coluna{"valor", Tipo::Valor, false},      Coluna{"codstatus", Tipo::Inteiro, false},
     Coluna{"codcong", Tipo::Inteiro, false},
 };
 
@@ -147,8 +157,9 @@ QByteArray leArquivo(const QString& arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErroAplicacao(fonte, QStringLiteral("Não foi possível ler \"%1\": %2")
-                                       .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
+        throw ErroAplicacao(
+            fonte,
+            QStringLiteral("Não foi possível ler \"%1\": %2").arg(QDir::toNativeSeparators(arquivo), f.errorString()));
     return f.readAll();
 }
 
@@ -199,8 +210,9 @@ int acrescentaConteudo(BancoLocal& banco, Tabela tabela, const QByteArray& conte
         }
     }();
     if (registros.isEmpty())
-        throw ErroAplicacao(fonte, QStringLiteral("%1: o arquivo está vazio; a primeira linha deve ser %2")
-                                       .arg(origem, cabecalho(tabela)));
+        throw ErroAplicacao(
+            fonte,
+            QStringLiteral("%1: o arquivo está vazio; a primeira linha deve ser %2").arg(origem, cabecalho(tabela)));
 
     // Which column of the file feeds which column of the table.
     const LeitorCsv::Registro& topo = registros.constFirst();
@@ -257,9 +269,10 @@ int acrescentaConteudo(BancoLocal& banco, Tabela tabela, const QByteArray& conte
         try {
             banco.executa(fonte, sql, valores);
         } catch (const ErroAplicacao& e) {
-            const QString motivo = e.description().contains(QLatin1String("UNIQUE"))
-                ? QStringLiteral("o código %1 já apareceu antes.").arg(valores.value(0).toString())
-                : e.description();
+            const QString motivo =
+                e.description().contains(QLatin1String("UNIQUE"))
+                    ? QStringLiteral("o código %1 já apareceu antes.").arg(valores.value(0).toString())
+                    : e.description();
             throw ErroAplicacao(fonte, QStringLiteral("%1, linha %2: %3").arg(origem).arg(reg.linha).arg(motivo));
         }
         ++gravadas;
@@ -287,7 +300,8 @@ int exporta(BancoLocal& banco, Tabela tabela, const QString& arquivo)
     for (const Coluna& c : colunas)
         nomes << QLatin1String(c.nome);
     QList<QStringList> registros{nomes};
-    QSqlQuery q = banco.executa(fonte, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(nomes.join(u','), nome(tabela)));
+    QSqlQuery q =
+        banco.executa(fonte, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(nomes.join(u','), nome(tabela)));
     while (q.next()) {
         QStringList campos;
         for (size_t i = 0; i < colunas.size(); ++i)

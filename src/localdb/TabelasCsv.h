@@ -16,7 +16,8 @@ class BancoLocal;
 // import replaces the table's rows in one transaction: a bad line stops it
 // with an ErroAplicacao naming the line, and the table stays as it was.
 // Export writes UTF-8 (with BOM, for spreadsheets), ";" separated.
-namespace TabelasCsv {
+namespace TabelasCsv
+{
 
 enum class Tabela { PlanoContas, Congregacao, Obreiros, Caixa, Pedido1 };
 

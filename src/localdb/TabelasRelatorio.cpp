@@ -5,7 +5,8 @@
 
 #include <QSqlQuery>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("TabelasRelatorio");
 
@@ -19,8 +20,8 @@ QString texto(const QString& s)
 
 PeriodoRelatorio TabelasRelatorio::lePeriodo() const
 {
-    QSqlQuery q = m_banco.executa(fonte,
-        QStringLiteral("SELECT PERIODOINICIAL, PERIODOFINAL, PERIODO, MES FROM Periodo WHERE id = 1"));
+    QSqlQuery q = m_banco.executa(
+        fonte, QStringLiteral("SELECT PERIODOINICIAL, PERIODOFINAL, PERIODO, MES FROM Periodo WHERE id = 1"));
     if (!q.next())
         return {};
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
@@ -28,12 +29,13 @@ PeriodoRelatorio TabelasRelatorio::lePeriodo() const
 
 bool TabelasRelatorio::gravaPeriodo(const PeriodoRelatorio& p)
 {
-    QSqlQuery q = m_banco.executa(fonte,
-        QStringLiteral("UPDATE Periodo SET PERIODOINICIAL = ?, PERIODOFINAL = ?, PERIODO = ?, MES = ? "
-                       "WHERE id = 1 AND (PERIODOINICIAL IS NOT ? OR PERIODOFINAL IS NOT ? "
-                       "OR PERIODO IS NOT ? OR MES IS NOT ?)"),
-        {texto(p.periodoInicial), texto(p.periodoFinal), texto(p.periodo), texto(p.mes), texto(p.periodoInicial),
-         texto(p.periodoFinal), texto(p.periodo), texto(p.mes)});
+    QSqlQuery q =
+        m_banco.executa(fonte,
+                        QStringLiteral("UPDATE Periodo SET PERIODOINICIAL = ?, PERIODOFINAL = ?, PERIODO = ?, MES = ? "
+                                       "WHERE id = 1 AND (PERIODOINICIAL IS NOT ? OR PERIODOFINAL IS NOT ? "
+                                       "OR PERIODO IS NOT ? OR MES IS NOT ?)"),
+                        {texto(p.periodoInicial), texto(p.periodoFinal), texto(p.periodo), texto(p.mes),
+                         texto(p.periodoInicial), texto(p.periodoFinal), texto(p.periodo), texto(p.mes)});
     return q.numRowsAffected() > 0;
 }
 
@@ -50,13 +52,15 @@ void TabelasRelatorio::gravaValorSaidasEnc(double valor)
 
 QList<LinhaBalancete> TabelasRelatorio::balanceteDoMes(const QString& rotuloMes) const
 {
-    QSqlQuery q = m_banco.executa(fonte,
+    QSqlQuery q = m_banco.executa(
+        fonte,
         QStringLiteral("SELECT DATAPORMES, pago, \"Soma De entrada\", \"Soma De saida\" FROM caixaBALANCETE "
                        "WHERE DATAPORMES = ? ORDER BY pago"),
         {rotuloMes});
     QList<LinhaBalancete> linhas;
     while (q.next())
-        linhas << LinhaBalancete{q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()};
+        linhas << LinhaBalancete{q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(),
+                                 q.value(3).toDouble()};
     return linhas;
 }
 

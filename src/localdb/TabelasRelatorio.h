@@ -20,8 +20,8 @@ struct PeriodoRelatorio {
 
 // One row of the month totals view `caixaBALANCETE`.
 struct LinhaBalancete {
-    QString dataPorMes;  // DATAPORMES, "março 2021"
-    int pago = 0;        // 0: money received, 1: money paid out
+    QString dataPorMes;     // DATAPORMES, "março 2021"
+    int pago = 0;           // 0: money received, 1: money paid out
     double somaEntrada = 0; // "Soma De entrada"
     double somaSaida = 0;   // "Soma De saida"
 };
@@ -40,7 +40,7 @@ public:
     // saves it every few milliseconds). Returns whether it wrote.
     bool gravaPeriodo(const PeriodoRelatorio& periodo);
 
-    double leValorSaidasEnc() const;   // SAIDASENC.VALOR
+    double leValorSaidasEnc() const; // SAIDASENC.VALOR
     void gravaValorSaidasEnc(double valor);
 
     // The rows of `caixaBALANCETE` whose DATAPORMES equals the label,

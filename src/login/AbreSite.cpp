@@ -2,9 +2,11 @@
 
 #include <QDesktopServices>
 
-namespace AbreSite {
+namespace AbreSite
+{
 
-namespace {
+namespace
+{
 
 Abridor& abridorAtual()
 {

@@ -6,7 +6,8 @@
 
 // Opens a web address in the user's browser. Tests replace the opener so
 // no browser starts.
-namespace AbreSite {
+namespace AbreSite
+{
 
 using Abridor = std::function<void(const QUrl&)>;
 

@@ -32,7 +32,8 @@ void AreaClicavel::mousePressEvent(QMouseEvent* evento)
 
 void AreaClicavel::mouseReleaseEvent(QMouseEvent* evento)
 {
-    const bool clicou = m_pressionada && evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint());
+    const bool clicou =
+        m_pressionada && evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint());
     m_pressionada = false;
     if (clicou && isEnabled())
         emit clicked();

@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace FiguraLogin {
+namespace FiguraLogin
+{
 
-namespace {
+namespace
+{
 
 using namespace Ilustracoes;
 
@@ -107,7 +109,8 @@ void site(QPainter& p, bool sobre)
     f.setUnderline(sobre);
     p.setFont(f);
     p.setPen(azulLink);
-    p.drawText(QRectF(Image5).adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Visite nosso site"));
+    p.drawText(QRectF(Image5).adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Visite nosso site"));
 }
 
 } // namespace

@@ -10,7 +10,8 @@ class QPainter;
 // The login window's picture, painted at any screen scale: the church and
 // its treasury on a night sky, the login panel, and the faces of the three
 // click areas at their places.
-namespace FiguraLogin {
+namespace FiguraLogin
+{
 
 // The window, 6210 × 7845 twips.
 inline constexpr QSize tamanho = Twips::tamanho(6210, 7845);

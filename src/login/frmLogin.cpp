@@ -1,17 +1,17 @@
 #include "login/frmLogin.h"
 
-#include "login/AbreSite.h"
-#include "login/AreaClicavel.h"
-#include "shell/core/CaixaMensagem.h"
 #include "connection/ConexaoServidor.h"
-#include "shell/core/Configuracao.h"
-#include "shell/windows/FRMAJUDA.h"
-#include "login/FiguraLogin.h"
 #include "connection/EnderecoServidor.h"
 #include "connection/LoginUsuario.h"
 #include "connection/SondagemServidor.h"
-#include "shell/windows/Twips.h"
+#include "login/AbreSite.h"
+#include "login/AreaClicavel.h"
+#include "login/FiguraLogin.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Configuracao.h"
 #include "shell/modGlobais.h"
+#include "shell/windows/FRMAJUDA.h"
+#include "shell/windows/Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,7 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString legendaJanela =
     QStringLiteral(" Tramo Online Tesouraria") + QString(38, u' ') + QStringLiteral("Versão 4.0");
@@ -68,11 +69,11 @@ QLineEdit* caixaTexto(QWidget* pai, const char* nome, const QRect& geometria, co
     return caixa;
 }
 
-const QString estiloCaixas = QStringLiteral(
-    "QLineEdit { border: 1px solid #9AA9BC; border-radius: 3px; padding: 0 4px; background: white; }"
-    "QLineEdit:focus { border: 2px solid #1B4965; padding: 0 3px; }"
-    "QLineEdit:disabled { background: #EEF1F5; border-color: #D0D7DF; }"
-    "QLineEdit#txtSenha { color: #C00000; lineedit-password-character: 42; }");
+const QString estiloCaixas =
+    QStringLiteral("QLineEdit { border: 1px solid #9AA9BC; border-radius: 3px; padding: 0 4px; background: white; }"
+                   "QLineEdit:focus { border: 2px solid #1B4965; padding: 0 3px; }"
+                   "QLineEdit:disabled { background: #EEF1F5; border-color: #D0D7DF; }"
+                   "QLineEdit#txtSenha { color: #C00000; lineedit-password-character: 42; }");
 
 } // namespace
 
@@ -196,9 +197,10 @@ void frmLogin::AbreSiteInternet()
     const QString texto = Configuracao::siteInternet();
     const QUrl url = AbreSite::enderecoDoSite(texto);
     if (url.isEmpty()) {
-        Caixa::mostra(QStringLiteral("Site"),
-                      QStringLiteral("O endereço do site nas configurações não é um endereço da internet: \"%1\"").arg(texto),
-                      Caixa::Icone::Exclamacao);
+        Caixa::mostra(
+            QStringLiteral("Site"),
+            QStringLiteral("O endereço do site nas configurações não é um endereço da internet: \"%1\"").arg(texto),
+            Caixa::Icone::Exclamacao);
         return;
     }
     AbreSite::abre(url);

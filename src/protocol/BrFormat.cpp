@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace BrFormat {
+namespace BrFormat
+{
 
 QDate zeroDate()
 {
@@ -46,7 +47,8 @@ QString formatAmount(double value)
     return out;
 }
 
-namespace {
+namespace
+{
 
 // The form every writer produces ("-1.234,50"): read as whole cents, exactly.
 std::optional<double> parseWrittenAmount(QStringView text)
@@ -147,7 +149,8 @@ QString formatDateTime(const QDateTime& dateTime)
                                              .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
-namespace {
+namespace
+{
 
 std::optional<int> number(QStringView piece, int minDigits, int maxDigits)
 {
@@ -266,7 +269,8 @@ std::optional<qint32> parseInt32(QStringView text)
     return static_cast<qint32>(value);
 }
 
-namespace {
+namespace
+{
 
 std::optional<int> boxPiece(QStringView text, qsizetype start, qsizetype length)
 {
@@ -293,13 +297,22 @@ bool isBoxDate(QStringView text)
     if (!day || !month || !year)
         return false;
     switch (*month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
         return *day >= 1 && *day <= 31;
     case 2:
         if (*day >= 30 || (*day == 29 && !leapYear(*year)))
             return false;
         return *day >= 1;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return *day >= 1 && *day <= 30;
     default:
         return false;

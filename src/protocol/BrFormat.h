@@ -10,7 +10,8 @@
 
 // Brazilian number and date forms, the same on every machine whatever its
 // locale: decimal comma, "." between thousands, day first.
-namespace BrFormat {
+namespace BrFormat
+{
 
 // The date a record holds when it has none ("date 0").
 QDate zeroDate();

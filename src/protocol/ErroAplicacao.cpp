@@ -2,7 +2,8 @@
 
 ErroAplicacao ErroAplicacao::subscrito(const QString& source, const QString& campo)
 {
-    return {source, QStringLiteral("Subscrito fora do intervalo: falta o campo \"%1\" no registro recebido.").arg(campo)};
+    return {source,
+            QStringLiteral("Subscrito fora do intervalo: falta o campo \"%1\" no registro recebido.").arg(campo)};
 }
 
 ErroAplicacao ErroAplicacao::tipoIncompativel(const QString& source, const QString& campo, const QString& valor)

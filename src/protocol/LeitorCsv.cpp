@@ -5,9 +5,11 @@
 
 #include <QStringDecoder>
 
-namespace LeitorCsv {
+namespace LeitorCsv
+{
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("LeitorCsv");
 
@@ -89,11 +91,13 @@ QList<Registro> le(const QString& texto)
                 ++i;
             }
             if (!fechou)
-                throw ErroAplicacao(fonte, QStringLiteral("Linha %1: as aspas abertas não foram fechadas.").arg(linhaAbertura));
+                throw ErroAplicacao(
+                    fonte, QStringLiteral("Linha %1: as aspas abertas não foram fechadas.").arg(linhaAbertura));
             while (i < n && (texto[i] == u' ' || texto[i] == u'\t'))
                 ++i;
             if (i < n && texto[i] != sep && texto[i] != u'\n' && texto[i] != u'\r')
-                throw ErroAplicacao(fonte, QStringLiteral("Linha %1: há texto depois das aspas que fecham o campo.").arg(linha));
+                throw ErroAplicacao(
+                    fonte, QStringLiteral("Linha %1: há texto depois das aspas que fecham o campo.").arg(linha));
             continue;
         }
         if (c == sep) {
@@ -122,8 +126,8 @@ QString escreve(const QList<QStringList>& registros, QChar separador)
     for (const QStringList& r : registros) {
         QStringList campos;
         for (const QString& campo : r) {
-            if (campo.contains(separador) || campo.contains(u'"') || campo.contains(u'\n') || campo.contains(u'\r')
-                || campo != campo.trimmed()) {
+            if (campo.contains(separador) || campo.contains(u'"') || campo.contains(u'\n') || campo.contains(u'\r') ||
+                campo != campo.trimmed()) {
                 QString q = campo;
                 q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
                 campos << u'"' + q + u'"';

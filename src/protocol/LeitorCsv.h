@@ -8,7 +8,8 @@
 // CSV text as spreadsheets write it: ";" or "," between fields (taken from
 // the first line), fields in double quotes may hold separators, doubled
 // quotes and line breaks.
-namespace LeitorCsv {
+namespace LeitorCsv
+{
 
 struct Registro {
     int linha = 0; // line of the file where the record starts, from 1

@@ -110,8 +110,9 @@ void PipeWriter::addText(const QString& value, const char* field)
 void PipeWriter::addLastText(const QString& value, const char* field)
 {
     if (value.endsWith(u'@'))
-        throw ErroAplicacao(QString::fromLatin1(m_source),
-                            QStringLiteral("O campo \"%1\" não pode terminar com \"@\".").arg(QString::fromUtf8(field)));
+        throw ErroAplicacao(
+            QString::fromLatin1(m_source),
+            QStringLiteral("O campo \"%1\" não pode terminar com \"@\".").arg(QString::fromUtf8(field)));
     addText(value, field);
 }
 
@@ -121,7 +122,8 @@ void PipeWriter::addNested(const QString& pipe)
     m_out += pipe;
 }
 
-namespace PipeText {
+namespace PipeText
+{
 
 qsizetype firstProblem(QStringView value)
 {
@@ -176,7 +178,8 @@ qint32 commandValue(QStringView codeText, const char* source)
 {
     const auto value = BrFormat::parseInt32(codeText);
     if (!value)
-        throw ErroAplicacao::tipoIncompativel(QString::fromLatin1(source), QStringLiteral("código"), codeText.toString());
+        throw ErroAplicacao::tipoIncompativel(QString::fromLatin1(source), QStringLiteral("código"),
+                                              codeText.toString());
     return *value;
 }
 

@@ -61,7 +61,8 @@ private:
     const char* m_source;
 };
 
-namespace PipeText {
+namespace PipeText
+{
 
 // Where a text value first holds "|", "@@@" or a character Windows-1252
 // cannot carry; -1 when it can travel as it is.
@@ -92,8 +93,7 @@ inline qsizetype indexOfRecordSeparator(QStringView text, qsizetype from)
     }
 }
 
-template <class Record>
-QString collectionToPipeString(const QList<Record>& records)
+template <class Record> QString collectionToPipeString(const QList<Record>& records)
 {
     QString out;
     for (qsizetype i = 0; i < records.size(); ++i) {
@@ -104,8 +104,7 @@ QString collectionToPipeString(const QList<Record>& records)
     return out;
 }
 
-template <class Record>
-QList<Record> collectionFromPipeString(QStringView text)
+template <class Record> QList<Record> collectionFromPipeString(QStringView text)
 {
     QList<Record> records;
     if (text.isEmpty())
@@ -137,8 +136,7 @@ QList<Record> collectionFromPipeString(QStringView text)
 } // namespace PipeText
 
 // The with-command halves shared by every record class.
-template <class Derived>
-class PipeRecord
+template <class Derived> class PipeRecord
 {
 public:
     QString toPipeStringWithCommand(qint32 command) const
@@ -163,8 +161,7 @@ private:
 };
 
 // The collection forms of the list records.
-template <class Derived>
-class PipeCollection
+template <class Derived> class PipeCollection
 {
 public:
     static QString collectionToPipeString(const QList<Derived>& records)

@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // Bytes 0x80-0x9F; the five bytes Windows-1252 leaves undefined map to the
 // C1 control of the same value, as Windows itself does, so they round-trip.
@@ -25,7 +26,8 @@ int byteFor(char16_t c)
 
 } // namespace
 
-namespace Windows1252 {
+namespace Windows1252
+{
 
 QByteArray encode(QStringView text)
 {

@@ -6,7 +6,8 @@
 
 // Text on the wire travels as Windows-1252 single bytes, both ways,
 // whatever the machine's own code page is.
-namespace Windows1252 {
+namespace Windows1252
+{
 
 QByteArray encode(QStringView text);
 QString decode(QByteArrayView bytes);

@@ -151,8 +151,8 @@ public:
     // Field access by wire position (0-based, 0..122), for code that stores
     // or compares whole records. Names are those of the wire table.
     static QString fieldName(int position);
-    static int fieldPosition(QStringView name); // -1 when unknown
-    QString fieldText(int position) const;      // as written on the wire
+    static int fieldPosition(QStringView name);        // -1 when unknown
+    QString fieldText(int position) const;             // as written on the wire
     void setFieldText(int position, QStringView text); // as read from the wire; throws
 
     friend bool operator==(const clsAgenda& a, const clsAgenda& b);

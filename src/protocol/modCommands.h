@@ -4,7 +4,8 @@
 #include <QStringView>
 
 // The command and reply codes of the treasury protocol.
-namespace Codigo {
+namespace Codigo
+{
 enum : qint32 {
     Falha = 0,
     KeepAlive = 1,

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
 std::optional<QDate> confere(const QString& texto, QString* erro)
 {

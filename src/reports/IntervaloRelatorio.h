@@ -4,8 +4,7 @@
 #include <QString>
 
 // The date range of the totals report as the user typed it.
-struct IntervaloRelatorio
-{
+struct IntervaloRelatorio {
     bool valido = false;
     QDate dataInicial;
     QDate dataFinal;

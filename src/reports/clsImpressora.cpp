@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 ErroAplicacao falha()
 {
@@ -53,9 +54,7 @@ QStringList linhasNaLargura(const QString& texto, qsizetype porLinha)
 
 } // namespace
 
-clsImpressora::clsImpressora() : clsImpressora(QString())
-{
-}
+clsImpressora::clsImpressora() : clsImpressora(QString()) {}
 
 clsImpressora::clsImpressora(QString nomeImpressora, QString nomeDocumento)
     : m_nomeImpressora(std::move(nomeImpressora)), m_nomeDocumento(std::move(nomeDocumento))
@@ -82,8 +81,7 @@ QFont clsImpressora::fonte() const
 
 void clsImpressora::Imprime(const QString& TextoImpressao) const
 {
-    const QString nome =
-        m_nomeImpressora.isEmpty() ? qEnvironmentVariable("TESOURARIA_IMPRESSORA") : m_nomeImpressora;
+    const QString nome = m_nomeImpressora.isEmpty() ? qEnvironmentVariable("TESOURARIA_IMPRESSORA") : m_nomeImpressora;
     const QPrinterInfo destino = nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
     if (destino.isNull())
         throw falha();

@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString margem = QStringLiteral("       ");
 
@@ -20,11 +21,11 @@ QString regua()
 
 QString cabecalho()
 {
-    return margem + clsRelatorios::AjustaColuna(QStringLiteral("Data"), Data)
-           + clsRelatorios::AjustaColuna(QStringLiteral("Departamento"), Departamento)
-           + clsRelatorios::AjustaColuna(QStringLiteral("N.Ficha"), NFicha)
-           + clsRelatorios::AjustaColuna(QStringLiteral("Nome"), Nome)
-           + clsRelatorios::AjustaColuna(QStringLiteral("Valor"), Valor);
+    return margem + clsRelatorios::AjustaColuna(QStringLiteral("Data"), Data) +
+           clsRelatorios::AjustaColuna(QStringLiteral("Departamento"), Departamento) +
+           clsRelatorios::AjustaColuna(QStringLiteral("N.Ficha"), NFicha) +
+           clsRelatorios::AjustaColuna(QStringLiteral("Nome"), Nome) +
+           clsRelatorios::AjustaColuna(QStringLiteral("Valor"), Valor);
 }
 
 // A ledger entry carries its posting date and its income and expense as
@@ -54,22 +55,18 @@ QString linha(const clsAgenda& registro)
     const auto larguraNumero = static_cast<qint16>(std::max<qsizetype>(NFicha, numero.size()));
     const auto larguraNome = static_cast<qint16>(Nome - (larguraNumero - NFicha));
     const QString valor = BrFormat::formatAmount(valorDoLancamento(registro));
-    return margem + clsRelatorios::AjustaColuna(BrFormat::formatDate(dataDoLancamento(registro)), Data)
-           + clsRelatorios::AjustaColuna(registro.departamento.dsDepartamento, Departamento)
-           + clsRelatorios::AjustaColuna(numero, larguraNumero)
-           + clsRelatorios::AjustaColuna(registro.nome, larguraNome)
-           + (valor.size() > Valor ? valor : clsRelatorios::AjustaColuna(valor, Valor));
+    return margem + clsRelatorios::AjustaColuna(BrFormat::formatDate(dataDoLancamento(registro)), Data) +
+           clsRelatorios::AjustaColuna(registro.departamento.dsDepartamento, Departamento) +
+           clsRelatorios::AjustaColuna(numero, larguraNumero) +
+           clsRelatorios::AjustaColuna(registro.nome, larguraNome) +
+           (valor.size() > Valor ? valor : clsRelatorios::AjustaColuna(valor, Valor));
 }
 
 } // namespace
 
-clsRelatorios::clsRelatorios() : m_impressora(&impressora())
-{
-}
+clsRelatorios::clsRelatorios() : m_impressora(&impressora()) {}
 
-clsRelatorios::clsRelatorios(clsImpressora& impressora) : m_impressora(&impressora)
-{
-}
+clsRelatorios::clsRelatorios(clsImpressora& impressora) : m_impressora(&impressora) {}
 
 QString clsRelatorios::AjustaColuna(const QString& texto, qint16 largura)
 {

@@ -1,10 +1,10 @@
 #include "reports/frmRelatorio.h"
 
-#include "search/BuscaLancamentos.h"
-#include "shell/core/CaixaMensagem.h"
 #include "reports/IntervaloRelatorio.h"
 #include "reports/clsRelatorios.h"
 #include "reports/frmVisualizaRelatorio.h"
+#include "search/BuscaLancamentos.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/modGlobais.h"
 #include "shell/modUtil.h"
 
@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QLineEdit* caixaDeData(const QString& nome, QWidget* dono)
 {
@@ -47,9 +48,8 @@ bool visualizaNaJanela(const QString& texto, QWidget* dono)
 } // namespace
 
 frmRelatorio::frmRelatorio(DestinoLancamento editor, QWidget* dono)
-    : DialogoComEspera(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_editor(std::move(editor))
-    , m_visualizacao(visualizaNaJanela)
+    : DialogoComEspera(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_editor(std::move(editor)), m_visualizacao(visualizaNaJanela)
 {
     setObjectName(QStringLiteral("frmRelatorio"));
     setWindowTitle(QStringLiteral("Relatório"));
@@ -112,8 +112,8 @@ void frmRelatorio::btnOk_Click()
     defineOcupado(true);
     const std::optional<QList<clsAgenda>> registros =
         BuscaRegistros(filtro, m_editor.canal ? m_editor.canal() : nullptr);
-    if (registros && !registros->isEmpty()
-        && m_visualizacao(clsRelatorios::textoTotalPorIntervaloDeData(*registros), this)) {
+    if (registros && !registros->isEmpty() &&
+        m_visualizacao(clsRelatorios::textoTotalPorIntervaloDeData(*registros), this)) {
         if (clsRelatorios().totalPorIntervaloDeData(*registros)) {
             Caixa::mostra(QStringLiteral("Relatório Gerado com Sucesso"),
                           QStringLiteral("O relatório foi gerado com sucesso e enviado para a impressora padrão do "

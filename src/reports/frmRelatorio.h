@@ -28,8 +28,6 @@ public:
     using Visualizacao = std::function<bool(const QString& texto, QWidget* dono)>;
     void defineVisualizacao(Visualizacao visualizacao) { m_visualizacao = std::move(visualizacao); }
 
-
-
 private:
     void btnOk_Click();
     void defineOcupado(bool ocupado);

@@ -1,7 +1,7 @@
 #include "reports/frmVisualizaRelatorio.h"
 
-#include "shell/core/CaixaMensagem.h"
 #include "reports/clsImpressora.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
 
 #include <QDir>

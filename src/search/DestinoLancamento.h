@@ -11,8 +11,7 @@
 // request channel to search through, and where the chosen entry goes. Built from
 // functions so that the opener decides what "the editor" is (the shown
 // editor, or one loaded hidden when the renewal window opens the dialog).
-struct DestinoLancamento
-{
+struct DestinoLancamento {
     // The department id of the editor's current record (the user's sector).
     std::function<qint32()> idDepartamento;
     // The editor's request channel (it waits with the editor's time-out).
@@ -25,12 +24,13 @@ struct DestinoLancamento
 
     // For a window with caixasetores(), setCaixasetores(), AtualizaGUI() and
     // canal(), such as the entry editor.
-    template <class Janela>
-    static DestinoLancamento daJanela(Janela* janela, std::function<void()> consultaConta = {})
+    template <class Janela> static DestinoLancamento daJanela(Janela* janela, std::function<void()> consultaConta = {})
     {
         const QPointer<Janela> alvo(janela);
         DestinoLancamento destino;
-        destino.idDepartamento = [alvo]() -> qint32 { return alvo ? alvo->caixasetores().departamento.idDepartamento : 0; };
+        destino.idDepartamento = [alvo]() -> qint32 {
+            return alvo ? alvo->caixasetores().departamento.idDepartamento : 0;
+        };
         destino.canal = [alvo]() -> CanalRequisicao* { return alvo ? alvo->canal() : nullptr; };
         destino.carrega = [alvo](const clsAgenda& registro) {
             if (!alvo)

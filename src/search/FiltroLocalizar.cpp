@@ -2,7 +2,8 @@
 
 #include "protocol/BrFormat.h"
 
-namespace FiltroLocalizar {
+namespace FiltroLocalizar
+{
 
 std::optional<QDate> LeData(const QString& texto)
 {

@@ -8,8 +8,7 @@
 #include <optional>
 
 // What the user typed in the entry search dialog.
-struct TextosFiltro
-{
+struct TextosFiltro {
     QString numeroFicha;
     QString nome;
     QString dataInicial;
@@ -17,8 +16,7 @@ struct TextosFiltro
 };
 
 // The error labels of the dialog after a check (empty: no error).
-struct ErrosFiltro
-{
+struct ErrosFiltro {
     QString numeroFicha;
     QString dataInicial;
     QString dataFinal;
@@ -26,7 +24,8 @@ struct ErrosFiltro
     bool vazio() const { return numeroFicha.isEmpty() && dataInicial.isEmpty() && dataFinal.isEmpty(); }
 };
 
-namespace FiltroLocalizar {
+namespace FiltroLocalizar
+{
 
 // The date checks: a rejected date ("Valor de data inválido" under it), one
 // date without the other or the initial after the final ("Intervalo

@@ -1,8 +1,8 @@
 #include "search/frmLocalizar.h"
 
 #include "search/BuscaLancamentos.h"
-#include "shell/core/CaixaMensagem.h"
 #include "search/FiltroLocalizar.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/modGlobais.h"
 
 #include <QGridLayout>
@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QLabel* rotuloDeErro(const QString& nome, QWidget* dono)
 {
@@ -35,8 +36,8 @@ QLineEdit* caixa(const QString& nome, QWidget* dono)
 } // namespace
 
 frmLocalizar::frmLocalizar(DestinoLancamento destino, QWidget* dono)
-    : DialogoComEspera(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_destino(std::move(destino))
+    : DialogoComEspera(dono, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_destino(std::move(destino))
 {
     setObjectName(QStringLiteral("frmLocalizar"));
     setWindowTitle(QStringLiteral("Localizar"));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "protocol/clsAgenda.h"
 #include "search/DestinoLancamento.h"
 #include "search/DialogoComEspera.h"
-#include "protocol/clsAgenda.h"
 
 #include <QList>
 
@@ -32,8 +32,6 @@ public:
     // The entries of the last search: nothing before the first search and
     // after a failed one; empty after "Nenhum Registro".
     const std::optional<QList<clsAgenda>>& resultadoBusca() const { return m_resultadoBusca; }
-
-
 
 private:
     void btnLocalizar_Click();

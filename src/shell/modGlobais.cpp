@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 QList<QPointer<QWidget>>& janelas()
 {

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-
 int FiltraTeclaNumerica(int tecla, bool barra, bool hifen, bool virgula, bool ponto, bool espaco, bool doisPontos,
                         bool copiar, bool colar)
 {

@@ -8,7 +8,8 @@
 class QLineEdit;
 
 // Key codes the filters know besides printable characters.
-namespace Tecla {
+namespace Tecla
+{
 inline constexpr int Backspace = 8;
 inline constexpr int CtrlC = 3;
 inline constexpr int CtrlV = 22;

@@ -1,26 +1,26 @@
 #include "app/Aplicacao.h"
-#include "shell/core/CaixaMensagem.h"
 #include "connection/ConexaoServidor.h"
-#include "tests/support/ConfiguracaoTeste.h"
-#include "shell/windows/Frminicial.h"
-#include "tests/support/PeerTesouraria.h"
-#include "shell/core/Sessao.h"
 #include "connection/SondagemServidor.h"
-#include "login/frmLogin.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
 #include "localdb/TabelasRelatorio.h"
-#include "reports/frmrelatoriocaixa.h"
+#include "login/frmLogin.h"
 #include "renewal/frmprincipal2.h"
+#include "reports/frmrelatoriocaixa.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Sessao.h"
+#include "shell/windows/Frminicial.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/PeerTesouraria.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -163,9 +163,7 @@ private slots:
         QPointer<frmPrincipal> editor = app.editor();
         QVERIFY(shell && editor);
         // The server keeps silent on the number check; the shell is closed meanwhile.
-        servidor.aoReceber = [shell] {
-            QTimer::singleShot(0, shell, [shell] { shell->close(); });
-        };
+        servidor.aoReceber = [shell] { QTimer::singleShot(0, shell, [shell] { shell->close(); }); };
         editor->findChild<QLineEdit*>(QStringLiteral("txtnficha2"))->setText(QStringLiteral("5"));
         QElapsedTimer relogio;
         relogio.start();

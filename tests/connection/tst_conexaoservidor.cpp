@@ -1,16 +1,15 @@
-#include "shell/core/CaixaMensagem.h"
-#include "connection/EstadoResposta.h"
-#include "connection/ConexaoServidor.h"
-#include "shell/core/Configuracao.h"
-#include "protocol/ErroAplicacao.h"
-#include "tests/support/PeerTesouraria.h"
 #include "connection/CicloRequisicao.h"
+#include "connection/ConexaoServidor.h"
+#include "connection/EstadoResposta.h"
+#include "protocol/ErroAplicacao.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/clsUsuario.h"
-#include "tests/support/PeerTesouraria.h"
 #include "protocol/modCommands.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Configuracao.h"
+#include "tests/support/PeerTesouraria.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -332,7 +331,7 @@ void TestConexaoServidor::colecaoGrande()
 void TestConexaoServidor::windows1252NosDoisSentidos()
 {
     PeerTesouraria peer(respondeUmaVez(QByteArray("4|D\xCDZIMO \x80|x|1|SETOR \xC7 \x93"
-                                                   "A\x94")));
+                                                  "A\x94")));
     apontaPara(peer.porta());
 
     // A character Windows-1252 cannot carry is refused before anything leaves.

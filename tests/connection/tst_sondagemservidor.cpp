@@ -1,8 +1,8 @@
-#include "shell/core/CaixaMensagem.h"
 #include "connection/ConexaoServidor.h"
+#include "connection/SondagemServidor.h"
+#include "shell/core/CaixaMensagem.h"
 #include "tests/support/ConfiguracaoTeste.h"
 #include "tests/support/PeerTesouraria.h"
-#include "connection/SondagemServidor.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "localdb/BancoLocal.h"
 #include "editor/BuscaCongregacoesLocal.h"
+#include "localdb/BancoLocal.h"
 #include "localdb/DadosDemo.h"
 #include "protocol/ErroAplicacao.h"
 
@@ -38,9 +38,12 @@ private slots:
     {
         QTest::addColumn<QString>("trecho");
         QTest::addColumn<QString>("primeira");
-        QTest::newRow("case and accents ignored") << "sao jorge" << "Congregação Parque São Jorge";
-        QTest::newRow("piece of a word") << "ESPERAN" << "Congregação Vila Esperança";
-        QTest::newRow("SQL characters are plain text") << "%'" << "";
+        QTest::newRow("case and accents ignored") << "sao jorge"
+                                                  << "Congregação Parque São Jorge";
+        QTest::newRow("piece of a word") << "ESPERAN"
+                                         << "Congregação Vila Esperança";
+        QTest::newRow("SQL characters are plain text") << "%'"
+                                                       << "";
     }
     void busca()
     {

@@ -1,9 +1,10 @@
-#include "shell/core/CaixaMensagem.h"
 #include "editor/CapturaLancamento.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QDate hoje(2024, 3, 15);
 
@@ -82,14 +83,18 @@ private slots:
         QTest::addColumn<QString>("refill");
         QTest::newRow("all empty: month first")
             << true << true << true << "txtnascido"
-            << " O Campo MES DE REFERENCIA NÃO pode estar em BRANCO. Você deve PREENCHER! " << "03/2024";
-        QTest::newRow("posting date")
-            << false << true << true << "txtdataadmissao"
-            << " O Campo DATA DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve PREENCHER! " << "15/03/2024";
+            << " O Campo MES DE REFERENCIA NÃO pode estar em BRANCO. Você deve PREENCHER! "
+            << "03/2024";
+        QTest::newRow("posting date") << false << true << true << "txtdataadmissao"
+                                      << " O Campo DATA DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve PREENCHER! "
+                                      << "15/03/2024";
         QTest::newRow("conference date")
             << false << false << true << "txtvalidade"
-            << " O Campo DATA DE CONFERENCIA NÃO pode estar em BRANCO. Você deve PREENCHER! " << "15/03/2024";
-        QTest::newRow("all present") << false << false << false << "" << "" << "";
+            << " O Campo DATA DE CONFERENCIA NÃO pode estar em BRANCO. Você deve PREENCHER! "
+            << "15/03/2024";
+        QTest::newRow("all present") << false << false << false << ""
+                                     << ""
+                                     << "";
     }
     void obrigatorios()
     {
@@ -133,11 +138,27 @@ private slots:
         QTest::addColumn<QString>("datacons");
         QTest::addColumn<QString>("setor");
         QTest::addColumn<QString>("ufcong");
-        QTest::newRow("new entry") << int(Variante::NovoLancamento) << "." << "0" << "0,00" << "00000-000"
-                                   << "__/__/____" << "" << "SP";
-        QTest::newRow("with number") << int(Variante::ComNumero) << "." << "0" << "0,00" << "00000-000" << ""
-                                     << "7" << "SP";
-        QTest::newRow("update: none") << int(Variante::Alteracao) << "" << "" << "" << "" << "" << "" << "";
+        QTest::newRow("new entry") << int(Variante::NovoLancamento) << "."
+                                   << "0"
+                                   << "0,00"
+                                   << "00000-000"
+                                   << "__/__/____"
+                                   << ""
+                                   << "SP";
+        QTest::newRow("with number") << int(Variante::ComNumero) << "."
+                                     << "0"
+                                     << "0,00"
+                                     << "00000-000"
+                                     << ""
+                                     << "7"
+                                     << "SP";
+        QTest::newRow("update: none") << int(Variante::Alteracao) << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "";
     }
     void padroes()
     {
@@ -179,13 +200,24 @@ private slots:
         QTest::addColumn<bool>("valido");
         QTest::addColumn<QString>("erroData");
         QTest::addColumn<QString>("erroValor");
-        QTest::newRow("both fine") << "29/02/2024" << "1.234,50" << true << "" << "";
-        QTest::newRow("both empty") << "" << "" << false << "Campo obrigatório (dd/mm/yyyy)" << "Campo obrigatório";
-        QTest::newRow("empty date, bad value") << "" << "abc" << false << "Campo obrigatório (dd/mm/yyyy)"
+        QTest::newRow("both fine") << "29/02/2024"
+                                   << "1.234,50" << true << ""
+                                   << "";
+        QTest::newRow("both empty") << ""
+                                    << "" << false << "Campo obrigatório (dd/mm/yyyy)"
+                                    << "Campo obrigatório";
+        QTest::newRow("empty date, bad value") << ""
+                                               << "abc" << false << "Campo obrigatório (dd/mm/yyyy)"
                                                << "Valor numérico inválido";
-        QTest::newRow("bad leap day") << "29/02/2023" << "0" << false << "Valor de data inválido" << "";
-        QTest::newRow("odd separators") << "01x02x2021" << "0" << false << "Valor de data inválido" << "";
-        QTest::newRow("short date") << "1/2/2021" << "0,00" << false << "Valor de data inválido" << "";
+        QTest::newRow("bad leap day") << "29/02/2023"
+                                      << "0" << false << "Valor de data inválido"
+                                      << "";
+        QTest::newRow("odd separators") << "01x02x2021"
+                                        << "0" << false << "Valor de data inválido"
+                                        << "";
+        QTest::newRow("short date") << "1/2/2021"
+                                    << "0,00" << false << "Valor de data inválido"
+                                    << "";
     }
     void validaCampos()
     {
@@ -207,19 +239,51 @@ private slots:
         QTest::addColumn<QString>("foco");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("nomeNaMensagem");
-        QTest::newRow("pipe in history") << "txtNome" << "a|b" << "txtNome" << "Texto inválido" << "Historico";
-        QTest::newRow("record separator") << "txtIGREJA" << "x@@@y" << "txtIGREJA" << "Texto inválido" << "Igreja";
-        QTest::newRow("outside cp1252") << "txtNome" << "Ofertas ✓" << "txtNome" << "Texto inválido"
+        QTest::newRow("pipe in history") << "txtNome"
+                                         << "a|b"
+                                         << "txtNome"
+                                         << "Texto inválido"
+                                         << "Historico";
+        QTest::newRow("record separator") << "txtIGREJA"
+                                          << "x@@@y"
+                                          << "txtIGREJA"
+                                          << "Texto inválido"
+                                          << "Igreja";
+        QTest::newRow("outside cp1252") << "txtNome"
+                                        << "Ofertas ✓"
+                                        << "txtNome"
+                                        << "Texto inválido"
                                         << "Historico";
-        QTest::newRow("euro sign travels") << "txtNome" << "€ 5" << "" << "" << "";
-        QTest::newRow("income not an amount") << "txtn" << "12,3,4" << "txtn" << "Valor inválido"
+        QTest::newRow("euro sign travels") << "txtNome"
+                                           << "€ 5"
+                                           << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("income not an amount") << "txtn"
+                                              << "12,3,4"
+                                              << "txtn"
+                                              << "Valor inválido"
                                               << "VR. - Entrada";
-        QTest::newRow("expense not an amount") << "txtbairro" << "dez" << "txtbairro" << "Valor inválido"
+        QTest::newRow("expense not an amount") << "txtbairro"
+                                               << "dez"
+                                               << "txtbairro"
+                                               << "Valor inválido"
                                                << "VR - Saida";
-        QTest::newRow("amount fine") << "txtbairro" << "-1.000,00" << "" << "" << "";
-        QTest::newRow("month that does not exist") << "txtnascido" << "13/2024" << "txtnascido" << "Mês inválido"
+        QTest::newRow("amount fine") << "txtbairro"
+                                     << "-1.000,00"
+                                     << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("month that does not exist") << "txtnascido"
+                                                   << "13/2024"
+                                                   << "txtnascido"
+                                                   << "Mês inválido"
                                                    << "Mes Referente";
-        QTest::newRow("month fine") << "txtnascido" << "05/2021" << "" << "" << "";
+        QTest::newRow("month fine") << "txtnascido"
+                                    << "05/2021"
+                                    << ""
+                                    << ""
+                                    << "";
     }
     void verificaEntrada()
     {
@@ -259,19 +323,44 @@ private slots:
         QTest::addColumn<QString>("foco");
         QTest::addColumn<QString>("texto");
         const QString branco = QStringLiteral(" O Campo %1 NÃO pode estar em BRANCO. Você deve PREENCHER! ");
-        QTest::newRow("all fine") << "" << "" << "" << "";
-        QTest::newRow("posting date 31/02") << "txtdataadmissao" << "31/02/2021" << "txtdataadmissao"
-                                            << "O campo \"Data de Lanc.\" não é uma data válida (dd/mm/aaaa): \"31/02/2021\".";
-        QTest::newRow("conference date 31/04") << "txtvalidade" << "31/04/2021" << "txtvalidade"
-                                               << "O campo \"Data Conf.\" não é uma data válida (dd/mm/aaaa): \"31/04/2021\".";
-        QTest::newRow("date left as its mask") << "txtvalidade" << "__/__/____" << "" << "";
-        QTest::newRow("no account") << "txtconta" << "" << "txtconta" << branco.arg(QStringLiteral("CONTA"));
-        QTest::newRow("no congregation") << "txtIGREJA" << "" << "txtIGREJA" << branco.arg(QStringLiteral("IGREJA"));
-        QTest::newRow("congregation of another sector")
-            << "txtcidadecong" << "SETOR 3 - CENTRO" << "txtIGREJA" << " ESTA CONGREGAÇÃO NAO PERTENCE AO SEU SETOR! ";
-        QTest::newRow("no amount") << "txtn" << "" << "txtn" << branco.arg(QStringLiteral("VALOR"));
-        QTest::newRow("zero amount") << "txtn" << "0,00" << "txtn" << branco.arg(QStringLiteral("VALOR"));
-        QTest::newRow("amount with blanks around") << "txtn" << "  150,00 " << "" << "";
+        QTest::newRow("all fine") << ""
+                                  << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("posting date 31/02")
+            << "txtdataadmissao"
+            << "31/02/2021"
+            << "txtdataadmissao"
+            << "O campo \"Data de Lanc.\" não é uma data válida (dd/mm/aaaa): \"31/02/2021\".";
+        QTest::newRow("conference date 31/04")
+            << "txtvalidade"
+            << "31/04/2021"
+            << "txtvalidade"
+            << "O campo \"Data Conf.\" não é uma data válida (dd/mm/aaaa): \"31/04/2021\".";
+        QTest::newRow("date left as its mask") << "txtvalidade"
+                                               << "__/__/____"
+                                               << ""
+                                               << "";
+        QTest::newRow("no account") << "txtconta"
+                                    << ""
+                                    << "txtconta" << branco.arg(QStringLiteral("CONTA"));
+        QTest::newRow("no congregation") << "txtIGREJA"
+                                         << ""
+                                         << "txtIGREJA" << branco.arg(QStringLiteral("IGREJA"));
+        QTest::newRow("congregation of another sector") << "txtcidadecong"
+                                                        << "SETOR 3 - CENTRO"
+                                                        << "txtIGREJA"
+                                                        << " ESTA CONGREGAÇÃO NAO PERTENCE AO SEU SETOR! ";
+        QTest::newRow("no amount") << "txtn"
+                                   << ""
+                                   << "txtn" << branco.arg(QStringLiteral("VALOR"));
+        QTest::newRow("zero amount") << "txtn"
+                                     << "0,00"
+                                     << "txtn" << branco.arg(QStringLiteral("VALOR"));
+        QTest::newRow("amount with blanks around") << "txtn"
+                                                   << "  150,00 "
+                                                   << ""
+                                                   << "";
     }
     void verificaLancamento()
     {
@@ -399,9 +488,15 @@ private slots:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("n");
         QTest::addColumn<QString>("bairro");
-        QTest::newRow("Entrada") << "Entrada" << "10,00" << "0,00";
-        QTest::newRow("Saida") << "Saida" << "0,00" << "20,00";
-        QTest::newRow("other") << "saida" << "10,00" << "20,00";
+        QTest::newRow("Entrada") << "Entrada"
+                                 << "10,00"
+                                 << "0,00";
+        QTest::newRow("Saida") << "Saida"
+                               << "0,00"
+                               << "20,00";
+        QTest::newRow("other") << "saida"
+                               << "10,00"
+                               << "20,00";
     }
     void zeraValorOposto()
     {
@@ -420,11 +515,21 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("dia");
-        QTest::newRow("zero") << "0" << "0,00" << "0";
-        QTest::newRow("grouped") << "1234,5" << "1.234,50" << "1234,5";
-        QTest::newRow("month") << "05/2021" << "05/2021" << "01/05/2021";
-        QTest::newRow("blank date") << "__/__/____" << "__/__/____" << "__/__/____";
-        QTest::newRow("dot") << "." << "." << ".";
+        QTest::newRow("zero") << "0"
+                              << "0,00"
+                              << "0";
+        QTest::newRow("grouped") << "1234,5"
+                                 << "1.234,50"
+                                 << "1234,5";
+        QTest::newRow("month") << "05/2021"
+                               << "05/2021"
+                               << "01/05/2021";
+        QTest::newRow("blank date") << "__/__/____"
+                                    << "__/__/____"
+                                    << "__/__/____";
+        QTest::newRow("dot") << "."
+                             << "."
+                             << ".";
     }
     void formatos()
     {

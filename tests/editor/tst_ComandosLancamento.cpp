@@ -1,11 +1,12 @@
-#include "shell/core/CaixaMensagem.h"
 #include "editor/ComandosLancamento.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Answers each request from a script; a missing answer stands for what the
 // real channel returns after its own box (time-out, failure, no connection).
@@ -37,8 +38,14 @@ private:
 class CopiaRegistrada : public CopiaLocalConfirmada
 {
 public:
-    void GravaCopiaLocal(CamposLancamento&, const clsAgenda& r) override { chamadas << QStringLiteral("grava %1").arg(r.numeroFicha); }
-    void AtualizaCopiaLocal(CamposLancamento&, const clsAgenda& r) override { chamadas << QStringLiteral("atualiza %1").arg(r.numeroFicha); }
+    void GravaCopiaLocal(CamposLancamento&, const clsAgenda& r) override
+    {
+        chamadas << QStringLiteral("grava %1").arg(r.numeroFicha);
+    }
+    void AtualizaCopiaLocal(CamposLancamento&, const clsAgenda& r) override
+    {
+        chamadas << QStringLiteral("atualiza %1").arg(r.numeroFicha);
+    }
     void ExcluiCopiaLocal(qint32 n) override { chamadas << QStringLiteral("exclui %1").arg(n); }
     QStringList chamadas;
 };
@@ -221,18 +228,26 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("empty month") << "txtnascido" << ""
+        QTest::newRow("empty month") << "txtnascido"
+                                     << ""
                                      << " O Campo MES DE REFERENCIA NÃO pode estar em BRANCO. Você deve PREENCHER! ";
-        QTest::newRow("loaded entry") << "txtNFicha" << "77" << "Para que seja gerado um novo cadastro, limpe o formulario";
-        QTest::newRow("pipe in history") << "txtNome" << "luz|agua"
+        QTest::newRow("loaded entry") << "txtNFicha"
+                                      << "77"
+                                      << "Para que seja gerado um novo cadastro, limpe o formulario";
+        QTest::newRow("pipe in history") << "txtNome"
+                                         << "luz|agua"
                                          << "O campo \"Historico\" não pode conter o caractere \"|\".";
-        QTest::newRow("no amount") << "txtn" << ""
+        QTest::newRow("no amount") << "txtn"
+                                   << ""
                                    << " O Campo VALOR NÃO pode estar em BRANCO. Você deve PREENCHER! ";
         QTest::newRow("impossible posting date")
-            << "txtdataadmissao" << "31/02/2021"
+            << "txtdataadmissao"
+            << "31/02/2021"
             << "O campo \"Data de Lanc.\" não é uma data válida (dd/mm/aaaa): \"31/02/2021\".";
-        QTest::newRow("income not amount") << "txtn" << "cem"
-                                           << "O campo \"VR. - Entrada\" deve conter um valor em reais, por exemplo 1.234,50.";
+        QTest::newRow("income not amount")
+            << "txtn"
+            << "cem"
+            << "O campo \"VR. - Entrada\" deve conter um valor em reais, por exemplo 1.234,50.";
     }
     void incluiNovoRefusals()
     {
@@ -242,11 +257,11 @@ private slots:
         Editor e;
         CamposLancamento& c = e.comandos.campos();
         preenche(c);
-        QString* alvo = campo == QLatin1String("txtnascido") ? &c.txtnascido
-                        : campo == QLatin1String("txtNFicha") ? &c.txtNFicha
-                        : campo == QLatin1String("txtNome")   ? &c.txtNome
+        QString* alvo = campo == QLatin1String("txtnascido")        ? &c.txtnascido
+                        : campo == QLatin1String("txtNFicha")       ? &c.txtNFicha
+                        : campo == QLatin1String("txtNome")         ? &c.txtNome
                         : campo == QLatin1String("txtdataadmissao") ? &c.txtdataadmissao
-                                                              : &c.txtn;
+                                                                    : &c.txtn;
         *alvo = valor;
         e.comandos.IncluiLancamento();
         QCOMPARE(e.canal.enviados, QStringList());
@@ -360,8 +375,10 @@ private slots:
     {
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("empty") << "" << "Digite o número do lançamento";
-        QTest::newRow("letters") << "12b" << "Número inválido: use só algarismos";
+        QTest::newRow("empty") << ""
+                               << "Digite o número do lançamento";
+        QTest::newRow("letters") << "12b"
+                                 << "Número inválido: use só algarismos";
     }
     void incluiCadastroNumberRefused()
     {
@@ -428,11 +445,21 @@ private slots:
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("free number") << "321" << "14|" << "Ficha Autorizada para Cadastro." << "";
+        QTest::newRow("free number") << "321"
+                                     << "14|"
+                                     << "Ficha Autorizada para Cadastro."
+                                     << "";
         QTest::newRow("known number") << "321" << resposta(13, 321) + QStringLiteral("@@@") + resposta(13, 5).mid(3)
-                                      << "Membro já cadastrado." << "";
-        QTest::newRow("not a number") << "abc" << "" << "" << "Número inválido: use só algarismos";
-        QTest::newRow("empty") << "" << "" << "" << "Digite o número do lançamento";
+                                      << "Membro já cadastrado."
+                                      << "";
+        QTest::newRow("not a number") << "abc"
+                                      << ""
+                                      << ""
+                                      << "Número inválido: use só algarismos";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "Digite o número do lançamento";
     }
     void verificaNumero()
     {

@@ -1,7 +1,7 @@
-#include "tests/editor/BancoDemo.h"
-#include "shell/core/CaixaMensagem.h"
 #include "editor/ConsultasLancamento.h"
 #include "localdb/ConsultasReferencia.h"
+#include "shell/core/CaixaMensagem.h"
+#include "tests/editor/BancoDemo.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,7 +11,8 @@ using Efeito = ConsultasLancamento::Efeito;
 
 Q_DECLARE_METATYPE(ConsultasLancamento::CaixaValor)
 
-namespace {
+namespace
+{
 
 // The account fields as a user left them before a lookup.
 CamposLancamento camposAntes(const QString& tipo = QStringLiteral("Entrada"))
@@ -63,12 +64,12 @@ private slots:
         QTest::addColumn<bool>("aviso");
 
         const QString antes = QStringLiteral("DESCRIÇÃO ANTERIOR|%1|999|GRUPO ANTERIOR");
-        QTest::newRow("income by choice") << u"011001"_qs << u"Saida"_qs << false
-                                          << u"011001|DÍZIMOS|Entrada|011|RECEITAS ECLESIÁSTICAS"_qs
-                                          << CaixaValor::Entrada << QString() << false;
-        QTest::newRow("expense by Enter") << u"020801"_qs << u"Entrada"_qs << true
-                                          << u"020801|ALUGUEL|Saida|020|DESPESAS ADMINISTRATIVAS"_qs
-                                          << CaixaValor::Saida << u"txtIGREJA"_qs << false;
+        QTest::newRow("income by choice")
+            << u"011001"_qs << u"Saida"_qs << false << u"011001|DÍZIMOS|Entrada|011|RECEITAS ECLESIÁSTICAS"_qs
+            << CaixaValor::Entrada << QString() << false;
+        QTest::newRow("expense by Enter")
+            << u"020801"_qs << u"Entrada"_qs << true << u"020801|ALUGUEL|Saida|020|DESPESAS ADMINISTRATIVAS"_qs
+            << CaixaValor::Saida << u"txtIGREJA"_qs << false;
         QTest::newRow("other type keeps boxes") << u"030001"_qs << u"Entrada"_qs << true
                                                 << u"030001|TRANSFERÊNCIA ENTRE CAIXAS|Transferencia|030|"
                                                    "MOVIMENTAÇÃO ENTRE CAIXAS"_qs
@@ -80,15 +81,15 @@ private slots:
         QTest::newRow("not found keeps fields, type rule on the old type")
             << u"999999"_qs << u"Saida"_qs << true << u"999999|"_qs + antes.arg(u"Saida"_qs) << CaixaValor::Saida
             << QString() << false;
-        QTest::newRow("not found, other type") << u"999999"_qs << u"Avulso"_qs << false
-                                               << u"999999|"_qs + antes.arg(u"Avulso"_qs) << CaixaValor::Mantem
-                                               << QString() << false;
+        QTest::newRow("not found, other type")
+            << u"999999"_qs << u"Avulso"_qs << false << u"999999|"_qs + antes.arg(u"Avulso"_qs) << CaixaValor::Mantem
+            << QString() << false;
         QTest::newRow("a blank makes another code: no warning")
             << u"020809 "_qs << u"Entrada"_qs << false << u"020809 |"_qs + antes.arg(u"Entrada"_qs)
             << CaixaValor::Entrada << QString() << false;
-        QTest::newRow("apostrophe finds nothing") << u"0' OR '1'='1"_qs << u"Entrada"_qs << true
-                                                  << u"0' OR '1'='1|"_qs + antes.arg(u"Entrada"_qs)
-                                                  << CaixaValor::Entrada << QString() << false;
+        QTest::newRow("apostrophe finds nothing")
+            << u"0' OR '1'='1"_qs << u"Entrada"_qs << true << u"0' OR '1'='1|"_qs + antes.arg(u"Entrada"_qs)
+            << CaixaValor::Entrada << QString() << false;
     }
 
     void consultaConta()
@@ -146,9 +147,9 @@ private slots:
             << u"DESPESAS DIVERSAS (DESCREVER NO HISTÓRICO)"_qs
             << u"020809|DESPESAS DIVERSAS (DESCREVER NO HISTÓRICO)|Saida|020|DESPESAS ADMINISTRATIVAS"_qs
             << CaixaValor::Saida << true;
-        QTest::newRow("apostrophe found") << u"CONTA D'ÁGUA DO ANEXO"_qs
-                                          << u"020810|CONTA D'ÁGUA DO ANEXO|Saida|020|DESPESAS ADMINISTRATIVAS"_qs
-                                          << CaixaValor::Saida << false;
+        QTest::newRow("apostrophe found")
+            << u"CONTA D'ÁGUA DO ANEXO"_qs << u"020810|CONTA D'ÁGUA DO ANEXO|Saida|020|DESPESAS ADMINISTRATIVAS"_qs
+            << CaixaValor::Saida << false;
         QTest::newRow("letter case counts: not found")
             << u"votos"_qs << u"011001|votos|Entrada|999|GRUPO ANTERIOR"_qs << CaixaValor::Entrada << false;
     }
@@ -179,8 +180,8 @@ private slots:
 
         QTest::newRow("found") << u"Congregação Vila Formosa"_qs
                                << u"Congregação Vila Formosa|202|2|SETOR 2 - ZONA LESTE|SP"_qs;
-        QTest::newRow("apostrophe found") << u"Congregação Jardim D'Abril"_qs
-                                          << u"Congregação Jardim D'Abril|302|3|SETOR 3 - GUARULHOS|SP"_qs;
+        QTest::newRow("apostrophe found")
+            << u"Congregação Jardim D'Abril"_qs << u"Congregação Jardim D'Abril|302|3|SETOR 3 - GUARULHOS|SP"_qs;
         QTest::newRow("not found") << u"Congregação Inexistente"_qs
                                    << u"Congregação Inexistente|1|9|SETOR ANTIGO|RJ"_qs;
         QTest::newRow("apostrophe not found") << u"x' OR 1=1 --"_qs << u"x' OR 1=1 --|1|9|SETOR ANTIGO|RJ"_qs;

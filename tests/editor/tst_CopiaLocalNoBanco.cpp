@@ -1,12 +1,13 @@
-#include "tests/editor/BancoDemo.h"
-#include "shell/core/CaixaMensagem.h"
 #include "editor/CopiaLocalNoBanco.h"
 #include "localdb/ModeloLancamentosRecentes.h"
+#include "shell/core/CaixaMensagem.h"
+#include "tests/editor/BancoDemo.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Columns of the recent-entries grid used here.
 constexpr int colunaCod = 0;
@@ -206,7 +207,8 @@ private slots:
         QTest::newRow("mês") << u"mes"_qs << u"13/2021"_qs << u"mês de referência"_qs;
         QTest::newRow("data de lançamento")
             << u"lancamento"_qs << u"32/01/2021"_qs << u"A data de lançamento \"32/01/2021\" não é uma data válida"_qs;
-        QTest::newRow("valor") << u"entrada"_qs << u"12,3,4"_qs << u"O valor de entrada \"12,3,4\" não é um valor válido"_qs;
+        QTest::newRow("valor") << u"entrada"_qs << u"12,3,4"_qs
+                               << u"O valor de entrada \"12,3,4\" não é um valor válido"_qs;
         QTest::newRow("saída") << u"saida"_qs << u"abc"_qs << u"O valor de saída \"abc\" não é um valor válido"_qs;
     }
 
@@ -243,9 +245,8 @@ private slots:
     {
         Caixa::Gravador gravador;
         // Another program holding the row: the database refuses the delete.
-        m_banco->executa(QStringLiteral("teste"),
-                         QStringLiteral("CREATE TRIGGER segura BEFORE DELETE ON caixasetores "
-                                        "BEGIN SELECT RAISE(ABORT, 'registro em uso'); END"));
+        m_banco->executa(QStringLiteral("teste"), QStringLiteral("CREATE TRIGGER segura BEFORE DELETE ON caixasetores "
+                                                                 "BEGIN SELECT RAISE(ABORT, 'registro em uso'); END"));
         const QList<qint32> antes = numeros();
         m_copia->ExcluiCopiaLocal(1002);
         QCOMPARE(gravador.mostradas.size(), 1);

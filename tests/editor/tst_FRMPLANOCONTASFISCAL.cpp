@@ -1,6 +1,6 @@
-#include "tests/editor/BancoDemo.h"
-#include "localdb/ConsultasReferencia.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
+#include "localdb/ConsultasReferencia.h"
+#include "tests/editor/BancoDemo.h"
 
 #include <QCollator>
 #include <QGroupBox>
@@ -60,10 +60,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_janela));
     }
 
-    void cleanup()
-    {
-        delete m_janela;
-    }
+    void cleanup() { delete m_janela; }
 
     void opensWithAccountsBeginningWithZero()
     {

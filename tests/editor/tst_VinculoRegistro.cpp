@@ -1,10 +1,11 @@
+#include "editor/VinculoRegistro.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
-#include "editor/VinculoRegistro.h"
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QDate hoje(2024, 3, 15);
 

@@ -1,27 +1,28 @@
-#include "server/Administracao.h"
-#include "server/ArmazemSql.h"
-#include "shell/core/CaixaMensagem.h"
-#include "connection/ConexaoServidor.h"
-#include "tests/support/ConfiguracaoTeste.h"
 #include "connection/CicloRequisicao.h"
-#include "server/ServidorTesouraria.h"
-#include "shell/core/Sessao.h"
+#include "connection/ConexaoServidor.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
+#include "server/ServidorTesouraria.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
+#include "shell/core/Sessao.h"
+#include "tests/support/ConfiguracaoTeste.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Sits between the client and the server and passes bytes both ways; told
 // to, it swallows a reply of the server, as a network that loses it after
@@ -35,9 +36,8 @@ public:
         connect(&m_escuta, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* cliente = m_escuta.nextPendingConnection()) {
                 auto* servidor = new QTcpSocket(cliente);
-                connect(cliente, &QTcpSocket::readyRead, servidor, [cliente, servidor] {
-                    servidor->write(cliente->readAll());
-                });
+                connect(cliente, &QTcpSocket::readyRead, servidor,
+                        [cliente, servidor] { servidor->write(cliente->readAll()); });
                 connect(servidor, &QTcpSocket::readyRead, cliente, [this, cliente, servidor] {
                     const QByteArray bytes = servidor->readAll();
                     if (!perdeRespostaCom.isEmpty() && bytes.startsWith(perdeRespostaCom)) {

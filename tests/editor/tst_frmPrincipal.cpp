@@ -1,12 +1,12 @@
+#include "editor/frmPrincipal.h"
+#include "editor/frmlocalizarigreja.h"
+#include "localdb/BancoLocal.h"
 #include "shell/core/CaixaMensagem.h"
-#include "tests/support/ConfiguracaoTeste.h"
-#include "tests/support/SessaoTeste.h"
+#include "shell/core/Configuracao.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
-#include "editor/frmPrincipal.h"
-#include "localdb/BancoLocal.h"
-#include "shell/core/Configuracao.h"
-#include "editor/frmlocalizarigreja.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/SessaoTeste.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,7 +22,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QString resposta(qint32 codigo, qint32 numero)
 {
@@ -47,10 +48,18 @@ public:
     QList<Congregacao> busca(const QString& trecho) override
     {
         trechos.append(trecho);
-        return {{QStringLiteral("VILA NOVA"), QStringLiteral("12"), {}, QStringLiteral("7"),
-                 QStringLiteral("SETOR 7"), QStringLiteral("SP")},
-                {QStringLiteral("VILA ROSA"), QStringLiteral("13"), {}, QStringLiteral("7"),
-                 QStringLiteral("SETOR 7"), QStringLiteral("SP")}};
+        return {{QStringLiteral("VILA NOVA"),
+                 QStringLiteral("12"),
+                 {},
+                 QStringLiteral("7"),
+                 QStringLiteral("SETOR 7"),
+                 QStringLiteral("SP")},
+                {QStringLiteral("VILA ROSA"),
+                 QStringLiteral("13"),
+                 {},
+                 QStringLiteral("7"),
+                 QStringLiteral("SETOR 7"),
+                 QStringLiteral("SP")}};
     }
     QStringList trechos;
 };
@@ -114,17 +123,21 @@ private slots:
 
     void toolbar()
     {
-        const QStringList chaves = {QStringLiteral("btnlimpa"),     QStringLiteral("btnIncluir"),
-                                    QStringLiteral("btnIncluir2"),  QStringLiteral("btnSalvar"),
-                                    QStringLiteral("btnLocalizar"), QStringLiteral("btnExcluir"),
-                                    QStringLiteral("Relatorio"),    QStringLiteral("btnLocalizarcong"),
-                                    QStringLiteral("btnRelatorio"), QStringLiteral("btnLogoff"),
-                                    QStringLiteral("btnSair")};
-        const QStringList textos = {QStringLiteral("limpar Cadastro"),   QStringLiteral("Incluir Novo"),
-                                    QStringLiteral("Incluir Cadastro"),  QStringLiteral("Alterar Cadastro"),
-                                    QStringLiteral("Localizar Cadastro"), QStringLiteral("Excluir Cadastro"),
-                                    QStringLiteral("Relatorio"),         QStringLiteral("Localizar Igrejas"),
-                                    QStringLiteral("Renovar Carteira"),  QStringLiteral("Logoff"),
+        const QStringList chaves = {
+            QStringLiteral("btnlimpa"),  QStringLiteral("btnIncluir"),       QStringLiteral("btnIncluir2"),
+            QStringLiteral("btnSalvar"), QStringLiteral("btnLocalizar"),     QStringLiteral("btnExcluir"),
+            QStringLiteral("Relatorio"), QStringLiteral("btnLocalizarcong"), QStringLiteral("btnRelatorio"),
+            QStringLiteral("btnLogoff"), QStringLiteral("btnSair")};
+        const QStringList textos = {QStringLiteral("limpar Cadastro"),
+                                    QStringLiteral("Incluir Novo"),
+                                    QStringLiteral("Incluir Cadastro"),
+                                    QStringLiteral("Alterar Cadastro"),
+                                    QStringLiteral("Localizar Cadastro"),
+                                    QStringLiteral("Excluir Cadastro"),
+                                    QStringLiteral("Relatorio"),
+                                    QStringLiteral("Localizar Igrejas"),
+                                    QStringLiteral("Renovar Carteira"),
+                                    QStringLiteral("Logoff"),
                                     QStringLiteral("Sair")};
         const QList<QAction*> acoes = m_janela->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions();
         QCOMPARE(acoes.size(), 11);
@@ -159,7 +172,8 @@ private slots:
         QCOMPARE(caixa("txtnascido")->text(), QStringLiteral("03/2024"));
         QCOMPARE(caixa("txtDepartamento")->text(), QStringLiteral("SETOR 7"));
         QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("txtregistro"))->text(), QStringLiteral("LIVRO"));
-        QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("painelUsuario"))->text(), QStringLiteral("Usuario: maria"));
+        QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("painelUsuario"))->text(),
+                 QStringLiteral("Usuario: maria"));
         QCOMPARE(m_janela->comandos().campos().txtusuario, QStringLiteral("Usuario OnLine: maria"));
         QCOMPARE(m_janela->comandos().campos().TXTVALOR, QStringLiteral("0,00"));
     }

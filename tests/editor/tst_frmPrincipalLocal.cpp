@@ -1,19 +1,19 @@
-#include "tests/editor/BancoDemo.h"
-#include "shell/core/CaixaMensagem.h"
-#include "tests/support/ConfiguracaoTeste.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
-#include "localdb/ModeloLancamentosRecentes.h"
-#include "tests/support/SessaoTeste.h"
-#include "shell/core/Relogio.h"
-#include "shell/core/Sessao.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
+#include "localdb/ModeloLancamentosRecentes.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
+#include "shell/core/Relogio.h"
+#include "shell/core/Sessao.h"
+#include "tests/editor/BancoDemo.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/SessaoTeste.h"
 
-#include <QAction>
-#include <QCompleter>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -29,7 +29,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QString resposta(qint32 codigo, qint32 numero)
 {
@@ -63,15 +64,17 @@ class tst_frmPrincipalLocal : public QObject
     PeerTesouraria* m_peer = nullptr;
     QPointer<frmPrincipal> m_janela;
 
-    template <class T = QLineEdit>
-    T* controle(const char* nome) const
+    template <class T = QLineEdit> T* controle(const char* nome) const
     {
         return m_janela->findChild<T*>(QString::fromLatin1(nome));
     }
     QTableView* grade() const { return m_janela->DBGrid1(); }
     qint32 numeroNoTopo() const { return grade()->model()->index(0, 0).data().toInt(); }
     void aciona(const char* chave) { m_janela->acaoBarra(QString::fromLatin1(chave))->trigger(); }
-    QString focado() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    QString focado() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
 
     void escreveIni(const QString& caminhoBanco)
     {
@@ -227,7 +230,8 @@ private slots:
         const QString antes = grade()->model()->index(linha, 3).data().toString();
         aciona("btnSalvar");
         QCOMPARE(m_peer->pedidos.size(), 1);
-        QCOMPARE(gravador.mostradas.last().titulo, confirma ? QStringLiteral("ALTERADO") : QStringLiteral("Sem Resposta"));
+        QCOMPARE(gravador.mostradas.last().titulo,
+                 confirma ? QStringLiteral("ALTERADO") : QStringLiteral("Sem Resposta"));
         QCOMPARE(grade()->model()->rowCount(), 5);
         QCOMPARE(grade()->model()->index(linha, 3).data().toString(),
                  confirma ? QStringLiteral("Oferta de missões corrigida") : antes);

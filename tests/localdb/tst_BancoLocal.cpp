@@ -1,6 +1,6 @@
 #include "localdb/BancoLocal.h"
-#include "protocol/ErroAplicacao.h"
 #include "localdb/EsquemaLocal.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray conteudo(const QString& caminho)
 {
@@ -59,7 +60,8 @@ private slots:
         // Names match whatever their letter case.
         for (const char* tabela : {"PLANOCONTAS", "Congregacao", "OBREIROS", "CaixaSetores", "periodo", "saidasenc",
                                    "CAIXA", "Pedido1", "caixabalancete", "caixaFrequente", "planilha"})
-            banco.executa(QStringLiteral("teste"), QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QLatin1String(tabela)));
+            banco.executa(QStringLiteral("teste"),
+                          QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QLatin1String(tabela)));
         QSqlQuery q = banco.executa(QStringLiteral("teste"), QStringLiteral("SELECT * FROM caixasetores LIMIT 0"));
         QCOMPARE(q.record().count(), 87);
         QCOMPARE(q.record().fieldName(7), QStringLiteral("nr_ficha"));
@@ -116,7 +118,9 @@ private slots:
             criaSqliteAlheio(caminho, QStringLiteral("PRAGMA application_id = %1").arg(EsquemaLocal::idAplicacao));
             criaSqliteAlheio(caminho, QStringLiteral("CREATE TABLE t (x)"));
         } else {
-            { BancoLocal nosso(caminho); }
+            {
+                BancoLocal nosso(caminho);
+            }
             criaSqliteAlheio(caminho, QStringLiteral("PRAGMA user_version = 99"));
             esperado = QStringLiteral("versão mais nova");
         }
@@ -148,9 +152,11 @@ private slots:
         QTemporaryDir dir;
         BancoLocal banco(dir.filePath(QStringLiteral("local.sqlite")));
         for (const char* tabela : {"Periodo", "SAIDASENC"}) {
-            QVERIFY_THROWS_EXCEPTION(ErroAplicacao,
+            QVERIFY_THROWS_EXCEPTION(
+                ErroAplicacao,
                 banco.executa(QStringLiteral("teste"), QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela))));
-            QVERIFY_THROWS_EXCEPTION(ErroAplicacao,
+            QVERIFY_THROWS_EXCEPTION(
+                ErroAplicacao,
                 banco.executa(QStringLiteral("teste"),
                               QStringLiteral("INSERT INTO %1 (id) VALUES (2)").arg(QLatin1String(tabela))));
             QCOMPARE(umValor(banco, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(), 1);

@@ -10,7 +10,8 @@
 using Campo = ConsultasReferencia::Campo;
 using Modo = ConsultasReferencia::Modo;
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("teste");
 
@@ -35,7 +36,8 @@ class TstConsultasReferencia : public QObject
     {
         QString texto;
         for (const char* tabela : {"planocontas", "congregacao", "obreiros"}) {
-            QSqlQuery q = m_banco->executa(fonte, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(tabela)));
+            QSqlQuery q =
+                m_banco->executa(fonte, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(tabela)));
             while (q.next()) {
                 for (int i = 0; q.value(i).isValid(); ++i)
                     texto += q.value(i).toString() + u'|';
@@ -68,7 +70,11 @@ private slots:
         m_banco->executa(fonte, QStringLiteral("INSERT INTO obreiros VALUES (?, ?)"), {u"Pr. José O'Neil"_qs, 8});
     }
 
-    void cleanup() { m_banco.reset(); QFile::remove(m_dir.filePath(QStringLiteral("ref.sqlite"))); }
+    void cleanup()
+    {
+        m_banco.reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("ref.sqlite")));
+    }
 
     void listasNaOrdemGravada()
     {
@@ -139,24 +145,26 @@ private slots:
         const auto comeca = static_cast<int>(Modo::ComecaCom);
         const auto contem = static_cast<int>(Modo::Contem);
         QTest::newRow("Ordem Conta") << cod << comeca << u"0"_qs << cod
-            << QStringList{u"011001"_qs, u"011002"_qs, u"011003"_qs, u"020809"_qs, u"021221"_qs};
-        QTest::newRow("Ordem de Descrição") << desc << comeca << QString() << desc
+                                     << QStringList{u"011001"_qs, u"011002"_qs, u"011003"_qs, u"020809"_qs,
+                                                    u"021221"_qs};
+        QTest::newRow("Ordem de Descrição")
+            << desc << comeca << QString() << desc
             << QStringList{u"121000"_qs, u"011001"_qs, u"020809"_qs, u"021221"_qs, u"011003"_qs, u"011002"_qs};
-        QTest::newRow("Ordem de Família") << desc << comeca << QString() << fam
+        QTest::newRow("Ordem de Família")
+            << desc << comeca << QString() << fam
             << QStringList{u"020809"_qs, u"121000"_qs, u"021221"_qs, u"011001"_qs, u"011002"_qs, u"011003"_qs};
-        QTest::newRow("contém, outra caixa de letra") << desc << contem << u"missões"_qs << cod
-            << QStringList{u"011002"_qs};
-        QTest::newRow("contém, acento maiúsculo") << desc << contem << u"ÁGUA"_qs << cod
-            << QStringList{u"020809"_qs};
+        QTest::newRow("contém, outra caixa de letra")
+            << desc << contem << u"missões"_qs << cod << QStringList{u"011002"_qs};
+        QTest::newRow("contém, acento maiúsculo") << desc << contem << u"ÁGUA"_qs << cod << QStringList{u"020809"_qs};
         QTest::newRow("contém ofertas") << desc << contem << u"OFERTAS"_qs << cod
-            << QStringList{u"011002"_qs, u"011003"_qs};
-        QTest::newRow("% é texto") << desc << contem << u"%"_qs << cod
-            << QStringList{u"011003"_qs, u"020809"_qs};
+                                        << QStringList{u"011002"_qs, u"011003"_qs};
+        QTest::newRow("% é texto") << desc << contem << u"%"_qs << cod << QStringList{u"011003"_qs, u"020809"_qs};
         QTest::newRow("_ é texto") << desc << contem << u"_"_qs << cod << QStringList{u"020809"_qs};
         QTest::newRow("apóstrofo") << desc << contem << u"d'á"_qs << cod << QStringList{u"020809"_qs};
         QTest::newRow("injeção não acha nada") << desc << contem << u"' OR 1=1 --"_qs << cod << QStringList{};
         QTest::newRow("vazio acha tudo") << desc << contem << QString() << cod
-            << QStringList{u"011001"_qs, u"011002"_qs, u"011003"_qs, u"020809"_qs, u"021221"_qs, u"121000"_qs};
+                                         << QStringList{u"011001"_qs, u"011002"_qs, u"011003"_qs,
+                                                        u"020809"_qs, u"021221"_qs, u"121000"_qs};
     }
 
     void pesquisasDoNavegador()

@@ -2,9 +2,9 @@
 #include "localdb/ConsultaRelatorio.h"
 #include "localdb/ConsultasReferencia.h"
 #include "localdb/DadosDemo.h"
-#include "protocol/ErroAplicacao.h"
 #include "localdb/ModeloLancamentosRecentes.h"
 #include "localdb/TabelasRelatorio.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("teste");
 
@@ -53,9 +54,9 @@ private slots:
         for (const QString& especial : {u"021221"_qs, u"020809"_qs})
             QCOMPARE(c.contaPorCodigo(especial)->tipo, u"Saida"_qs);
         QStringList tipos;
-        for (const ContaPlano& conta : c.pesquisaContas(ConsultasReferencia::Campo::Codigo,
-                                                        ConsultasReferencia::Modo::ComecaCom, {},
-                                                        ConsultasReferencia::Campo::Codigo))
+        for (const ContaPlano& conta :
+             c.pesquisaContas(ConsultasReferencia::Campo::Codigo, ConsultasReferencia::Modo::ComecaCom, {},
+                              ConsultasReferencia::Campo::Codigo))
             tipos << conta.tipo;
         QVERIFY(tipos.contains(u"Entrada"_qs));
         QVERIFY(tipos.contains(u"Saida"_qs));
@@ -68,14 +69,26 @@ private slots:
         ConsultaRelatorio rel(*m_banco);
         for (const QString& nome : ref.nomesCongregacao()) {
             const Congregacao cong = *ref.congregacaoPorNome(nome);
-            const SelecaoRelatorio diario{u"caixasetores"_qs, u"nascido"_qs, QDate(2021, 3, 1), QDate(2021, 3, 31),
-                                          {{u"codcong"_qs, cong.cod2.toLongLong()}}, {}};
+            const SelecaoRelatorio diario{u"caixasetores"_qs,
+                                          u"nascido"_qs,
+                                          QDate(2021, 3, 1),
+                                          QDate(2021, 3, 31),
+                                          {{u"codcong"_qs, cong.cod2.toLongLong()}},
+                                          {}};
             QVERIFY2(!rel.seleciona(diario).linhas.isEmpty(), qPrintable(nome));
-            const SelecaoRelatorio setorial{u"caixasetores"_qs, u"nascido"_qs, QDate(2021, 3, 1), QDate(2021, 3, 31),
-                                            {{u"setor"_qs, cong.setor.toLongLong()}}, {}};
+            const SelecaoRelatorio setorial{u"caixasetores"_qs,
+                                            u"nascido"_qs,
+                                            QDate(2021, 3, 1),
+                                            QDate(2021, 3, 31),
+                                            {{u"setor"_qs, cong.setor.toLongLong()}},
+                                            {}};
             QVERIFY(!rel.seleciona(setorial).linhas.isEmpty());
-            const SelecaoRelatorio razao{u"caixa"_qs, u"data"_qs, QDate(2021, 3, 1), QDate(2021, 3, 31),
-                                         {{u"codent"_qs, 1}, {u"codcong"_qs, cong.cod2.toLongLong()}}, {}};
+            const SelecaoRelatorio razao{u"caixa"_qs,
+                                         u"data"_qs,
+                                         QDate(2021, 3, 1),
+                                         QDate(2021, 3, 31),
+                                         {{u"codent"_qs, 1}, {u"codcong"_qs, cong.cod2.toLongLong()}},
+                                         {}};
             QVERIFY(!rel.seleciona(razao).linhas.isEmpty());
         }
     }
@@ -119,13 +132,13 @@ private slots:
         QTest::addColumn<QByteArray>("lido");
         QTest::addColumn<QByteArray>("escrito");
         QTest::addColumn<QStringList>("mensagem");
-        QTest::newRow("momento do usuário")
-            << QByteArray("20/01/2021 11:32:40") << QByteArray("20/01/2021 25:99") << QStringList{u"data do usuário"_qs, u"20/01/2021 25:99"_qs};
-        QTest::newRow("valor de entrada")
-            << QByteArray(";15.344,53;") << QByteArray(";15.344,5x;") << QStringList{u"O valor de entrada \"15.344,5x\" não é um valor válido"_qs};
-        QTest::newRow("mês de referência") << QByteArray(";01/2021;20/01/2021;23/01/2021;")
-                                           << QByteArray(";13/2021;20/01/2021;23/01/2021;")
-                                           << QStringList{u"O mês de referência \"13/2021\" não é uma data válida"_qs};
+        QTest::newRow("momento do usuário") << QByteArray("20/01/2021 11:32:40") << QByteArray("20/01/2021 25:99")
+                                            << QStringList{u"data do usuário"_qs, u"20/01/2021 25:99"_qs};
+        QTest::newRow("valor de entrada") << QByteArray(";15.344,53;") << QByteArray(";15.344,5x;")
+                                          << QStringList{u"O valor de entrada \"15.344,5x\" não é um valor válido"_qs};
+        QTest::newRow("mês de referência")
+            << QByteArray(";01/2021;20/01/2021;23/01/2021;") << QByteArray(";13/2021;20/01/2021;23/01/2021;")
+            << QStringList{u"O mês de referência \"13/2021\" não é uma data válida"_qs};
     }
 
     void campoInvalidoNaoGravaNada()

@@ -61,8 +61,8 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("sem comando") << QStringList{} << 2 << u"Uso:"_qs;
         QTest::newRow("comando desconhecido") << QStringList{u"apaga"_qs} << 2 << u"Comando desconhecido"_qs;
-        QTest::newRow("tabela desconhecida") << QStringList{u"import"_qs, u"caixa"_qs, u"x.csv"_qs} << 2
-                                             << u"Tabela desconhecida"_qs;
+        QTest::newRow("tabela desconhecida")
+            << QStringList{u"import"_qs, u"caixa"_qs, u"x.csv"_qs} << 2 << u"Tabela desconhecida"_qs;
         QTest::newRow("faltam parâmetros") << QStringList{u"backup"_qs} << 2 << u"Uso:"_qs;
         QTest::newRow("--banco sem arquivo") << QStringList{u"--banco"_qs} << 2 << u"Uso:"_qs;
     }

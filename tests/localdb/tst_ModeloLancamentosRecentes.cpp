@@ -1,6 +1,6 @@
 #include "localdb/BancoLocal.h"
-#include "localdb/TabelaCopiaLocal.h"
 #include "localdb/ModeloLancamentosRecentes.h"
+#include "localdb/TabelaCopiaLocal.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("teste");
 
@@ -48,9 +49,9 @@ private slots:
     void colunasDaGrade()
     {
         ModeloLancamentosRecentes modelo(*m_banco);
-        const QStringList titulos = {u"Cód."_qs, u"Data"_qs, u"Nº Conta"_qs, u"Histórico"_qs, u"Entrada"_qs,
-                                     u"Saída"_qs, u"desc"_qs, u"codcongtxt"_qs, u"congregacao"_qs, u"codhis"_qs,
-                                     u"dataconf"_qs, u"cod"_qs, u"USER"_qs, u"DESCRICAOGRUPO"_qs};
+        const QStringList titulos = {u"Cód."_qs,     u"Data"_qs, u"Nº Conta"_qs,   u"Histórico"_qs,     u"Entrada"_qs,
+                                     u"Saída"_qs,    u"desc"_qs, u"codcongtxt"_qs, u"congregacao"_qs,   u"codhis"_qs,
+                                     u"dataconf"_qs, u"cod"_qs,  u"USER"_qs,       u"DESCRICAOGRUPO"_qs};
         QCOMPARE(modelo.columnCount(), titulos.size());
         for (int i = 0; i < titulos.size(); ++i)
             QCOMPARE(modelo.headerData(i, Qt::Horizontal).toString(), titulos.at(i));
@@ -76,10 +77,10 @@ private slots:
                 t << modelo.index(0, c).data().toString();
             return t;
         }();
-        QCOMPARE(primeira, (QStringList{u"1234"_qs, u"05/03/2021"_qs, u"011001"_qs, u"Lançamento 1234"_qs,
-                                        u"R$ 1.234,50"_qs, u"R$ 0,00"_qs, u"DÍZIMOS"_qs, u"101"_qs, u"Sede"_qs,
-                                        u"1234"_qs, u"07/03/2021"_qs, u"1234"_qs, u"Usuario OnLine: ana"_qs,
-                                        u"RECEITAS"_qs}));
+        QCOMPARE(primeira,
+                 (QStringList{u"1234"_qs, u"05/03/2021"_qs, u"011001"_qs, u"Lançamento 1234"_qs, u"R$ 1.234,50"_qs,
+                              u"R$ 0,00"_qs, u"DÍZIMOS"_qs, u"101"_qs, u"Sede"_qs, u"1234"_qs, u"07/03/2021"_qs,
+                              u"1234"_qs, u"Usuario OnLine: ana"_qs, u"RECEITAS"_qs}));
         QCOMPARE(modelo.index(0, 4).data(Qt::EditRole).toDouble(), 1234.5);
         QCOMPARE(modelo.numeroFicha(99), 0);
         QVERIFY(!modelo.canFetchMore());

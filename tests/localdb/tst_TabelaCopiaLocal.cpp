@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("teste");
 
@@ -49,7 +50,8 @@ class TstTabelaCopiaLocal : public QObject
 
     QSqlRecord linha(qint32 numero) const
     {
-        QSqlQuery q = m_banco->executa(fonte, QStringLiteral("SELECT * FROM caixasetores WHERE nr_ficha = ?"), {numero});
+        QSqlQuery q =
+            m_banco->executa(fonte, QStringLiteral("SELECT * FROM caixasetores WHERE nr_ficha = ?"), {numero});
         return q.next() ? q.record() : QSqlRecord();
     }
 
@@ -70,20 +72,37 @@ private slots:
         const QSqlRecord r = linha(1234);
         QCOMPARE(r.count(), 87);
         const QList<std::pair<int, QVariant>> esperado = {
-            {0, 1234}, {7, 1234}, {9, 1234}, {65, 1234},
-            {1, 3}, {56, 3}, {79, u"3"_qs},
-            {4, u"2021-03-05"_qs}, {66, u"2021-03-05"_qs},
+            {0, 1234},
+            {7, 1234},
+            {9, 1234},
+            {65, 1234},
+            {1, 3},
+            {56, 3},
+            {79, u"3"_qs},
+            {4, u"2021-03-05"_qs},
+            {66, u"2021-03-05"_qs},
             {8, u"LIVRO"_qs},
-            {10, u"Vila Nova"_qs}, {74, u"Vila Nova"_qs},
-            {11, u"Oferta do culto de domingo"_qs}, {68, u"Oferta do culto de domingo"_qs},
-            {14, 1234.5}, {69, u"1.234,50"_qs}, {16, 0.0}, {70, u"0,00"_qs},
+            {10, u"Vila Nova"_qs},
+            {74, u"Vila Nova"_qs},
+            {11, u"Oferta do culto de domingo"_qs},
+            {68, u"Oferta do culto de domingo"_qs},
+            {14, 1234.5},
+            {69, u"1.234,50"_qs},
+            {16, 0.0},
+            {70, u"0,00"_qs},
             {20, u"2021-03-01"_qs},
-            {52, u"2021-03-06"_qs}, {53, u"2021-03-08"_qs},
-            {55, 307}, {73, u"307"_qs},
+            {52, u"2021-03-06"_qs},
+            {53, u"2021-03-08"_qs},
+            {55, 307},
+            {73, u"307"_qs},
             {57, u"SETOR 3 - NORTE"_qs},
-            {63, u"Usuario OnLine: maria"_qs}, {64, u"2021-03-05 14:30:00"_qs},
-            {67, u"011002"_qs}, {84, u"011002"_qs},
-            {72, u"OFERTAS"_qs}, {85, u"011"_qs}, {86, u"RECEITAS ECLESIÁSTICAS"_qs},
+            {63, u"Usuario OnLine: maria"_qs},
+            {64, u"2021-03-05 14:30:00"_qs},
+            {67, u"011002"_qs},
+            {84, u"011002"_qs},
+            {72, u"OFERTAS"_qs},
+            {85, u"011"_qs},
+            {86, u"RECEITAS ECLESIÁSTICAS"_qs},
         };
         for (const auto& [posicao, valor] : esperado) {
             const QVariant lido = r.value(posicao);
@@ -109,8 +128,10 @@ private slots:
     void mesDeReferenciaSelecionaComoData()
     {
         TabelaCopiaLocal(*m_banco).insere(copiaCompleta(1));
-        QSqlQuery q = m_banco->executa(fonte,
-            QStringLiteral("SELECT COUNT(*) FROM caixasetores WHERE nascido >= ? AND nascido <= ? AND nascido = date(?)"),
+        QSqlQuery q = m_banco->executa(
+            fonte,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM caixasetores WHERE nascido >= ? AND nascido <= ? AND nascido = date(?)"),
             {u"2021-03-01"_qs, u"2021-03-31"_qs, u"2021-03-01"_qs});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
@@ -179,7 +200,8 @@ private slots:
         TabelaCopiaLocal copias(*m_banco);
         copias.insere(copiaCompleta(1));
         copias.insere(copiaCompleta(2));
-        m_banco->executa(fonte, QStringLiteral("UPDATE caixasetores SET obs = 'nota do tesoureiro' WHERE nr_ficha = 1"));
+        m_banco->executa(fonte,
+                         QStringLiteral("UPDATE caixasetores SET obs = 'nota do tesoureiro' WHERE nr_ficha = 1"));
         LinhaCopiaLocal nova = copiaCompleta(1);
         nova.historico = u"Corrigido"_qs;
         nova.saida = 50.0;

@@ -1,7 +1,7 @@
 #include "localdb/BancoLocal.h"
 #include "localdb/ConsultasReferencia.h"
-#include "protocol/ErroAplicacao.h"
 #include "localdb/TabelasCsv.h"
+#include "protocol/ErroAplicacao.h"
 #include "protocol/Windows1252.h"
 
 #include <QFile>
@@ -13,7 +13,8 @@
 
 using TabelasCsv::Tabela;
 
-namespace {
+namespace
+{
 
 const QByteArray contasBoas = "CODTEXTO;Descricao;tipo;codgrupotexto;descricaogrupo;codgrupo;TIPOID\n"
                               "011001;DÍZIMOS;Entrada;011;RECEITAS;11;1\n"
@@ -39,17 +40,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("conteudo");
         QTest::newRow("UTF-8 com ;") << contasBoas;
-        QTest::newRow("UTF-8 com BOM e CRLF") << QByteArray("\xEF\xBB\xBF") + QByteArray(contasBoas).replace("\n", "\r\n");
+        QTest::newRow("UTF-8 com BOM e CRLF")
+            << QByteArray("\xEF\xBB\xBF") + QByteArray(contasBoas).replace("\n", "\r\n");
         QTest::newRow("Windows-1252 com ,") << Windows1252::encode(QString::fromUtf8(contasBoas).replace(u';', u','));
-        QTest::newRow("colunas em outra ordem e caixa") << QByteArray(
-            "descricao;codtexto;TIPO\n"
-            "DÍZIMOS;011001;Entrada\n"
-            "\n"
-            "OBSERVAÇÃO;020809;Saida\n");
-        QTest::newRow("campos entre aspas") << QByteArray(
-            "CODTEXTO,Descricao,tipo\n"
-            "011001,\"DÍZIMOS\",Entrada\n"
-            "\"020809\",\"OBSERVAÇÃO\",\"Saida\"\n");
+        QTest::newRow("colunas em outra ordem e caixa") << QByteArray("descricao;codtexto;TIPO\n"
+                                                                      "DÍZIMOS;011001;Entrada\n"
+                                                                      "\n"
+                                                                      "OBSERVAÇÃO;020809;Saida\n");
+        QTest::newRow("campos entre aspas") << QByteArray("CODTEXTO,Descricao,tipo\n"
+                                                          "011001,\"DÍZIMOS\",Entrada\n"
+                                                          "\"020809\",\"OBSERVAÇÃO\",\"Saida\"\n");
     }
 
     void importaFormasDeArquivo()
@@ -119,7 +119,8 @@ private slots:
                                      << QByteArray("congregacao;cod;cod2;setor;setornome;uf\n"
                                                    "Sede;101;101;1;SETOR 1;SP\n"
                                                    "\"Vila; Nova\";;;;;\n");
-        QTest::newRow("obreiros") << static_cast<int>(Tabela::Obreiros) << QByteArray("nome;Ficha\nAna;1\n\" Bia \";\n");
+        QTest::newRow("obreiros") << static_cast<int>(Tabela::Obreiros)
+                                  << QByteArray("nome;Ficha\nAna;1\n\" Bia \";\n");
         QTest::newRow("caixa") << static_cast<int>(Tabela::Caixa)
                                << QByteArray("data;historico;entrada;saida;pago\n05/03/2021;Dízimo;1.234,50;0;0\n");
     }
@@ -146,8 +147,8 @@ private slots:
 
     void arquivoInexistente()
     {
-        QVERIFY_THROWS_EXCEPTION(ErroAplicacao,
-            TabelasCsv::importa(*m_banco, Tabela::Obreiros, m_dir.filePath(QStringLiteral("nao-existe.csv"))));
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, TabelasCsv::importa(*m_banco, Tabela::Obreiros,
+                                                                    m_dir.filePath(QStringLiteral("nao-existe.csv"))));
     }
 };
 

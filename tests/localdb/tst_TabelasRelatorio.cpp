@@ -1,9 +1,9 @@
 #include "localdb/BancoLocal.h"
 #include "localdb/ConsultaRelatorio.h"
-#include "localdb/TabelaCopiaLocal.h"
-#include "protocol/ErroAplicacao.h"
 #include "localdb/RotuloMes.h"
+#include "localdb/TabelaCopiaLocal.h"
 #include "localdb/TabelasRelatorio.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -12,7 +12,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString fonte = QStringLiteral("teste");
 
@@ -20,9 +21,9 @@ void movimento(BancoLocal& b, const QString& data, double entrada, double saida,
                const QVariant& obreiro = {})
 {
     b.executa(fonte,
-        QStringLiteral("INSERT INTO caixa (data, coNTANUM, entrada, saida, pago, codent, codcong, codobreiro) "
-                       "VALUES (?, ?, ?, ?, ?, 1, 101, ?)"),
-        {data, conta, entrada, saida, pago, obreiro});
+              QStringLiteral("INSERT INTO caixa (data, coNTANUM, entrada, saida, pago, codent, codcong, codobreiro) "
+                             "VALUES (?, ?, ?, ?, ?, 1, 101, ?)"),
+              {data, conta, entrada, saida, pago, obreiro});
 }
 
 LinhaCopiaLocal copia(qint32 numero, const QDate& mes, const QString& codcong, const QString& setor)
@@ -97,7 +98,8 @@ private slots:
         QCOMPARE(t.receitaDoMes(QDate(2021, 3, 15)), std::optional<double>(300.5));
         QCOMPARE(t.receitaDoMes(QDate(2021, 5, 1)), std::nullopt);
         // The view answers by its own names, in any letter case.
-        QSqlQuery q = m_banco->executa(fonte,
+        QSqlQuery q = m_banco->executa(
+            fonte,
             QStringLiteral("SELECT datapormes, PAGO, \"soma de entrada\" FROM CAIXABALANCETE WHERE DATAPORMES = ?"),
             {u"abril 2021"_qs});
         QVERIFY(q.next());
@@ -134,8 +136,9 @@ private slots:
         const QDate de(2021, 3, 1);
         const QDate ate(2021, 3, 31);
         // "Livro Diário": reference month in the period, congregation 7.
-        QCOMPARE(coluna(c.seleciona({u"caixasetores"_qs, u"nascido"_qs, de, ate, {{u"codcong"_qs, 7}}, {}}), u"nr_ficha"_qs),
-                 QList<qint64>{1});
+        QCOMPARE(
+            coluna(c.seleciona({u"caixasetores"_qs, u"nascido"_qs, de, ate, {{u"codcong"_qs, 7}}, {}}), u"nr_ficha"_qs),
+            QList<qint64>{1});
         // "Livro Setorial": the whole sector, any congregation.
         QCOMPARE(coluna(c.seleciona({u"caixaSETORES"_qs, u"NASCIDO"_qs, de, ate, {{u"SETOR"_qs, 3}}, {u"nr_ficha"_qs}}),
                         u"nr_ficha"_qs),
@@ -157,10 +160,12 @@ private slots:
         const QDate de(2021, 3, 1);
         const QDate ate(2021, 3, 31);
         QCOMPARE(c.seleciona({u"caixa"_qs, u"data"_qs, de, ate, {{u"coNTANUM"_qs, 21103}}, {}}).linhas.size(), 1);
-        QCOMPARE(c.seleciona({u"caixa"_qs, u"data"_qs, de, ate, {{u"codent"_qs, 1}, {u"pago"_qs, 0}}, {}}).linhas.size(), 1);
+        QCOMPARE(
+            c.seleciona({u"caixa"_qs, u"data"_qs, de, ate, {{u"codent"_qs, 1}, {u"pago"_qs, 0}}, {}}).linhas.size(), 1);
         QCOMPARE(c.seleciona({u"pedido1"_qs, u"data"_qs, de, ate, {{u"codstatus"_qs, 0}}, {}}).linhas.size(), 1);
         // The worker sheet selects on the worker code alone.
-        const ResultadoRelatorio planilha = c.seleciona({u"PLANILHA"_qs, {}, {}, {}, {{u"label12"_qs, 1100000008}}, {}});
+        const ResultadoRelatorio planilha =
+            c.seleciona({u"PLANILHA"_qs, {}, {}, {}, {{u"label12"_qs, 1100000008}}, {}});
         QCOMPARE(planilha.linhas.size(), 3);
         QCOMPARE(coluna(planilha, u"label12"_qs).value(0), 1100000008);
         // Account 21103 recurs in three months; 11001 does not.
@@ -185,8 +190,8 @@ private slots:
         QFETCH(QString, campoData);
         QFETCH(QString, coluna);
         ConsultaRelatorio c(*m_banco);
-        QVERIFY_THROWS_EXCEPTION(ErroAplicacao,
-            c.seleciona({origem, campoData, QDate(2021, 1, 1), QDate(2021, 1, 31), {{coluna, 0}}, {}}));
+        QVERIFY_THROWS_EXCEPTION(
+            ErroAplicacao, c.seleciona({origem, campoData, QDate(2021, 1, 1), QDate(2021, 1, 31), {{coluna, 0}}, {}}));
         QCOMPARE(c.colunas(u"caixa"_qs).first(), u"id"_qs); // still there
     }
 };

@@ -1,18 +1,18 @@
+#include "connection/ConexaoServidor.h"
+#include "connection/EnderecoServidor.h"
+#include "connection/SondagemServidor.h"
 #include "login/AbreSite.h"
 #include "login/AreaClicavel.h"
-#include "shell/core/CaixaMensagem.h"
-#include "connection/ConexaoServidor.h"
-#include "tests/support/ConfiguracaoTeste.h"
-#include "connection/EnderecoServidor.h"
-#include "tests/support/PeerTesouraria.h"
-#include "shell/core/Sessao.h"
-#include "connection/SondagemServidor.h"
 #include "login/frmLogin.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Sessao.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/PeerTesouraria.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -322,7 +322,8 @@ private slots:
     {
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("aberto");
-        QTest::newRow("sem esquema") << QStringLiteral("www.igreja.org.br") << QStringLiteral("http://www.igreja.org.br");
+        QTest::newRow("sem esquema") << QStringLiteral("www.igreja.org.br")
+                                     << QStringLiteral("http://www.igreja.org.br");
         QTest::newRow("https") << QStringLiteral("https://igreja.org.br/tesouraria")
                                << QStringLiteral("https://igreja.org.br/tesouraria");
         QTest::newRow("arquivo recusado") << QStringLiteral("file:///etc/passwd") << QString();

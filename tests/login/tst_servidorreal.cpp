@@ -1,13 +1,13 @@
-#include "shell/core/CaixaMensagem.h"
+#include "connection/CicloRequisicao.h"
 #include "connection/ConexaoServidor.h"
-#include "tests/support/ConfiguracaoTeste.h"
-#include "tests/support/PeerTesouraria.h"
-#include "shell/core/Sessao.h"
 #include "connection/SondagemServidor.h"
 #include "login/frmLogin.h"
-#include "connection/CicloRequisicao.h"
 #include "protocol/clsFiltroBusca.h"
 #include "protocol/modCommands.h"
+#include "shell/core/CaixaMensagem.h"
+#include "shell/core/Sessao.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/PeerTesouraria.h"
 
 #include <csignal>
 

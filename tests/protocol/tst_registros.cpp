@@ -9,7 +9,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 clsAgenda entradaExemplo(qint32 numero)
 {
@@ -32,7 +33,7 @@ clsAgenda entradaExemplo(qint32 numero)
 struct CampoTexto {
     int posicao;
     const char* nome;
-    QString clsAgenda::* membro;
+    QString clsAgenda::*membro;
 };
 
 const CampoTexto camposTexto[] = {
@@ -337,10 +338,14 @@ private slots:
         QTest::addColumn<int>("posicao");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("origem");
-        QTest::newRow("number") << 0 << "abc" << "clsAgenda";
-        QTest::newRow("date") << 9 << "32/13/2021" << "clsAgenda";
-        QTest::newRow("amount") << 10 << "dez reais" << "clsAgenda";
-        QTest::newRow("department number") << 123 << "x" << "clsDepartamento";
+        QTest::newRow("number") << 0 << "abc"
+                                << "clsAgenda";
+        QTest::newRow("date") << 9 << "32/13/2021"
+                              << "clsAgenda";
+        QTest::newRow("amount") << 10 << "dez reais"
+                                << "clsAgenda";
+        QTest::newRow("department number") << 123 << "x"
+                                           << "clsDepartamento";
     }
     void leituraInvalidaGuardaOsCamposAnteriores()
     {
@@ -389,8 +394,10 @@ private slots:
     {
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("pipe") << "a|b" << "\"|\"";
-        QTest::newRow("record separator") << "x@@@y" << "@@@";
+        QTest::newRow("pipe") << "a|b"
+                              << "\"|\"";
+        QTest::newRow("record separator") << "x@@@y"
+                                          << "@@@";
         QTest::newRow("outside windows-1252") << QString::fromUtf8("ok 中") << "U+4E2D";
     }
     void escritorRecusaOQueDeslocariaOsCampos()
@@ -425,8 +432,8 @@ private slots:
         QCOMPARE(lidos, tres);
 
         QCOMPARE(clsAgenda::collectionFromPipeString(entradaExemplo(8).toPipeString()).size(), 1);
-        QVERIFY_THROWS_EXCEPTION(ErroAplicacao,
-                                 clsAgenda::collectionFromPipeString(entradaExemplo(8).toPipeString() + QStringLiteral("@@@")));
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, clsAgenda::collectionFromPipeString(entradaExemplo(8).toPipeString() +
+                                                                                    QStringLiteral("@@@")));
     }
 
     void filtro()

@@ -4,7 +4,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 QString executa(const QString& programa, const QStringList& argumentos)
 {
@@ -17,7 +18,8 @@ QString executa(const QString& programa, const QStringList& argumentos)
 
 } // namespace
 
-namespace TextoDePdf {
+namespace TextoDePdf
+{
 
 QStringList linhasNaoVazias(const QString& texto)
 {
@@ -34,13 +36,14 @@ QStringList linhasNaoVazias(const QString& texto)
 
 bool ferramentasDisponiveis()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
 QString texto(const QString& arquivo)
 {
-    return executa(QStringLiteral("pdftotext"), {QStringLiteral("-q"), QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    return executa(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-q"), QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
 }
 
 QString textoDaPagina(const QString& arquivo, int pagina)
@@ -60,8 +63,10 @@ int paginas(const QString& arquivo)
 
 QString titulo(const QString& arquivo)
 {
-    static const QRegularExpression linhaTitulo(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption);
-    const auto achado = linhaTitulo.match(executa(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo}));
+    static const QRegularExpression linhaTitulo(QStringLiteral("^Title:\\s+(.*)$"),
+                                                QRegularExpression::MultilineOption);
+    const auto achado = linhaTitulo.match(
+        executa(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo}));
     return achado.hasMatch() ? achado.captured(1).trimmed() : QString();
 }
 

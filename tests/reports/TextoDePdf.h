@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Reading printed PDFs back in tests, with poppler's command-line tools.
-namespace TextoDePdf {
+namespace TextoDePdf
+{
 
 // True when pdftotext and pdfinfo are on the PATH.
 bool ferramentasDisponiveis();

@@ -32,8 +32,8 @@ void tst_ValidaIntervalo::ValidaIntervalo_data()
     QTest::newRow("inicial invalida") << QStringLiteral("30/02/2021") << d1 << false << invalida << QString();
     QTest::newRow("vazia e invalida") << QString() << QStringLiteral("1/3/2021") << false << obrigatorio << invalida;
     QTest::newRow("so barras") << QStringLiteral("//") << d1 << false << invalida << QString();
-    QTest::newRow("virada de ano") << QStringLiteral("31/12/2020") << QStringLiteral("01/01/2021") << true
-                                   << QString() << QString();
+    QTest::newRow("virada de ano") << QStringLiteral("31/12/2020") << QStringLiteral("01/01/2021") << true << QString()
+                                   << QString();
 }
 
 void tst_ValidaIntervalo::ValidaIntervalo()

@@ -1,6 +1,6 @@
+#include "protocol/ErroAplicacao.h"
 #include "reports/clsImpressora.h"
 #include "reports/clsRelatorios.h"
-#include "protocol/ErroAplicacao.h"
 #include "tests/reports/TextoDePdf.h"
 
 #include <QDir>
@@ -19,7 +19,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QList<clsAgenda> lancamentos(int quantos)
 {
@@ -229,9 +230,11 @@ void tst_clsImpressora::impressoraPadraoDoSistema()
     qInfo("spooler's PDF text is re-encoded; comparing its lines page by page");
     static const QRegularExpression soRegua(QStringLiteral("^[\\s-]*$"));
     for (qsizetype p = 0; p < paginas.size(); ++p) {
-        const qsizetype esperadas = std::count_if(paginas[p].cbegin(), paginas[p].cend(),
-                                                  [](const QString& linha) { return !soRegua.match(linha).hasMatch(); });
-        const QStringList lidas = TextoDePdf::linhasNaoVazias(TextoDePdf::textoDaPagina(arquivo, static_cast<int>(p + 1)));
+        const qsizetype esperadas = std::count_if(paginas[p].cbegin(), paginas[p].cend(), [](const QString& linha) {
+            return !soRegua.match(linha).hasMatch();
+        });
+        const QStringList lidas =
+            TextoDePdf::linhasNaoVazias(TextoDePdf::textoDaPagina(arquivo, static_cast<int>(p + 1)));
         QCOMPARE(lidas.size(), esperadas);
     }
     QFile::remove(arquivo);

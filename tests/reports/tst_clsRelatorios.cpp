@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QString margem = QStringLiteral("       ");
 const QString regua = margem + QString(80, u'-');
@@ -93,12 +94,13 @@ void tst_clsRelatorios::linhaDeLancamento_data()
     // A cut amount would print a wrong value: the last column runs on instead.
     QTest::newRow("valor de 1.000.000,00 inteiro")
         << lancamento(8, dia, QStringLiteral("Dizimos"), 1000000.0)
-        << margem + QStringLiteral("14/03/2021  SETOR 7 - VILA NOVA 8       Dizimos                       1.000.000,00");
+        << margem +
+               QStringLiteral("14/03/2021  SETOR 7 - VILA NOVA 8       Dizimos                       1.000.000,00");
     // A cut number would name another entry: the history gives up the room.
     QTest::newRow("numero de 9 digitos inteiro")
         << lancamento(123456789, dia, trinta, 5.0)
-        << margem + QStringLiteral("14/03/2021  SETOR 7 - VILA NOVA 123456789") + trinta.left(29)
-               + QStringLiteral("5,00      ");
+        << margem + QStringLiteral("14/03/2021  SETOR 7 - VILA NOVA 123456789") + trinta.left(29) +
+               QStringLiteral("5,00      ");
     QTest::newRow("numero de 8 digitos cabe")
         << lancamento(12345678, dia, trinta, 5.0)
         << margem + QStringLiteral("14/03/2021  SETOR 7 - VILA NOVA 12345678") + trinta + QStringLiteral("5,00      ");

@@ -1,11 +1,11 @@
-#include "shell/core/CaixaMensagem.h"
-#include "tests/support/ConfiguracaoTeste.h"
-#include "tests/support/SessaoTeste.h"
 #include "protocol/clsFiltroBusca.h"
+#include "protocol/modCommands.h"
 #include "reports/frmRelatorio.h"
 #include "reports/frmVisualizaRelatorio.h"
+#include "shell/core/CaixaMensagem.h"
 #include "shell/core/TraducoesQt.h"
-#include "protocol/modCommands.h"
+#include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/SessaoTeste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +18,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QString encontrados(int quantos)
 {
@@ -72,8 +73,7 @@ private slots:
     void pdfSugeridoNaPastaDosRelatorios();
 
 private:
-    template <class W>
-    W* controle(const char* nome)
+    template <class W> W* controle(const char* nome)
     {
         W* w = m_dialogo->findChild<W*>(QLatin1String(nome));
         if (!w)

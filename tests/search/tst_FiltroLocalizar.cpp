@@ -27,18 +27,17 @@ void tst_FiltroLocalizar::ValidaFiltro_data()
     QTest::newRow("um dia") << QStringLiteral("01/03/2021") << QStringLiteral("01/03/2021") << QString() << QString();
     QTest::newRow("intervalo") << QStringLiteral("01/03/2021") << QStringLiteral("31/03/2021") << QString()
                                << QString();
-    QTest::newRow("inicial depois da final") << QStringLiteral("02/03/2021") << QStringLiteral("01/03/2021")
-                                             << intervalo << intervalo;
+    QTest::newRow("inicial depois da final")
+        << QStringLiteral("02/03/2021") << QStringLiteral("01/03/2021") << intervalo << intervalo;
     QTest::newRow("so a inicial") << QStringLiteral("01/03/2021") << QString() << intervalo << intervalo;
     QTest::newRow("so a final") << QString() << QStringLiteral("01/03/2021") << intervalo << intervalo;
     QTest::newRow("inicial invalida") << QStringLiteral("31/02/2021") << QStringLiteral("01/03/2021") << invalida
                                       << QString();
     QTest::newRow("final invalida") << QStringLiteral("01/03/2021") << QStringLiteral("abc") << QString() << invalida;
     QTest::newRow("invalida e a outra vazia") << QStringLiteral("29/02/2021") << QString() << invalida << QString();
-    QTest::newRow("ano zero") << QStringLiteral("01/01/0000") << QStringLiteral("01/01/2021") << invalida
-                              << QString();
-    QTest::newRow("29 de fevereiro bissexto") << QStringLiteral("29/02/2024") << QStringLiteral("01/03/2024")
-                                              << QString() << QString();
+    QTest::newRow("ano zero") << QStringLiteral("01/01/0000") << QStringLiteral("01/01/2021") << invalida << QString();
+    QTest::newRow("29 de fevereiro bissexto")
+        << QStringLiteral("29/02/2024") << QStringLiteral("01/03/2024") << QString() << QString();
 }
 
 void tst_FiltroLocalizar::ValidaFiltro()
@@ -94,7 +93,8 @@ void tst_FiltroLocalizar::FormataLinhaResultado()
     registro.numeroFicha = 1532;
     registro.Data = QDate(2021, 3, 14);
     registro.nome = QStringLiteral("Oferta culto domingo");
-    QCOMPARE(FiltroLocalizar::FormataLinhaResultado(registro), QStringLiteral("1532\t14/03/2021\tOferta culto domingo"));
+    QCOMPARE(FiltroLocalizar::FormataLinhaResultado(registro),
+             QStringLiteral("1532\t14/03/2021\tOferta culto domingo"));
 }
 
 QTEST_GUILESS_MAIN(tst_FiltroLocalizar)

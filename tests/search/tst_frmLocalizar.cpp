@@ -1,9 +1,9 @@
+#include "protocol/clsFiltroBusca.h"
+#include "protocol/modCommands.h"
+#include "search/frmLocalizar.h"
 #include "shell/core/CaixaMensagem.h"
 #include "tests/support/ConfiguracaoTeste.h"
 #include "tests/support/SessaoTeste.h"
-#include "protocol/clsFiltroBusca.h"
-#include "search/frmLocalizar.h"
-#include "protocol/modCommands.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -14,7 +14,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 clsAgenda lancamento(qint32 numero, const QString& historico, const QString& conta = QStringLiteral("010101"))
 {
@@ -56,8 +57,7 @@ private slots:
     void cincoMilLancamentos();
 
 private:
-    template <class W>
-    W* controle(const char* nome)
+    template <class W> W* controle(const char* nome)
     {
         W* w = m_dialogo->findChild<W*>(QLatin1String(nome));
         if (!w)
@@ -182,7 +182,8 @@ void tst_frmLocalizar::nenhumRegistroEsvaziaALista()
     QVERIFY(m_dialogo->resultadoBusca()->isEmpty());
     QCOMPARE(m_caixas->mostradas.size(), 1);
     QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Nenhum Registro"));
-    QCOMPARE(m_caixas->mostradas[0].texto, QStringLiteral("Nenhum registro foi encontrado atendendo o critério informado"));
+    QCOMPARE(m_caixas->mostradas[0].texto,
+             QStringLiteral("Nenhum registro foi encontrado atendendo o critério informado"));
     QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Informacao);
 
     // A double-click on an empty list reports it and still runs the lookup.

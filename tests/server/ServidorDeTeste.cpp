@@ -1,11 +1,11 @@
 #include "tests/server/ServidorDeTeste.h"
 
-#include "server/Administracao.h"
-#include "server/ArmazemSql.h"
 #include "protocol/BrFormat.h"
 #include "protocol/Enquadramento.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsFiltroBusca.h"
+#include "server/Administracao.h"
+#include "server/ArmazemSql.h"
 #include "tests/server/ClusterPostgres.h"
 
 #include <QTest>
@@ -32,8 +32,8 @@ QSqlDatabase ServidorDeTeste::abreDireto(const QString& banco, const QString& co
 {
     QString erro;
     const EnderecoBanco e = *EnderecoBanco::le(banco, &erro);
-    QSqlDatabase db = QSqlDatabase::addDatabase(e.postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                                conexao);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(e.postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), conexao);
     if (e.postgres()) {
         db.setHostName(e.servidor);
         db.setPort(e.porta);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "protocol/clsAgenda.h"
 #include "server/ConfiguracaoServidor.h"
 #include "server/ServidorTesouraria.h"
-#include "protocol/clsAgenda.h"
 
 #include <QSqlDatabase>
 #include <QTcpSocket>

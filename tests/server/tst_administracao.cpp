@@ -142,9 +142,9 @@ private slots:
         const QByteArray depois = m_armazem->usuario(QStringLiteral("ana"))->hashSenha;
         QVERIFY(!Senhas::confere(depois, QStringLiteral("um")));
         QVERIFY(Senhas::confere(depois, QStringLiteral("dois")));
-        QVERIFY(!Administracao::alteraSenha(*m_armazem, QStringLiteral("zé"), QStringLiteral("x"),
-                                            Senhas::Custo::Minimo)
-                     .isEmpty());
+        QVERIFY(
+            !Administracao::alteraSenha(*m_armazem, QStringLiteral("zé"), QStringLiteral("x"), Senhas::Custo::Minimo)
+                 .isEmpty());
 
         QString texto;
         QTextStream saida(&texto);
@@ -195,10 +195,10 @@ private slots:
         const auto ana = m_armazem->usuario(QStringLiteral("ana"));
         QVERIFY(ana);
         QCOMPARE(ana->departamento.dsDepartamento, QStringLiteral("SETOR 1 - CENTRO"));
-        QVERIFY(m_armazem->lancamento(1, 1001));  // a local copy of sector 1
-        QVERIFY(m_armazem->lancamento(2, 1342));  // and one of sector 2, in its own sector
+        QVERIFY(m_armazem->lancamento(1, 1001)); // a local copy of sector 1
+        QVERIFY(m_armazem->lancamento(2, 1342)); // and one of sector 2, in its own sector
         QVERIFY(!m_armazem->lancamento(1, 1342));
-        QVERIFY(m_armazem->lancamento(1, 2001)); // a member file
+        QVERIFY(m_armazem->lancamento(1, 2001));     // a member file
         QCOMPARE(m_armazem->reservaNumero(0), 2013); // new entries come after the demo's
 
         // Once filled, the store keeps what its users changed.
@@ -225,7 +225,8 @@ private slots:
         QFETCH(FiltroAuditoria, filtro);
         QFETCH(QList<qint64>, ids);
         const auto em = [](int dia) { return QDateTime(QDate(2025, 3, dia), QTime(12, 0)); };
-        m_armazem->registraAuditoria({0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
+        m_armazem->registraAuditoria(
+            {0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
         m_armazem->registraAuditoria(
             {0, em(2), QStringLiteral("bia"), 1, 6, 6, QString(), QStringLiteral("6|b"), {}, {}});
         m_armazem->registraAuditoria(
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(Administracao::listaAuditoria(*m_armazem, FiltroAuditoria(), saida), QString());
         saida.flush();
         QCOMPARE(texto.count(u'\n'), 3); // the three lines of one row, no more
-        QCOMPARE(texto.count(u'#'), 2);   // the row's own and the escaped one inside its text
+        QCOMPARE(texto.count(u'#'), 2);  // the row's own and the escaped one inside its text
         QVERIFY(!texto.contains(QChar(0x1b)) && !texto.contains(u'\r') && !texto.contains(QChar(0x9b)));
         QVERIFY(texto.contains(QLatin1String("usuario=ana\\tx")));
         QVERIFY(texto.contains(QLatin1String("5|a\\n#99 01/01/2025 usuario=admin\\x{1b}[2J\\r\\x{9b}\\\\n")));
@@ -287,11 +288,14 @@ private slots:
         const QByteArray chave = comChave ? QByteArray(32, 'k') : QByteArray();
         m_armazem->defineChaveAuditoria(chave);
         const auto em = [](int dia) { return QDateTime(QDate(2025, 3, dia), QTime(12, 0), Qt::UTC); };
-        m_armazem->registraAuditoria({0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
+        m_armazem->registraAuditoria(
+            {0, em(1), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
         m_armazem->registraAuditoria(
             {0, em(2), QStringLiteral("ana"), 1, 6, 5, QStringLiteral("5|a"), QStringLiteral("5|b"), {}, {}});
-        m_armazem->registraAuditoria({0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|b"), QString(), {}, {}});
-        m_armazem->registraAuditoria({0, em(4), QStringLiteral("ana"), 1, 6, 6, QString(), QStringLiteral("6|c"), {}, {}});
+        m_armazem->registraAuditoria(
+            {0, em(3), QStringLiteral("ana"), 1, 10, 5, QStringLiteral("5|b"), QString(), {}, {}});
+        m_armazem->registraAuditoria(
+            {0, em(4), QStringLiteral("ana"), 1, 6, 6, QString(), QStringLiteral("6|c"), {}, {}});
         if (!adulteracao.isEmpty()) {
             // The triggers lifted, rows edited, the triggers put back.
             comoIntruso([&](QSqlQuery& q) {
@@ -325,8 +329,16 @@ private slots:
     void chaveErradaNaoConfere()
     {
         m_armazem->defineChaveAuditoria(QByteArray(32, 'k'));
-        m_armazem->registraAuditoria(
-            {0, QDateTime::currentDateTimeUtc(), QStringLiteral("ana"), 1, 6, 5, QString(), QStringLiteral("5|a"), {}, {}});
+        m_armazem->registraAuditoria({0,
+                                      QDateTime::currentDateTimeUtc(),
+                                      QStringLiteral("ana"),
+                                      1,
+                                      6,
+                                      5,
+                                      QString(),
+                                      QStringLiteral("5|a"),
+                                      {},
+                                      {}});
         QString texto;
         QTextStream saida(&texto);
         QVERIFY(!Administracao::verificaAuditoria(*m_armazem, QByteArray(32, 'z'), saida).isEmpty());
@@ -358,8 +370,16 @@ private slots:
         ArmazemSql a(banco);
         a.criaEsquema();
         QVERIFY(a.usuario(QStringLiteral("ana"))->ativo);
-        a.registraAuditoria(
-            {0, QDateTime::currentDateTimeUtc(), QStringLiteral("ana"), 1, 6, 6, QString(), QStringLiteral("6|b"), {}, {}});
+        a.registraAuditoria({0,
+                             QDateTime::currentDateTimeUtc(),
+                             QStringLiteral("ana"),
+                             1,
+                             6,
+                             6,
+                             QString(),
+                             QStringLiteral("6|b"),
+                             {},
+                             {}});
         QString texto;
         QTextStream saida(&texto);
         QCOMPARE(Administracao::verificaAuditoria(a, QByteArray(), saida), QString());

@@ -86,7 +86,8 @@ private slots:
         QTest::addColumn<QByteArray>("depto");
         QTest::addColumn<QList<QByteArray>>("esperado");
 
-        QTest::newRow("login whole") << QList<QByteArray>{"3|ana|pw|0|"} << QByteArray() << QList<QByteArray>{"R3:ana|pw|0|"};
+        QTest::newRow("login whole") << QList<QByteArray>{"3|ana|pw|0|"} << QByteArray()
+                                     << QList<QByteArray>{"R3:ana|pw|0|"};
         QTest::newRow("login split") << QList<QByteArray>{"3|a", "na|p", "w|0", "|"} << QByteArray()
                                      << QList<QByteArray>{"R3:ana|pw|0|"};
         QTest::newRow("keep-alive glued to login")
@@ -106,8 +107,7 @@ private slots:
             << QList<QByteArray>{"R6:" + s, "K", "R3:ana|pw|0|"};
         QTest::newRow("another department name arriving late")
             << QList<QByteArray>{"12|0||30/12/1899|30/12/1899|1|", "NO", "RTE", "3|ana|pw|0|"}
-            << QByteArray("SETOR CENTRAL")
-            << QList<QByteArray>{"R12:0||30/12/1899|30/12/1899|1|", "R3:ana|pw|0|"};
+            << QByteArray("SETOR CENTRAL") << QList<QByteArray>{"R12:0||30/12/1899|30/12/1899|1|", "R3:ana|pw|0|"};
         QTest::newRow("save with the department still on its way")
             << QList<QByteArray>{"6|" + s.chopped(7), "CENTRAL"} << QByteArray("SETOR CENTRAL")
             << QList<QByteArray>{"R6:" + s};
@@ -125,15 +125,16 @@ private slots:
             << QList<QByteArray>{"12|0||30/12/1899|30/12/1899|2|NORTE12|0||30/12/1899|30/12/1899|1|"}
             << QByteArray("SETOR CENTRAL")
             << QList<QByteArray>{"R12:0||30/12/1899|30/12/1899|2|NORTE", "R12:0||30/12/1899|30/12/1899|1|"};
-        QTest::newRow("a field too many") << QList<QByteArray>{"3|ana|pw|0||x|y"} << QByteArray() << QList<QByteArray>{"0"};
+        QTest::newRow("a field too many")
+            << QList<QByteArray>{"3|ana|pw|0||x|y"} << QByteArray() << QList<QByteArray>{"0"};
         QTest::newRow("unknown code") << QList<QByteArray>{"7|abc"} << QByteArray() << QList<QByteArray>{"0"};
         QTest::newRow("keep-alive with payload") << QList<QByteArray>{"1|x"} << QByteArray() << QList<QByteArray>{"0"};
         QTest::newRow("code then letters") << QList<QByteArray>{"3x|"} << QByteArray() << QList<QByteArray>{"0"};
         QTest::newRow("garbage") << QList<QByteArray>{"GET / HTTP/1.0\r\n"} << QByteArray() << QList<QByteArray>{"L"};
         QTest::newRow("over the cap") << QList<QByteArray>{"6|" + QByteArray(5000, 'a')} << QByteArray()
                                       << QList<QByteArray>{"X"};
-        QTest::newRow("incomplete stays pending") << QList<QByteArray>{"6|0|a|b", "~"} << QByteArray()
-                                                  << QList<QByteArray>{};
+        QTest::newRow("incomplete stays pending")
+            << QList<QByteArray>{"6|0|a|b", "~"} << QByteArray() << QList<QByteArray>{};
     }
     void fluxo()
     {

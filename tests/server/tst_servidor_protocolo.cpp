@@ -1,6 +1,6 @@
+#include "protocol/Windows1252.h"
 #include "server/ArmazemSql.h"
 #include "tests/server/ServidorDeTeste.h"
-#include "protocol/Windows1252.h"
 
 #include <QSet>
 #include <QTest>
@@ -58,8 +58,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("pedido");
         QTest::addColumn<QByteArray>("esperado");
-        QTest::newRow("accepted, no password in reply") << QByteArray("3|ana|senha-ana|0|")
-                                                        << QByteArray("4|ana||1|SETOR CENTRAL");
+        QTest::newRow("accepted, no password in reply")
+            << QByteArray("3|ana|senha-ana|0|") << QByteArray("4|ana||1|SETOR CENTRAL");
         QTest::newRow("other sector") << QByteArray("3|bia|senha-bia|0|") << QByteArray("4|bia||2|SETOR NORTE");
         QTest::newRow("wrong password") << QByteArray("3|ana|senha-bia|0|") << QByteArray("5");
         QTest::newRow("unknown user") << QByteArray("3|zé|senha-ana|0|") << QByteArray("5");
@@ -261,15 +261,15 @@ private slots:
         const QDate zero;
         QTest::newRow("all, by number") << pedidoBusca(0, QString(), zero, zero)
                                         << QList<QByteArray>{"dízimo", "Oferta 100%", "oferta_especial", "DÍZIMO extra",
-                                                       "Luz"};
+                                                             "Luz"};
         QTest::newRow("upper case finds accented lower case")
             << pedidoBusca(0, QStringLiteral("DÍZIMO"), zero, zero) << QList<QByteArray>{"dízimo", "DÍZIMO extra"};
-        QTest::newRow("lower case finds upper case") << pedidoBusca(0, QStringLiteral("ízimo ext"), zero, zero)
-                                                     << QList<QByteArray>{"DÍZIMO extra"};
-        QTest::newRow("percent is a plain character") << pedidoBusca(0, QStringLiteral("%"), zero, zero)
-                                                      << QList<QByteArray>{"Oferta 100%"};
-        QTest::newRow("underscore is a plain character") << pedidoBusca(0, QStringLiteral("_"), zero, zero)
-                                                         << QList<QByteArray>{"oferta_especial"};
+        QTest::newRow("lower case finds upper case")
+            << pedidoBusca(0, QStringLiteral("ízimo ext"), zero, zero) << QList<QByteArray>{"DÍZIMO extra"};
+        QTest::newRow("percent is a plain character")
+            << pedidoBusca(0, QStringLiteral("%"), zero, zero) << QList<QByteArray>{"Oferta 100%"};
+        QTest::newRow("underscore is a plain character")
+            << pedidoBusca(0, QStringLiteral("_"), zero, zero) << QList<QByteArray>{"oferta_especial"};
         QTest::newRow("date range, both ends inclusive")
             << pedidoBusca(0, QString(), QDate(2025, 2, 1), QDate(2025, 2, 28))
             << QList<QByteArray>{"Oferta 100%", "oferta_especial"};
@@ -280,9 +280,9 @@ private slots:
         QTest::newRow("text and dates") << pedidoBusca(0, QStringLiteral("oferta"), QDate(2025, 2, 28), zero)
                                         << QList<QByteArray>{"oferta_especial"};
         QTest::newRow("none") << pedidoBusca(0, QStringLiteral("aluguel"), zero, zero) << QList<QByteArray>{};
-        QTest::newRow("filter naming another sector") << pedidoBusca(0, QString(), zero, zero, 2, QStringLiteral("X"))
-                                                      << QList<QByteArray>{"dízimo", "Oferta 100%", "oferta_especial",
-                                                                     "DÍZIMO extra", "Luz"};
+        QTest::newRow("filter naming another sector")
+            << pedidoBusca(0, QString(), zero, zero, 2, QStringLiteral("X"))
+            << QList<QByteArray>{"dízimo", "Oferta 100%", "oferta_especial", "DÍZIMO extra", "Luz"};
     }
     void busca()
     {
@@ -357,16 +357,16 @@ private slots:
         const QByteArray busca = pedidoBusca(0, QString(), QDate(), QDate());
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<QByteArray>>("inicios");
-        QTest::newRow("keep-alive glued to login") << QByteArray("13|ana|senha-ana|0|")
-                                                   << QList<QByteArray>{"4|ana||1|SETOR CENTRAL"};
+        QTest::newRow("keep-alive glued to login")
+            << QByteArray("13|ana|senha-ana|0|") << QList<QByteArray>{"4|ana||1|SETOR CENTRAL"};
         QTest::newRow("login, save and search in one write")
             << QByteArray("3|ana|senha-ana|0|") + pedido(6, r) + busca
             << QList<QByteArray>{"4|ana||1|SETOR CENTRAL", "7|1|Colado|", "13|1|Colado|"};
         QTest::newRow("keep-alives glued in front of each")
             << QByteArray("13|ana|senha-ana|0|") + "1" + pedido(6, r) + "1" + busca
             << QList<QByteArray>{"4|ana||1|SETOR CENTRAL", "7|1|Colado|", "13|1|Colado|"};
-        QTest::newRow("keep-alive glued after a save") << QByteArray("3|ana|senha-ana|0|") + pedido(6, r) + "1"
-                                                       << QList<QByteArray>{"4|", "7|1|Colado|"};
+        QTest::newRow("keep-alive glued after a save")
+            << QByteArray("3|ana|senha-ana|0|") + pedido(6, r) + "1" << QList<QByteArray>{"4|", "7|1|Colado|"};
     }
     void pedidosColados()
     {

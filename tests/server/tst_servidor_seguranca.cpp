@@ -7,7 +7,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QStringList* avisos = nullptr;
 
@@ -44,8 +45,7 @@ class TesteServidorSeguranca : public QObject
     }
 
     // Reads the store file directly, as an intruder with a copy of it would.
-    template <class F>
-    void comBanco(F f)
+    template <class F> void comBanco(F f)
     {
         {
             QSqlDatabase db = m_srv->abreDireto(QStringLiteral("direto"));
@@ -262,7 +262,8 @@ private slots:
             ArmazemSql a(m_srv->banco());
             QString erro;
             if (acao == QLatin1String("passwd"))
-                erro = Administracao::alteraSenha(a, QStringLiteral("ana"), QStringLiteral("nova"), Senhas::Custo::Minimo);
+                erro =
+                    Administracao::alteraSenha(a, QStringLiteral("ana"), QStringLiteral("nova"), Senhas::Custo::Minimo);
             else if (acao == QLatin1String("disable"))
                 erro = Administracao::defineAtivo(a, QStringLiteral("ana"), false);
             else
@@ -326,7 +327,8 @@ private slots:
         QCOMPARE(linhas[0].usuario, QString::fromLatin1(usuario));
         QCOMPARE(linhas[0].departamento, departamento);
         QCOMPARE(linhas[0].endereco, QStringLiteral("127.0.0.2"));
-        QVERIFY(!linhas[0].antes.contains(QLatin1String("chute")) && !linhas[0].depois.contains(QLatin1String("chute")));
+        QVERIFY(!linhas[0].antes.contains(QLatin1String("chute")) &&
+                !linhas[0].depois.contains(QLatin1String("chute")));
     }
 
     void tentativasErradasEsperam()

@@ -70,7 +70,8 @@ private slots:
         auto* login = new Janela(QStringLiteral("login"), &ordem);
         auto* editor = new Janela(QStringLiteral("editor"), &ordem);
         auto* inicial = new Janela(QStringLiteral("inicial"), &ordem);
-        for (QWidget* w : {static_cast<QWidget*>(login), static_cast<QWidget*>(editor), static_cast<QWidget*>(inicial)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(login), static_cast<QWidget*>(editor), static_cast<QWidget*>(inicial)}) {
             RegistraJanela(w);
             w->show();
         }

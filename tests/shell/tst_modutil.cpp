@@ -100,9 +100,15 @@ private slots:
         QTest::addColumn<QString>("telefone");
         QTest::addColumn<QString>("ddd");
         QTest::addColumn<QString>("numero");
-        QTest::newRow("full") << "ABCDEF" << "AB" << "CDEF";
-        QTest::newRow("one char") << "1" << "1" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("full") << "ABCDEF"
+                              << "AB"
+                              << "CDEF";
+        QTest::newRow("one char") << "1"
+                                  << "1"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void telefone()
     {
@@ -116,7 +122,9 @@ private slots:
     void filtroNoCampo()
     {
         QLineEdit campo;
-        FiltroDeTeclas::instala(&campo, [](int t) { return FiltraTeclaTexto(t, false, false, false, false, false, false, true, false, true); });
+        FiltroDeTeclas::instala(&campo, [](int t) {
+            return FiltraTeclaTexto(t, false, false, false, false, false, false, true, false, true);
+        });
         QTest::keyClicks(&campo, QStringLiteral("sp1 x"));
         QCOMPARE(campo.text(), QStringLiteral("SPX"));
     }
@@ -140,9 +148,8 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(int, modificadores);
         QLineEdit campo;
-        FiltroDeTeclas::instala(&campo, [](int t) {
-            return FiltraTeclaNumerica(t, true, false, false, false, false, false, true, false);
-        });
+        FiltroDeTeclas::instala(
+            &campo, [](int t) { return FiltraTeclaNumerica(t, true, false, false, false, false, false, true, false); });
         QTest::keyClicks(&campo, QStringLiteral("12/055"));
         QTest::keyClick(&campo, Qt::Key_Backspace);
         QCOMPARE(campo.text(), QStringLiteral("12/05"));

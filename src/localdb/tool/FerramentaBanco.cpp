@@ -2,13 +2,14 @@
 
 #include "localdb/BancoLocal.h"
 #include "localdb/DadosDemo.h"
-#include "protocol/ErroAplicacao.h"
 #include "localdb/TabelasCsv.h"
 #include "localdb/tool/RelatorioPelaFerramenta.h"
+#include "protocol/ErroAplicacao.h"
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
 bool ehTabelaDeReferencia(TabelasCsv::Tabela t)
 {
@@ -20,19 +21,18 @@ bool ehTabelaDeReferencia(TabelasCsv::Tabela t)
 
 QString FerramentaBanco::uso()
 {
-    return QStringLiteral(
-        "Uso: tesouraria-localdb [--banco ARQUIVO] COMANDO ...\n"
-        "\n"
-        "Comandos:\n"
-        "  create                         cria o banco (se ainda não existe)\n"
-        "  import TABELA ARQUIVO.csv      substitui as linhas da tabela pelas do arquivo\n"
-        "  export TABELA ARQUIVO.csv      grava as linhas da tabela no arquivo\n"
-        "  backup DESTINO                 copia de segurança, mesmo com o programa aberto\n"
-        "  load-demo PASTA                carrega os dados de demonstração num banco novo\n"
-        "%1"
-        "\n"
-        "TABELA: planocontas, congregacao ou obreiros.\n"
-        "Sem --banco, usa %2\n")
+    return QStringLiteral("Uso: tesouraria-localdb [--banco ARQUIVO] COMANDO ...\n"
+                          "\n"
+                          "Comandos:\n"
+                          "  create                         cria o banco (se ainda não existe)\n"
+                          "  import TABELA ARQUIVO.csv      substitui as linhas da tabela pelas do arquivo\n"
+                          "  export TABELA ARQUIVO.csv      grava as linhas da tabela no arquivo\n"
+                          "  backup DESTINO                 copia de segurança, mesmo com o programa aberto\n"
+                          "  load-demo PASTA                carrega os dados de demonstração num banco novo\n"
+                          "%1"
+                          "\n"
+                          "TABELA: planocontas, congregacao ou obreiros.\n"
+                          "Sem --banco, usa %2\n")
         .arg(RelatorioPelaFerramenta::uso(), QDir::toNativeSeparators(BancoLocal::caminhoPadrao()));
 }
 
@@ -40,7 +40,8 @@ int FerramentaBanco::run(const QStringList& argumentos)
 {
     QStringList resto = argumentos;
     QString banco = BancoLocal::caminhoPadrao();
-    if (!resto.isEmpty() && (resto.constFirst() == QLatin1String("--banco") || resto.constFirst() == QLatin1String("-b"))) {
+    if (!resto.isEmpty() &&
+        (resto.constFirst() == QLatin1String("--banco") || resto.constFirst() == QLatin1String("-b"))) {
         if (resto.size() < 2) {
             m_erros << uso();
             return 2;
@@ -68,9 +69,9 @@ int FerramentaBanco::executa(const QString& caminho, const QString& comando, con
         m_erros << uso();
         return 2;
     };
-    const bool conhecido = comando == QLatin1String("create") || comando == QLatin1String("import")
-        || comando == QLatin1String("export") || comando == QLatin1String("backup")
-        || comando == QLatin1String("load-demo");
+    const bool conhecido = comando == QLatin1String("create") || comando == QLatin1String("import") ||
+                           comando == QLatin1String("export") || comando == QLatin1String("backup") ||
+                           comando == QLatin1String("load-demo");
     if (!conhecido) {
         m_erros << QStringLiteral("Comando desconhecido: %1\n").arg(comando);
         return usoErrado();
@@ -81,10 +82,12 @@ int FerramentaBanco::executa(const QString& caminho, const QString& comando, con
             return usoErrado();
         tabela = TabelasCsv::porNome(p.at(0));
         if (!tabela || !ehTabelaDeReferencia(*tabela)) {
-            m_erros << QStringLiteral("Tabela desconhecida: %1 (use planocontas, congregacao ou obreiros)\n").arg(p.at(0));
+            m_erros
+                << QStringLiteral("Tabela desconhecida: %1 (use planocontas, congregacao ou obreiros)\n").arg(p.at(0));
             return 2;
         }
-    } else if ((comando == QLatin1String("create") && !p.isEmpty()) || (comando != QLatin1String("create") && p.size() != 1)) {
+    } else if ((comando == QLatin1String("create") && !p.isEmpty()) ||
+               (comando != QLatin1String("create") && p.size() != 1)) {
         return usoErrado();
     }
 

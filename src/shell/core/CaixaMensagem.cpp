@@ -2,9 +2,11 @@
 
 #include <QDebug>
 
-namespace Caixa {
+namespace Caixa
+{
 
-namespace {
+namespace
+{
 
 // Without a window layer there is nobody to answer: the box goes to the log.
 class ApresentadorRegistro : public Apresentador

@@ -5,7 +5,8 @@
 
 // Every message box of the program goes through here, so that tests can see
 // caption, text, icon and buttons and give the answer without blocking.
-namespace Caixa {
+namespace Caixa
+{
 
 enum class Icone { Nenhum, Critico, Exclamacao, Informacao, Pergunta };
 enum class Botoes { Ok, SimNao };

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace Configuracao {
+namespace Configuracao
+{
 
-namespace {
+namespace
+{
 
 QString g_caminho;
 
@@ -105,14 +107,16 @@ QString emailSuporte()
 
 QString textoBanner()
 {
-    return lido(QStringLiteral("Entidade"), QStringLiteral("banner"),
-                QStringLiteral("* Igreja Evangélica Assembleia de Deus - Rua da Paz, 100 - Centro - Fone (11) 3333-4444 "
-                               "* Servi ao Senhor com alegria (Salmo 100:2) *"));
+    return lido(
+        QStringLiteral("Entidade"), QStringLiteral("banner"),
+        QStringLiteral("* Igreja Evangélica Assembleia de Deus - Rua da Paz, 100 - Centro - Fone (11) 3333-4444 "
+                       "* Servi ao Senhor com alegria (Salmo 100:2) *"));
 }
 
 QString nomeEntidade()
 {
-    return lido(QStringLiteral("Entidade"), QStringLiteral("nome"), QStringLiteral("IGREJA EVANGELICA ASSEMBLEIA DE DEUS"));
+    return lido(QStringLiteral("Entidade"), QStringLiteral("nome"),
+                QStringLiteral("IGREJA EVANGELICA ASSEMBLEIA DE DEUS"));
 }
 
 QString cnpjEntidade()
@@ -128,7 +132,8 @@ QString caminhoBancoLocal()
 
 QString pastaRelatorios()
 {
-    return lido(QStringLiteral("Relatorios"), QStringLiteral("pasta"), QDir(pastaDados()).filePath(QStringLiteral("relatorios")));
+    return lido(QStringLiteral("Relatorios"), QStringLiteral("pasta"),
+                QDir(pastaDados()).filePath(QStringLiteral("relatorios")));
 }
 
 QString caminhoImpressoraEtiqueta()
@@ -139,7 +144,8 @@ QString caminhoImpressoraEtiqueta()
 
 QString cabecalhoIgreja()
 {
-    return lido(QStringLiteral("Etiqueta"), QStringLiteral("cabecalho"), QStringLiteral("IGREJA EVANGELICA ASSEMBLEIA DE DEUS"));
+    return lido(QStringLiteral("Etiqueta"), QStringLiteral("cabecalho"),
+                QStringLiteral("IGREJA EVANGELICA ASSEMBLEIA DE DEUS"));
 }
 
 QString bancoContasPagar()

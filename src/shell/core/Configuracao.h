@@ -7,7 +7,8 @@
 // (TESOURARIA_CONFIG) names another. A missing or unreadable file, or an
 // empty value, means the defaults below. Values are read as Windows profile
 // strings (see ArquivoPerfil).
-namespace Configuracao {
+namespace Configuracao
+{
 
 QString caminhoArquivo();
 void defineCaminhoArquivo(const QString& caminho);

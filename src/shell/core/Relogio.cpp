@@ -1,8 +1,10 @@
 #include "shell/core/Relogio.h"
 
-namespace Relogio {
+namespace Relogio
+{
 
-namespace {
+namespace
+{
 QDateTime g_fixo;
 }
 

@@ -4,7 +4,8 @@
 #include <QDateTime>
 
 // "Today" and "now" for every date rule of the program; tests fix them.
-namespace Relogio {
+namespace Relogio
+{
 
 QDateTime agora();
 QDate hoje();

@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const QPoint& posicao)
 {
@@ -36,11 +37,13 @@ FRMAJUDA::FRMAJUDA(QWidget* parent)
     setAutoFillBackground(true);
     setFixedSize(Twips::tamanho(4980, 3105));
 
-    QLabel* titulo = rotulo(this, "Label1", QStringLiteral("SUPORTE TRAMO ON-LINE"), Twips::retangulo(360, 240, 0, 0).topLeft());
+    QLabel* titulo =
+        rotulo(this, "Label1", QStringLiteral("SUPORTE TRAMO ON-LINE"), Twips::retangulo(360, 240, 0, 0).topLeft());
     // Centred across the window.
     titulo->setGeometry(0, titulo->y(), width(), titulo->height());
     titulo->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    rotulo(this, "Label3", QStringLiteral("FONES : ") + Configuracao::fonesSuporte(), Twips::retangulo(360, 2160, 0, 0).topLeft());
+    rotulo(this, "Label3", QStringLiteral("FONES : ") + Configuracao::fonesSuporte(),
+           Twips::retangulo(360, 2160, 0, 0).topLeft());
     rotulo(this, "Label5", QStringLiteral("EMAIL :   ") + Configuracao::emailSuporte(),
            Twips::retangulo(360, 2640, 0, 0).topLeft());
 }

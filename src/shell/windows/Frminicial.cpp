@@ -2,10 +2,10 @@
 
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
-#include "shell/windows/FiguraInicial.h"
 #include "shell/core/Sessao.h"
-#include "shell/windows/Twips.h"
 #include "shell/modGlobais.h"
+#include "shell/windows/FiguraInicial.h"
+#include "shell/windows/Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,7 +17,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 constexpr int intervaloBannerMs = 150;
 

@@ -7,9 +7,11 @@
 
 #include <array>
 
-namespace Ilustracoes {
+namespace Ilustracoes
+{
 
-namespace {
+namespace
+{
 
 // A window with a round top, lit from inside.
 void janelaArco(QPainter& p, const QRectF& r, const QColor& luz)
@@ -44,9 +46,18 @@ void ceu(QPainter& p, const QRectF& area, const QPointF& brilho)
 
     // A few fixed stars; the same sky every time.
     static constexpr std::array<std::array<double, 3>, 12> estrelas{{
-        {0.08, 0.12, 1.2}, {0.21, 0.05, 0.8}, {0.33, 0.18, 1.0}, {0.47, 0.07, 0.7}, {0.58, 0.04, 0.9},
-        {0.66, 0.10, 1.3}, {0.79, 0.06, 0.8}, {0.91, 0.09, 1.1}, {0.97, 0.18, 0.7}, {0.14, 0.30, 0.7},
-        {0.40, 0.03, 0.6}, {0.27, 0.40, 0.6},
+        {0.08, 0.12, 1.2},
+        {0.21, 0.05, 0.8},
+        {0.33, 0.18, 1.0},
+        {0.47, 0.07, 0.7},
+        {0.58, 0.04, 0.9},
+        {0.66, 0.10, 1.3},
+        {0.79, 0.06, 0.8},
+        {0.91, 0.09, 1.1},
+        {0.97, 0.18, 0.7},
+        {0.14, 0.30, 0.7},
+        {0.40, 0.03, 0.6},
+        {0.27, 0.40, 0.6},
     }};
     p.setPen(Qt::NoPen);
     for (const auto& e : estrelas) {
@@ -62,9 +73,8 @@ void colina(QPainter& p, const QRectF& area, const QColor& cor)
     QPainterPath path;
     path.moveTo(area.left(), area.bottom());
     path.lineTo(area.left(), area.top() + area.height() * 0.55);
-    path.cubicTo(area.left() + area.width() * 0.3, area.top() - area.height() * 0.1,
-                 area.left() + area.width() * 0.65, area.top() + area.height() * 0.9, area.right(),
-                 area.top() + area.height() * 0.35);
+    path.cubicTo(area.left() + area.width() * 0.3, area.top() - area.height() * 0.1, area.left() + area.width() * 0.65,
+                 area.top() + area.height() * 0.9, area.right(), area.top() + area.height() * 0.35);
     path.lineTo(area.right(), area.bottom());
     path.closeSubpath();
     p.setPen(Qt::NoPen);

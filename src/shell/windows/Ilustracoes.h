@@ -7,7 +7,8 @@ class QPainter;
 
 // The drawings of the program's pictures (login and shell windows), painted
 // in logical coordinates so they stay sharp at any screen scale.
-namespace Ilustracoes {
+namespace Ilustracoes
+{
 
 // The palette shared by the pictures.
 inline const QColor azulNoite(0x0B, 0x25, 0x45);

@@ -4,7 +4,8 @@
 #include <QSize>
 
 // The windows were laid out in twips; 15 twips make one (logical) pixel.
-namespace Twips {
+namespace Twips
+{
 
 constexpr int pixels(int twips)
 {

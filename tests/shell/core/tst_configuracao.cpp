@@ -47,10 +47,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("sub/configtes.ini"));
-        QVERIFY(Configuracao::GravaValorIni(ini, QStringLiteral("Cliente"), QStringLiteral("hostRemoto"), QStringLiteral("10.0.0.5")));
-        QVERIFY(Configuracao::GravaValorIni(ini, QStringLiteral("Cliente"), QStringLiteral("portaRemota"), QStringLiteral("9995")));
+        QVERIFY(Configuracao::GravaValorIni(ini, QStringLiteral("Cliente"), QStringLiteral("hostRemoto"),
+                                            QStringLiteral("10.0.0.5")));
+        QVERIFY(Configuracao::GravaValorIni(ini, QStringLiteral("Cliente"), QStringLiteral("portaRemota"),
+                                            QStringLiteral("9995")));
         Configuracao::defineCaminhoArquivo(ini);
-        QCOMPARE(Configuracao::valor(QStringLiteral("Cliente"), QStringLiteral("hostRemoto")), QStringLiteral("10.0.0.5"));
+        QCOMPARE(Configuracao::valor(QStringLiteral("Cliente"), QStringLiteral("hostRemoto")),
+                 QStringLiteral("10.0.0.5"));
         QFile f(ini);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("[Cliente]"));
@@ -62,16 +65,19 @@ private slots:
         // A folder where the file should be: no one can write it, not even root.
         const QString ini = dir.filePath(QStringLiteral("configtes.ini"));
         QVERIFY(QDir().mkpath(ini));
-        QVERIFY(!Configuracao::GravaValorIni(ini, QStringLiteral("Cliente"), QStringLiteral("hostRemoto"), QStringLiteral("x")));
+        QVERIFY(!Configuracao::GravaValorIni(ini, QStringLiteral("Cliente"), QStringLiteral("hostRemoto"),
+                                             QStringLiteral("x")));
         Configuracao::defineCaminhoArquivo(ini);
         QCOMPARE(Configuracao::timeOutSegundos(), 10);
     }
 
     void caminhoPelosArgumentos()
     {
-        Configuracao::defineCaminhoPelosArgumentos({QStringLiteral("tesouraria"), QStringLiteral("--config"), QStringLiteral("/tmp/x.ini")});
+        Configuracao::defineCaminhoPelosArgumentos(
+            {QStringLiteral("tesouraria"), QStringLiteral("--config"), QStringLiteral("/tmp/x.ini")});
         QCOMPARE(Configuracao::caminhoArquivo(), QStringLiteral("/tmp/x.ini"));
-        Configuracao::defineCaminhoPelosArgumentos({QStringLiteral("tesouraria"), QStringLiteral("--config=/tmp/y.ini")});
+        Configuracao::defineCaminhoPelosArgumentos(
+            {QStringLiteral("tesouraria"), QStringLiteral("--config=/tmp/y.ini")});
         QCOMPARE(Configuracao::caminhoArquivo(), QStringLiteral("/tmp/y.ini"));
     }
 };

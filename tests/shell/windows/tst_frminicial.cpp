@@ -1,14 +1,14 @@
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
-#include "shell/windows/Frminicial.h"
 #include "shell/core/Sessao.h"
+#include "shell/windows/Frminicial.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSettings>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +30,8 @@ private slots:
     void initTestCase()
     {
         const QString ini = m_pasta.filePath(QStringLiteral("configtes.ini"));
-        QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("Entidade/banner"), QStringLiteral("* Igreja * Paz *"));
+        QSettings(ini, QSettings::IniFormat)
+            .setValue(QStringLiteral("Entidade/banner"), QStringLiteral("* Igreja * Paz *"));
         Configuracao::defineCaminhoArquivo(ini);
         clsUsuario ana;
         ana.usuario = QStringLiteral("Ana Souza");
