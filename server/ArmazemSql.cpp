@@ -3,6 +3,7 @@
 #include "protocol/BrFormat.h"
 #include "protocol/Windows1252.h"
 #include "server/CadeiaAuditoria.h"
+#include "server/ComandoSqlite.h"
 #include "server/EsquemaArmazem.h"
 
 #include <QAtomicInteger>
@@ -31,7 +32,7 @@ constexpr qint64 chaveAuditoria = 0x7465736f75726103;
 
 // yyyy-MM-dd without going through the general date formatter: one per
 // save and two per search.
-QString textoData(const QDate& data)
+QByteArray bytesData(const QDate& data)
 {
     int a = 0, m = 0, d = 0;
     data.getDate(&a, &m, &d);
@@ -46,7 +47,31 @@ QString textoData(const QDate& data)
     b[7] = '-';
     b[8] = char('0' + d / 10);
     b[9] = char('0' + d % 10);
-    return QString::fromLatin1(b, 10);
+    return QByteArray(b, 10);
+}
+
+QString textoData(const QDate& data)
+{
+    return QString::fromLatin1(bytesData(data));
+}
+
+// The SQL of the writer's per-save statements, on both stores.
+constexpr char sqlLancamento[] = "SELECT registro FROM lancamentos WHERE numero = ? AND departamento = ?";
+constexpr char sqlPorImpressao[] = "SELECT numero, registro FROM lancamentos WHERE departamento = ? AND impressao = ?";
+constexpr char sqlGravaSequencia[] = "UPDATE sequencias SET valor = ? WHERE nome = 'lancamento'";
+constexpr char sqlIncluiLancamento[] = "INSERT INTO lancamentos (numero, departamento, numero_pedido, data,"
+                                       " nome_chave, valor_centavos, registro, impressao)"
+                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr char sqlAlteraLancamento[] = "UPDATE lancamentos SET data = ?, nome_chave = ?, valor_centavos = ?,"
+                                       " registro = ? WHERE numero = ? AND departamento = ?";
+constexpr char sqlExcluiLancamento[] = "DELETE FROM lancamentos WHERE numero = ? AND departamento = ?";
+constexpr char sqlUltimaAuditoria[] = "SELECT id, elo FROM auditoria ORDER BY id DESC LIMIT 1";
+constexpr char sqlIncluiAuditoria[] = "INSERT INTO auditoria (id, momento, usuario, departamento, comando, numero,"
+                                      " antes, depois, endereco, elo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+qint64 centavos(double valor)
+{
+    return static_cast<qint64>(std::llround(valor * 100.0));
 }
 
 QString textoMomento(const QDateTime& momento)
@@ -142,6 +167,7 @@ ArmazemSql::~ArmazemSql()
 {
     for (sqlite3_stmt* st : std::as_const(m_buscas))
         sqlite3_finalize(st);
+    m_comandos.clear();
     m_consultas.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -153,6 +179,14 @@ void ArmazemSql::executaDireto(const QString& sql, const char* oque)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw ErroArmazem(std::string(oque) + ": " + q.lastError().text().toStdString());
+}
+
+ComandoSqlite& ArmazemSql::comando(const char* sql)
+{
+    std::unique_ptr<ComandoSqlite>& c = m_comandos[sql];
+    if (!c)
+        c = std::make_unique<ComandoSqlite>(m_sqlite, sql);
+    return *c;
 }
 
 QSqlQuery& ArmazemSql::consulta(const QString& sql)
@@ -236,6 +270,7 @@ void ArmazemSql::criaEsquema()
     }
     // Statements prepared before the change may name the old layout.
     m_consultas.clear();
+    m_comandos.clear();
 }
 
 void ArmazemSql::encadeiaAuditoria()
@@ -278,6 +313,8 @@ void ArmazemSql::esqueceNumeros()
     m_maiorNumero.reset();
     m_maiorPedido.reset();
     m_trava = Trava::Nenhuma;
+    m_ultimaAuditoria.reset();
+    m_travaAuditoria = false;
 }
 
 void ArmazemSql::desfazTransacao()
@@ -299,12 +336,10 @@ void ArmazemSql::liberaPonto()
 
 void ArmazemSql::voltaAoPonto()
 {
-    // The numbering lock may have been taken inside the savepoint, and is
-    // then gone with it; SQLite's cached numbers may be ahead.
-    m_ultimoNumero.reset();
-    m_maiorNumero.reset();
-    m_maiorPedido.reset();
-    m_trava = Trava::Nenhuma;
+    // The numbering and audit locks may have been taken inside the
+    // savepoint, and are then gone with it; the cached numbers and the
+    // audit row kept may be ahead.
+    esqueceNumeros();
     executaDireto(QStringLiteral("ROLLBACK TO SAVEPOINT requisicao"), "rollback to");
     executaDireto(QStringLiteral("RELEASE SAVEPOINT requisicao"), "release");
 }
@@ -426,7 +461,16 @@ void ArmazemSql::removeUsuario(const QString& nome)
 
 std::optional<QString> ArmazemSql::lancamento(qint32 departamento, qint32 numero)
 {
-    QSqlQuery& q = consulta(QStringLiteral("SELECT registro FROM lancamentos WHERE numero = ? AND departamento = ?"));
+    if (!postgres()) {
+        ComandoSqlite& c = comando(sqlLancamento);
+        c.inicia().liga(1, numero).liga(2, departamento);
+        std::optional<QString> texto;
+        if (c.proxima("lancamento"))
+            texto = c.texto(0);
+        c.termina();
+        return texto;
+    }
+    QSqlQuery& q = consulta(QString::fromLatin1(sqlLancamento));
     q.bindValue(0, numero);
     q.bindValue(1, departamento);
     executa(q, "lancamento");
@@ -471,8 +515,16 @@ bool ArmazemSql::numeroOcupado(qint32 departamento, qint32 numero)
 std::optional<std::pair<qint32, QString>> ArmazemSql::lancamentoPorImpressao(qint32 departamento,
                                                                              const QString& impressao)
 {
-    QSqlQuery& q =
-        consulta(QStringLiteral("SELECT numero, registro FROM lancamentos WHERE departamento = ? AND impressao = ?"));
+    if (!postgres()) {
+        ComandoSqlite& c = comando(sqlPorImpressao);
+        c.inicia().liga(1, departamento).liga(2, impressao);
+        std::optional<std::pair<qint32, QString>> achado;
+        if (c.proxima("lancamento por impressao"))
+            achado.emplace(qint32(c.inteiro(0)), c.texto(1));
+        c.termina();
+        return achado;
+    }
+    QSqlQuery& q = consulta(QString::fromLatin1(sqlPorImpressao));
     q.bindValue(0, departamento);
     q.bindValue(1, impressao);
     executa(q, "lancamento por impressao");
@@ -529,27 +581,35 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
         if ((candidato > *m_maiorNumero && candidato > *m_maiorPedido) || !emUso(candidato))
             break;
     }
-    QSqlQuery& grava = consulta(QStringLiteral("UPDATE sequencias SET valor = ? WHERE nome = 'lancamento'"));
-    grava.bindValue(0, candidato);
-    executa(grava, "grava sequencia");
+    comando(sqlGravaSequencia).inicia().liga(1, candidato).executa("grava sequencia");
     m_ultimoNumero = candidato;
     return static_cast<qint32>(candidato);
 }
 
 void ArmazemSql::incluiLancamento(const LancamentoArmazenado& l)
 {
-    QSqlQuery& q = consulta(QStringLiteral("INSERT INTO lancamentos (numero, departamento, numero_pedido, data,"
-                                           " nome_chave, valor_centavos, registro, impressao)"
-                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bindValue(0, l.numero);
-    q.bindValue(1, l.departamento);
-    q.bindValue(2, opcional(l.numeroPedido));
-    q.bindValue(3, textoData(l.data));
-    q.bindValue(4, texto(chaveDeBusca(l.nome)));
-    q.bindValue(5, static_cast<qint64>(std::llround(l.valor * 100.0)));
-    q.bindValue(6, texto(l.texto));
-    q.bindValue(7, opcional(l.impressao));
-    executa(q, "inclui lancamento");
+    if (!postgres()) {
+        ComandoSqlite& c = comando(sqlIncluiLancamento);
+        c.inicia().liga(1, l.numero).liga(2, l.departamento);
+        if (l.numeroPedido)
+            c.liga(3, *l.numeroPedido);
+        c.liga(4, QByteArrayView(bytesData(l.data))).liga(5, chaveDeBusca(l.nome)).liga(6, centavos(l.valor));
+        c.liga(7, l.texto);
+        if (!l.impressao.isEmpty())
+            c.liga(8, l.impressao);
+        c.executa("inclui lancamento");
+    } else {
+        QSqlQuery& q = consulta(QString::fromLatin1(sqlIncluiLancamento));
+        q.bindValue(0, l.numero);
+        q.bindValue(1, l.departamento);
+        q.bindValue(2, opcional(l.numeroPedido));
+        q.bindValue(3, textoData(l.data));
+        q.bindValue(4, texto(chaveDeBusca(l.nome)));
+        q.bindValue(5, centavos(l.valor));
+        q.bindValue(6, texto(l.texto));
+        q.bindValue(7, opcional(l.impressao));
+        executa(q, "inclui lancamento");
+    }
     if (m_maiorNumero)
         m_maiorNumero = std::max<qint64>(*m_maiorNumero, l.numero);
     if (m_maiorPedido && l.numeroPedido)
@@ -558,11 +618,18 @@ void ArmazemSql::incluiLancamento(const LancamentoArmazenado& l)
 
 void ArmazemSql::alteraLancamento(const LancamentoArmazenado& l)
 {
-    QSqlQuery& q = consulta(QStringLiteral("UPDATE lancamentos SET data = ?, nome_chave = ?, valor_centavos = ?,"
-                                           " registro = ? WHERE numero = ? AND departamento = ?"));
+    if (!postgres()) {
+        ComandoSqlite& c = comando(sqlAlteraLancamento);
+        c.inicia().liga(1, QByteArrayView(bytesData(l.data))).liga(2, chaveDeBusca(l.nome)).liga(3, centavos(l.valor));
+        c.liga(4, l.texto).liga(5, l.numero).liga(6, l.departamento).executa("altera lancamento");
+        if (c.alteradas() != 1)
+            throw ErroArmazem("lançamento não encontrado");
+        return;
+    }
+    QSqlQuery& q = consulta(QString::fromLatin1(sqlAlteraLancamento));
     q.bindValue(0, textoData(l.data));
     q.bindValue(1, texto(chaveDeBusca(l.nome)));
-    q.bindValue(2, static_cast<qint64>(std::llround(l.valor * 100.0)));
+    q.bindValue(2, centavos(l.valor));
     q.bindValue(3, texto(l.texto));
     q.bindValue(4, l.numero);
     q.bindValue(5, l.departamento);
@@ -573,7 +640,14 @@ void ArmazemSql::alteraLancamento(const LancamentoArmazenado& l)
 
 void ArmazemSql::excluiLancamento(qint32 departamento, qint32 numero)
 {
-    QSqlQuery& q = consulta(QStringLiteral("DELETE FROM lancamentos WHERE numero = ? AND departamento = ?"));
+    if (!postgres()) {
+        ComandoSqlite& c = comando(sqlExcluiLancamento);
+        c.inicia().liga(1, numero).liga(2, departamento).executa("exclui lancamento");
+        if (c.alteradas() != 1)
+            throw ErroArmazem("lançamento não encontrado");
+        return;
+    }
+    QSqlQuery& q = consulta(QString::fromLatin1(sqlExcluiLancamento));
     q.bindValue(0, numero);
     q.bindValue(1, departamento);
     executa(q, "exclui lancamento");
@@ -673,32 +747,55 @@ QByteArray ArmazemSql::buscaNaSqlite(const QString& sql, const QVariantList& val
     return registros;
 }
 
+void ArmazemSql::travaAuditoria()
+{
+    // SQLite's write lock keeps the last row from changing under the
+    // transaction; on PostgreSQL another instance may be writing too, so
+    // the chain is taken for the rest of the transaction.
+    if (postgres() && !m_travaAuditoria)
+        executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveAuditoria), "trava da auditoria");
+    m_travaAuditoria = true;
+}
+
 void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
 {
-    // Runs inside the writer's transaction. SQLite's write lock keeps the
-    // last row from changing under it; on PostgreSQL another instance may
-    // be writing too, so the chain is taken for the rest of the transaction.
-    if (postgres())
-        executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveAuditoria), "trava da auditoria");
-    QSqlQuery& ultima = consulta(QStringLiteral("SELECT id, elo FROM auditoria ORDER BY id DESC LIMIT 1"));
-    executa(ultima, "ultima auditoria");
-    EntradaAuditoria e = entrada;
-    QByteArray anterior;
-    e.id = 1;
-    if (ultima.next()) {
-        e.id = ultima.value(0).toLongLong() + 1;
-        anterior = ultima.value(1).toString().toLatin1();
+    // Runs inside the writer's transaction.
+    travaAuditoria();
+    if (!m_ultimaAuditoria) {
+        std::pair<qint64, QByteArray> ultima{0, QByteArray()};
+        if (!postgres()) {
+            ComandoSqlite& c = comando(sqlUltimaAuditoria);
+            c.inicia();
+            if (c.proxima("ultima auditoria"))
+                ultima = {c.inteiro(0), c.bytes(1).toByteArray()};
+            c.termina();
+        } else {
+            QSqlQuery& q = consulta(QString::fromLatin1(sqlUltimaAuditoria));
+            executa(q, "ultima auditoria");
+            if (q.next())
+                ultima = {q.value(0).toLongLong(), q.value(1).toString().toLatin1()};
+            q.finish();
+        }
+        m_ultimaAuditoria = ultima;
     }
-    ultima.finish();
-    e.elo = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
+    EntradaAuditoria e = entrada;
+    e.id = m_ultimaAuditoria->first + 1;
+    e.elo = CadeiaAuditoria::elo(m_chaveAuditoria, m_ultimaAuditoria->second, e);
     copiaAuditoria(e);
+    m_ultimaAuditoria = {e.id, e.elo};
 }
 
 void ArmazemSql::copiaAuditoria(const EntradaAuditoria& e)
 {
-    QSqlQuery& q = consulta(
-        QStringLiteral("INSERT INTO auditoria (id, momento, usuario, departamento, comando, numero, antes, depois,"
-                       " endereco, elo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    m_ultimaAuditoria.reset(); // a copied row may not be the last one
+    if (!postgres()) {
+        ComandoSqlite& c = comando(sqlIncluiAuditoria);
+        c.inicia().liga(1, e.id).liga(2, textoMomento(e.momento)).liga(3, e.usuario).liga(4, e.departamento);
+        c.liga(5, e.comando).liga(6, e.numero).liga(7, e.antes).liga(8, e.depois).liga(9, e.endereco);
+        c.liga(10, QByteArrayView(e.elo)).executa("auditoria");
+        return;
+    }
+    QSqlQuery& q = consulta(QString::fromLatin1(sqlIncluiAuditoria));
     q.bindValue(0, e.id);
     q.bindValue(1, textoMomento(e.momento));
     q.bindValue(2, texto(e.usuario));

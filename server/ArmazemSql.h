@@ -8,6 +8,10 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include <memory>
+#include <unordered_map>
+
+class ComandoSqlite;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -93,6 +97,8 @@ private:
     QByteArray buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos);
     QList<EntradaAuditoria> linhasDeAuditoria(QSqlQuery& q);
     QSqlQuery& consulta(const QString& sql);
+    // SQLite: a statement of the writer's hot paths, prepared on first use.
+    ComandoSqlite& comando(const char* sql);
     void executa(QSqlQuery& q, const char* oque);
     void executaDireto(const QString& sql, const char* oque);
     qint64 valor(const QString& sql);
@@ -100,6 +106,7 @@ private:
     bool emUso(qint64 numero);
     void travaNumeracao(bool exclusiva);
     void esqueceNumeros();
+    void travaAuditoria();
     void encadeiaAuditoria();
 
     EnderecoBanco m_endereco;
@@ -111,10 +118,16 @@ private:
     std::optional<qint64> m_maiorPedido;
     // PostgreSQL: the numbering lock this transaction holds.
     enum class Trava { Nenhuma, Compartilhada, Exclusiva } m_trava = Trava::Nenhuma;
+    // The last audit row (id, link) as this transaction left it: the chain
+    // is held (SQLite's write lock, PostgreSQL's advisory lock) until the
+    // commit, so later rows of the same batch link to it without a query.
+    std::optional<std::pair<qint64, QByteArray>> m_ultimaAuditoria;
+    bool m_travaAuditoria = false;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
     // SQLite: the connection's own handle and the searches prepared on it,
     // read straight from the engine's pages into the reply.
     sqlite3* m_sqlite = nullptr;
     QHash<QString, sqlite3_stmt*> m_buscas;
+    std::unordered_map<const char*, std::unique_ptr<ComandoSqlite>> m_comandos; // keyed by the literal
 };
