@@ -76,7 +76,7 @@ qint64 centavos(double valor)
 
 QString textoMomento(const QDateTime& momento)
 {
-    return momento.toUTC().toString(Qt::ISODateWithMs);
+    return QString::fromLatin1(CadeiaAuditoria::textoMomento(momento));
 }
 
 // A null QString binds as SQL NULL; the text columns hold "" instead.
@@ -299,10 +299,12 @@ void ArmazemSql::iniciaTransacao()
 {
     esqueceNumeros();
     executaDireto(postgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), "begin");
+    m_emTransacao = true;
 }
 
 void ArmazemSql::confirmaTransacao()
 {
+    m_emTransacao = false;
     executaDireto(QStringLiteral("COMMIT"), "commit");
     esqueceNumeros();
 }
@@ -319,6 +321,7 @@ void ArmazemSql::esqueceNumeros()
 
 void ArmazemSql::desfazTransacao()
 {
+    m_emTransacao = false;
     esqueceNumeros();
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK")); // may fail when the engine already rolled back; nothing to undo then
@@ -752,14 +755,17 @@ void ArmazemSql::travaAuditoria()
     // SQLite's write lock keeps the last row from changing under the
     // transaction; on PostgreSQL another instance may be writing too, so
     // the chain is taken for the rest of the transaction.
-    if (postgres() && !m_travaAuditoria)
+    if (postgres() && !(m_emTransacao && m_travaAuditoria))
         executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveAuditoria), "trava da auditoria");
     m_travaAuditoria = true;
 }
 
 void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
 {
-    // Runs inside the writer's transaction.
+    // Outside a transaction another connection may add a row between two
+    // calls: the last one is read each time then.
+    if (!m_emTransacao)
+        m_ultimaAuditoria.reset();
     travaAuditoria();
     if (!m_ultimaAuditoria) {
         std::pair<qint64, QByteArray> ultima{0, QByteArray()};
@@ -790,7 +796,11 @@ void ArmazemSql::copiaAuditoria(const EntradaAuditoria& e)
     m_ultimaAuditoria.reset(); // a copied row may not be the last one
     if (!postgres()) {
         ComandoSqlite& c = comando(sqlIncluiAuditoria);
-        c.inicia().liga(1, e.id).liga(2, textoMomento(e.momento)).liga(3, e.usuario).liga(4, e.departamento);
+        c.inicia()
+            .liga(1, e.id)
+            .liga(2, QByteArrayView(CadeiaAuditoria::textoMomento(e.momento)))
+            .liga(3, e.usuario)
+            .liga(4, e.departamento);
         c.liga(5, e.comando).liga(6, e.numero).liga(7, e.antes).liga(8, e.depois).liga(9, e.endereco);
         c.liga(10, QByteArrayView(e.elo)).executa("auditoria");
         return;

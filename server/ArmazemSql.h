@@ -123,6 +123,7 @@ private:
     // commit, so later rows of the same batch link to it without a query.
     std::optional<std::pair<qint64, QByteArray>> m_ultimaAuditoria;
     bool m_travaAuditoria = false;
+    bool m_emTransacao = false;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
     // SQLite: the connection's own handle and the searches prepared on it,

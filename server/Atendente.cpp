@@ -370,20 +370,41 @@ void Atendente::busca(const QByteArray& conteudo, const Sessao& sessao, QPointer
     const qint32 depto = sessao.departamento.idDepartamento;
     const int limite = m_r.config.maxResultados;
     auto resposta = std::make_shared<Resposta>();
-    m_r.leitura.enfileira({[filtro, depto, limite, resposta](Armazem& a) {
-                               int quantos = 0;
-                               QByteArray registros = a.buscaLancamentos(filtro, depto, limite + 1, &quantos);
-                               if (quantos > limite) {
-                                   *resposta = falha(QStringLiteral("busca acima de %1 registros").arg(limite));
-                               } else if (quantos == 0) {
-                                   *resposta = {codigo(Codigo::NadaEncontrado), QStringLiteral("14")};
-                               } else {
-                                   registros.prepend(QByteArray::number(Codigo::Encontrados) + '|');
-                                   *resposta = {std::move(registros), QStringLiteral("13 registros=%1").arg(quantos)};
-                               }
-                           },
-                           [this, resposta, alvo, fim](bool ok) {
+    auto executa = [filtro, depto, limite, resposta](Armazem& a) {
+        int quantos = 0;
+        QByteArray registros = a.buscaLancamentos(filtro, depto, limite + 1, &quantos);
+        if (quantos > limite) {
+            *resposta = falha(QStringLiteral("busca acima de %1 registros").arg(limite));
+        } else if (quantos == 0) {
+            *resposta = {codigo(Codigo::NadaEncontrado), QStringLiteral("14")};
+        } else {
+            registros.prepend(QByteArray::number(Codigo::Encontrados) + '|');
+            *resposta = {std::move(registros), QStringLiteral("13 registros=%1").arg(quantos)};
+        }
+    };
+    if (buscaAqui()) {
+        ++m_r.buscasNestaVolta;
+        try {
+            executa(m_r.local);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "armazem: falha:" << e.what();
+            *resposta = falha(QStringLiteral("armazem"));
+        }
+        fim(*resposta);
+        return;
+    }
+    m_r.leitura.enfileira({std::move(executa), [this, resposta, alvo, fim](bool ok) {
                                const Resposta r = ok ? *resposta : falha(QStringLiteral("armazem"));
                                entrega(alvo, [fim, r] { fim(r); });
                            }});
+}
+
+bool Atendente::buscaAqui() const
+{
+    // With nothing else under way a search is answered here, on the main
+    // thread: handing it to a reader and the answer back costs two thread
+    // wake-ups, several times the search itself. Once others are waiting
+    // (store tasks in flight, or a search already run here since the loop
+    // last waited) the readers take it, so the connections keep being served.
+    return m_r.buscasNestaVolta == 0 && m_r.leitura.pendentes() == 0 && m_r.gravacao.pendentes() == 0;
 }

@@ -38,6 +38,8 @@ struct RecursosServidor {
     QObject* correio;        // lives on the main thread and outlasts the queues
     GuardaLogin& guarda;     // back-off of password guessing
     FilaSenhas& senhas;      // the checks waiting for the hash threads
+    // Searches run on the main thread since its event loop last waited.
+    int buscasNestaVolta = 0;
 };
 
 struct Resposta {
@@ -66,6 +68,7 @@ private:
     void login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     void grava(qint32 codigo, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     void busca(const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
+    bool buscaAqui() const;
     void entrega(QPointer<QObject> alvo, std::function<void()> funcao);
     // The reply `aposMs` from now, on the main thread.
     void responde(QPointer<QObject> alvo, Fim fim, Resposta resposta, qint64 aposMs);

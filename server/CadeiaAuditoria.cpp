@@ -15,17 +15,51 @@ void acrescenta(QByteArray& mensagem, const QByteArray& campo)
     mensagem += campo;
 }
 
+void digitos(char* destino, int valor, int quantos)
+{
+    for (int i = quantos - 1; i >= 0; --i, valor /= 10)
+        destino[i] = char('0' + valor % 10);
+}
+
 } // namespace
 
 namespace CadeiaAuditoria
 {
 
+QByteArray textoMomento(const QDateTime& momento)
+{
+    // Written by hand: one per save, twice, and Qt's formatter goes
+    // through printf. Years outside four digits take Qt's own way.
+    const QDateTime utc = momento.timeSpec() == Qt::UTC ? momento : momento.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    if (!d.isValid() || !t.isValid() || d.year() < 1 || d.year() > 9999)
+        return utc.toString(Qt::ISODateWithMs).toUtf8();
+    char b[24];
+    digitos(b, d.year(), 4);
+    b[4] = '-';
+    digitos(b + 5, d.month(), 2);
+    b[7] = '-';
+    digitos(b + 8, d.day(), 2);
+    b[10] = 'T';
+    digitos(b + 11, t.hour(), 2);
+    b[13] = ':';
+    digitos(b + 14, t.minute(), 2);
+    b[16] = ':';
+    digitos(b + 17, t.second(), 2);
+    b[19] = '.';
+    digitos(b + 20, t.msec(), 3);
+    b[23] = 'Z';
+    return QByteArray(b, 24);
+}
+
 QByteArray elo(const QByteArray& chave, const QByteArray& anterior, const EntradaAuditoria& e)
 {
     QByteArray m;
+    m.reserve(256 + anterior.size() + 3 * (e.antes.size() + e.depois.size()));
     acrescenta(m, anterior);
     acrescenta(m, QByteArray::number(e.id));
-    acrescenta(m, e.momento.toUTC().toString(Qt::ISODateWithMs).toUtf8());
+    acrescenta(m, textoMomento(e.momento));
     acrescenta(m, e.usuario.toUtf8());
     acrescenta(m, QByteArray::number(e.departamento));
     acrescenta(m, QByteArray::number(e.comando));

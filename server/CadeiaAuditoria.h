@@ -3,6 +3,7 @@
 #include "server/Armazem.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,10 @@
 // write the database could rebuild the whole chain; with it, they cannot.
 namespace CadeiaAuditoria
 {
+
+// The moment as stored and as hashed: UTC, ISO 8601 with milliseconds
+// ("2026-12-15T22:45:01.123Z", as Qt::ISODateWithMs writes it).
+QByteArray textoMomento(const QDateTime& momento);
 
 // The link of `entrada` (its id set) after the link `anterior` (hex; empty
 // for the first row). Hex text.

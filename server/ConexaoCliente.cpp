@@ -205,6 +205,8 @@ void ConexaoCliente::responde(const Resposta& resposta, qint32 comando)
     if (m_encerrando)
         return;
     m_socket->write(resposta.bytes);
+    // Sent now rather than on the next turn of the event loop.
+    m_socket->flush();
     if (!m_parando)
         m_ocioso.start();
     if (m_r.config.registrarRequisicoes) {

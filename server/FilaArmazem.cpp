@@ -49,6 +49,7 @@ void FilaArmazem::encerra()
 
 void FilaArmazem::enfileira(Tarefa tarefa)
 {
+    m_pendentes.fetch_add(1, std::memory_order_relaxed);
     {
         const std::lock_guard trava(m_mutex);
         m_fila.push_back(std::move(tarefa));
@@ -101,6 +102,7 @@ void FilaArmazem::laco()
                     ok = false;
                 }
                 t.conclui(ok);
+                m_pendentes.fetch_sub(1, std::memory_order_relaxed);
             }
         }
     }
@@ -148,4 +150,5 @@ void FilaArmazem::executaLote(Armazem& armazem, std::deque<Tarefa>& lote)
     }
     for (size_t i = 0; i < lote.size(); ++i)
         lote[i].conclui(confirmado && ok[i]);
+    m_pendentes.fetch_sub(int(lote.size()), std::memory_order_relaxed);
 }

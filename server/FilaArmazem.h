@@ -4,6 +4,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -44,6 +45,8 @@ public:
     // Finishes the tasks already queued, then stops the threads.
     void encerra();
     void enfileira(Tarefa tarefa);
+    // Tasks queued or running, not yet concluded.
+    int pendentes() const { return m_pendentes.load(std::memory_order_relaxed); }
 
 private:
     void laco();
@@ -58,5 +61,6 @@ private:
     std::deque<Tarefa> m_fila;
     bool m_parar = false;
     int m_iniciados = 0;
+    std::atomic<int> m_pendentes{0};
     std::string m_erroAbertura;
 };

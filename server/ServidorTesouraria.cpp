@@ -5,6 +5,7 @@
 #include "server/ConexaoCliente.h"
 #include "server/Senhas.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -91,6 +92,8 @@ QString ServidorTesouraria::inicia()
     m_recursos.reset(new RecursosServidor{m_config, *m_gravacao, *m_leitura, *m_local, m_hashes, m_cache, ficticio,
                                           &m_correio, m_guarda, *m_senhas});
     m_atendente = std::make_unique<Atendente>(*m_recursos);
+    if (auto* laco = QAbstractEventDispatcher::instance())
+        connect(laco, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_recursos->buscasNestaVolta = 0; });
 
     QHostAddress endereco;
     if (!endereco.setAddress(m_config.endereco))

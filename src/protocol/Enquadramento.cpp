@@ -46,6 +46,21 @@ qsizetype digitosNoInicio(QByteArrayView bytes)
     return n;
 }
 
+// The position just past the `n`-th '|' from `pos`, or -1 when the bytes
+// end first. A plain loop: most fields of a record are empty or short, and
+// a search for each separator costs more than reading the bytes.
+qsizetype aposSeparadores(QByteArrayView bytes, qsizetype pos, int n)
+{
+    const char* p = bytes.data() + pos;
+    const char* const fim = bytes.data() + bytes.size();
+    while (n > 0) {
+        if (p == fim)
+            return -1;
+        n -= *p++ == '|';
+    }
+    return p - bytes.data();
+}
+
 } // namespace
 
 const Forma* forma(qint32 codigo)
@@ -73,12 +88,9 @@ qsizetype tamanhoDaPrimeiraResposta(QByteArrayView bytes, QByteArrayView fimDoRe
         return 0;
     qsizetype pos = n + 1;
     for (;;) {
-        for (int i = 1; i < f->campos; ++i) {
-            pos = bytes.indexOf('|', pos);
-            if (pos < 0)
-                return 0;
-            ++pos;
-        }
+        pos = aposSeparadores(bytes, pos, f->campos - 1);
+        if (pos < 0)
+            return 0;
         if (!bytes.sliced(pos).startsWith(fimDoRegistro))
             return 0;
         pos += fimDoRegistro.size();

@@ -326,6 +326,24 @@ private slots:
         }
     }
 
+    // The stored and hashed moment is written by hand; it must stay the
+    // text Qt writes, or rows stored before would no longer verify.
+    void momentoComoOQtEscreve_data()
+    {
+        QTest::addColumn<QDateTime>("momento");
+        QTest::newRow("UTC") << QDateTime(QDate(2026, 12, 15), QTime(22, 45, 1, 7), Qt::UTC);
+        QTest::newRow("local time") << QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 678), Qt::LocalTime);
+        QTest::newRow("offset") << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::OffsetFromUTC, -3 * 3600);
+        QTest::newRow("year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("year 12345") << QDateTime(QDate(12345, 6, 7), QTime(8, 9, 10, 11), Qt::UTC);
+        QTest::newRow("invalid") << QDateTime();
+    }
+    void momentoComoOQtEscreve()
+    {
+        QFETCH(QDateTime, momento);
+        QCOMPARE(CadeiaAuditoria::textoMomento(momento), momento.toUTC().toString(Qt::ISODateWithMs).toUtf8());
+    }
+
     void chaveErradaNaoConfere()
     {
         m_armazem->defineChaveAuditoria(QByteArray(32, 'k'));
