@@ -298,12 +298,17 @@ void ArmazemSql::encadeiaAuditoria()
 void ArmazemSql::iniciaTransacao()
 {
     esqueceNumeros();
+    m_auditoriaPendente.clear();
     executaDireto(postgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), "begin");
     m_emTransacao = true;
 }
 
 void ArmazemSql::confirmaTransacao()
 {
+    if (!m_auditoriaPendente.isEmpty()) {
+        const QList<EntradaAuditoria> linhas = std::exchange(m_auditoriaPendente, {});
+        gravaAuditoria(linhas);
+    }
     m_emTransacao = false;
     executaDireto(QStringLiteral("COMMIT"), "commit");
     esqueceNumeros();
@@ -315,13 +320,12 @@ void ArmazemSql::esqueceNumeros()
     m_maiorNumero.reset();
     m_maiorPedido.reset();
     m_trava = Trava::Nenhuma;
-    m_ultimaAuditoria.reset();
-    m_travaAuditoria = false;
 }
 
 void ArmazemSql::desfazTransacao()
 {
     m_emTransacao = false;
+    m_auditoriaPendente.clear();
     esqueceNumeros();
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK")); // may fail when the engine already rolled back; nothing to undo then
@@ -330,6 +334,7 @@ void ArmazemSql::desfazTransacao()
 void ArmazemSql::marcaPonto()
 {
     executaDireto(QStringLiteral("SAVEPOINT requisicao"), "savepoint");
+    m_auditoriaNoPonto = m_auditoriaPendente.size();
 }
 
 void ArmazemSql::liberaPonto()
@@ -339,10 +344,11 @@ void ArmazemSql::liberaPonto()
 
 void ArmazemSql::voltaAoPonto()
 {
-    // The numbering and audit locks may have been taken inside the
-    // savepoint, and are then gone with it; the cached numbers and the
-    // audit row kept may be ahead.
+    // The numbering lock may have been taken inside the savepoint, and is
+    // then gone with it; the cached numbers may be ahead. The audit rows of
+    // the request undone are dropped with it.
     esqueceNumeros();
+    m_auditoriaPendente.resize(m_auditoriaNoPonto);
     executaDireto(QStringLiteral("ROLLBACK TO SAVEPOINT requisicao"), "rollback to");
     executaDireto(QStringLiteral("RELEASE SAVEPOINT requisicao"), "release");
 }
@@ -750,50 +756,79 @@ QByteArray ArmazemSql::buscaNaSqlite(const QString& sql, const QVariantList& val
     return registros;
 }
 
-void ArmazemSql::travaAuditoria()
+void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
+{
+    // Inside a transaction the rows wait for the commit: the chain is
+    // locked only from then on, so on PostgreSQL another instance's batch
+    // is held up for the commit alone, not for this whole batch.
+    if (m_emTransacao)
+        m_auditoriaPendente.append(entrada);
+    else
+        gravaAuditoria({entrada});
+}
+
+void ArmazemSql::gravaAuditoria(const QList<EntradaAuditoria>& entradas)
 {
     // SQLite's write lock keeps the last row from changing under the
     // transaction; on PostgreSQL another instance may be writing too, so
-    // the chain is taken for the rest of the transaction.
-    if (postgres() && !(m_emTransacao && m_travaAuditoria))
+    // the chain is taken until the commit.
+    if (postgres())
         executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveAuditoria), "trava da auditoria");
-    m_travaAuditoria = true;
-}
-
-void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
-{
-    // Outside a transaction another connection may add a row between two
-    // calls: the last one is read each time then.
-    if (!m_emTransacao)
-        m_ultimaAuditoria.reset();
-    travaAuditoria();
-    if (!m_ultimaAuditoria) {
-        std::pair<qint64, QByteArray> ultima{0, QByteArray()};
-        if (!postgres()) {
-            ComandoSqlite& c = comando(sqlUltimaAuditoria);
-            c.inicia();
-            if (c.proxima("ultima auditoria"))
-                ultima = {c.inteiro(0), c.bytes(1).toByteArray()};
-            c.termina();
-        } else {
-            QSqlQuery& q = consulta(QString::fromLatin1(sqlUltimaAuditoria));
-            executa(q, "ultima auditoria");
-            if (q.next())
-                ultima = {q.value(0).toLongLong(), q.value(1).toString().toLatin1()};
-            q.finish();
-        }
-        m_ultimaAuditoria = ultima;
+    qint64 id = 0;
+    QByteArray anterior;
+    if (!postgres()) {
+        ComandoSqlite& c = comando(sqlUltimaAuditoria);
+        c.inicia();
+        if (c.proxima("ultima auditoria"))
+            id = c.inteiro(0), anterior = c.bytes(1).toByteArray();
+        c.termina();
+    } else {
+        QSqlQuery& q = consulta(QString::fromLatin1(sqlUltimaAuditoria));
+        executa(q, "ultima auditoria");
+        if (q.next())
+            id = q.value(0).toLongLong(), anterior = q.value(1).toString().toLatin1();
+        q.finish();
     }
-    EntradaAuditoria e = entrada;
-    e.id = m_ultimaAuditoria->first + 1;
-    e.elo = CadeiaAuditoria::elo(m_chaveAuditoria, m_ultimaAuditoria->second, e);
-    copiaAuditoria(e);
-    m_ultimaAuditoria = {e.id, e.elo};
+    QList<EntradaAuditoria> linhas;
+    linhas.reserve(entradas.size());
+    for (EntradaAuditoria e : entradas) {
+        e.id = ++id;
+        e.elo = CadeiaAuditoria::elo(m_chaveAuditoria, anterior, e);
+        anterior = e.elo;
+        linhas.append(std::move(e));
+    }
+    if (!postgres()) {
+        for (const EntradaAuditoria& e : std::as_const(linhas))
+            copiaAuditoria(e);
+        return;
+    }
+    // Several rows a statement: one round trip for a batch's rows.
+    constexpr qsizetype porComando = 32;
+    for (qsizetype i = 0; i < linhas.size(); i += porComando) {
+        const QList<EntradaAuditoria> parte = linhas.mid(i, porComando);
+        QString sql = QString::fromLatin1(sqlIncluiAuditoria);
+        for (qsizetype j = 1; j < parte.size(); ++j)
+            sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QSqlQuery& q = consulta(sql);
+        int k = 0;
+        for (const EntradaAuditoria& e : parte) {
+            q.bindValue(k++, e.id);
+            q.bindValue(k++, textoMomento(e.momento));
+            q.bindValue(k++, texto(e.usuario));
+            q.bindValue(k++, e.departamento);
+            q.bindValue(k++, e.comando);
+            q.bindValue(k++, e.numero);
+            q.bindValue(k++, texto(e.antes));
+            q.bindValue(k++, texto(e.depois));
+            q.bindValue(k++, texto(e.endereco));
+            q.bindValue(k++, QString::fromLatin1(e.elo));
+        }
+        executa(q, "auditoria");
+    }
 }
 
 void ArmazemSql::copiaAuditoria(const EntradaAuditoria& e)
 {
-    m_ultimaAuditoria.reset(); // a copied row may not be the last one
     if (!postgres()) {
         ComandoSqlite& c = comando(sqlIncluiAuditoria);
         c.inicia()

@@ -106,7 +106,8 @@ private:
     bool emUso(qint64 numero);
     void travaNumeracao(bool exclusiva);
     void esqueceNumeros();
-    void travaAuditoria();
+    // Links `entradas` after the last stored row and stores them.
+    void gravaAuditoria(const QList<EntradaAuditoria>& entradas);
     void encadeiaAuditoria();
 
     EnderecoBanco m_endereco;
@@ -118,12 +119,11 @@ private:
     std::optional<qint64> m_maiorPedido;
     // PostgreSQL: the numbering lock this transaction holds.
     enum class Trava { Nenhuma, Compartilhada, Exclusiva } m_trava = Trava::Nenhuma;
-    // The last audit row (id, link) as this transaction left it: the chain
-    // is held (SQLite's write lock, PostgreSQL's advisory lock) until the
-    // commit, so later rows of the same batch link to it without a query.
-    std::optional<std::pair<qint64, QByteArray>> m_ultimaAuditoria;
-    bool m_travaAuditoria = false;
     bool m_emTransacao = false;
+    // Audit rows of the open transaction, chained and stored at its commit;
+    // how many there were at the savepoint.
+    QList<EntradaAuditoria> m_auditoriaPendente;
+    qsizetype m_auditoriaNoPonto = 0;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
     // SQLite: the connection's own handle and the searches prepared on it,

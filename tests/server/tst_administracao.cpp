@@ -3,9 +3,11 @@
 #include "server/CadeiaAuditoria.h"
 #include "server/ConfiguracaoServidor.h"
 #include "server/EsquemaArmazem.h"
+#include "server/FilaArmazem.h"
 #include "tests/server/ClusterPostgres.h"
 #include "tests/server/ServidorDeTeste.h"
 
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -342,6 +344,54 @@ private slots:
     {
         QFETCH(QDateTime, momento);
         QCOMPARE(CadeiaAuditoria::textoMomento(momento), momento.toUTC().toString(Qt::ISODateWithMs).toUtf8());
+    }
+
+    // The writer commits queued requests together; one that fails is undone
+    // with its audit row, the others keep theirs, and the chain stays whole.
+    void loteComUmaFalha()
+    {
+        FilaArmazem fila([this] { return std::make_unique<ArmazemSql>(m_banco); }, true);
+        fila.inicia();
+        QSemaphore solta, feitos;
+        std::atomic<bool> primeira{true};
+        std::vector<bool> resultados(4, false);
+        const auto tarefa = [&](int i, bool falha) {
+            return FilaArmazem::Tarefa{[i, falha, &solta, &primeira](Armazem& a) {
+                                           // The others queue up meanwhile: one batch. (A failed
+                                           // batch runs its tasks again.)
+                                           if (i == 0 && primeira.exchange(false))
+                                               solta.acquire();
+                                           EntradaAuditoria e;
+                                           e.momento = QDateTime::currentDateTimeUtc();
+                                           e.usuario = QStringLiteral("ana");
+                                           e.departamento = 1;
+                                           e.comando = 6;
+                                           e.numero = i + 1;
+                                           e.depois = QStringLiteral("%1|x").arg(i + 1);
+                                           a.registraAuditoria(e);
+                                           if (falha)
+                                               throw ErroArmazem("recusada");
+                                       },
+                                       [i, &resultados, &feitos](bool ok) {
+                                           resultados[size_t(i)] = ok;
+                                           feitos.release();
+                                       }};
+        };
+        fila.enfileira(tarefa(0, false));
+        fila.enfileira(tarefa(1, false));
+        fila.enfileira(tarefa(2, true));
+        fila.enfileira(tarefa(3, false));
+        solta.release();
+        QVERIFY(feitos.tryAcquire(4, 10000));
+        fila.encerra();
+        QCOMPARE(resultados, (std::vector<bool>{true, true, false, true}));
+        QList<qint32> numeros;
+        for (const EntradaAuditoria& e : m_armazem->auditoria(FiltroAuditoria()))
+            numeros.append(e.numero);
+        QCOMPARE(numeros, (QList<qint32>{1, 2, 4}));
+        QString texto;
+        QTextStream saida(&texto);
+        QCOMPARE(Administracao::verificaAuditoria(*m_armazem, QByteArray(), saida), QString());
     }
 
     void chaveErradaNaoConfere()
