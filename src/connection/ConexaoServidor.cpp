@@ -448,13 +448,18 @@ void ConexaoServidor::aoErroSocket()
 
     if (m_aguardando && m_fim == FimEspera::Nenhum) {
         if (erro == QAbstractSocket::RemoteHostClosedError) {
-            // No more bytes can follow: what came is the whole reply.
+            // No more bytes can follow: what came is the reply if it is
+            // whole. A reply cut short is no answer at all: read as one, a
+            // cut "stored" reply would look like a failure of the request.
             if (m_socket->bytesAvailable() > 0)
                 aoReceber();
-            if (!m_recebido.isEmpty() && m_fim == FimEspera::Nenhum) {
+            if (!m_recebido.isEmpty() && m_fim == FimEspera::Nenhum && RespostaCompleta(m_recebido, m_comandoEnviado)) {
                 terminaEspera(FimEspera::Resposta);
                 return;
             }
+            if (!m_recebido.isEmpty())
+                qCWarning(logConexao).noquote()
+                    << "Resposta cortada pelo fechamento da conexão:" << m_recebido.size() << "bytes";
         }
         m_erroOrigem = origemSocket;
         m_erroDescricao = descricao;

@@ -26,7 +26,8 @@ namespace
 
 // Sits between the client and the server and passes bytes both ways; told
 // to, it swallows a reply of the server, as a network that loses it after
-// the server acted.
+// the server acted, or passes half of it and closes the connection, as a
+// server that stops while answering.
 class Rele : public QObject
 {
 public:
@@ -44,6 +45,12 @@ public:
                         perdeRespostaCom.clear();
                         return;
                     }
+                    if (!cortaRespostaCom.isEmpty() && bytes.startsWith(cortaRespostaCom)) {
+                        cortaRespostaCom.clear();
+                        cliente->write(bytes.left(bytes.size() / 2));
+                        cliente->disconnectFromHost();
+                        return;
+                    }
                     cliente->write(bytes);
                 });
                 connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
@@ -55,6 +62,8 @@ public:
     quint16 porta() const { return m_escuta.serverPort(); }
     // The next reply that starts with this is lost (none when empty).
     QByteArray perdeRespostaCom;
+    // The next reply that starts with this is cut in half by a close.
+    QByteArray cortaRespostaCom;
 
 private:
     QTcpServer m_escuta;
@@ -215,12 +224,22 @@ private slots:
         QVERIFY(!janela);
     }
 
-    // The server stores a new entry and its reply is lost: the user is told
-    // the outcome is unknown; "Incluir Novo" again (on a new connection,
-    // logged in again by itself) finds the stored entry: one entry, its
-    // number on screen and in the local copy.
+    // The server stores a new entry and its reply is lost, or cut short by
+    // the connection closing: the user is told the outcome is unknown;
+    // "Incluir Novo" again (on a new connection, logged in again by itself)
+    // finds the stored entry: one entry, its number on screen and in the
+    // local copy.
+    void respostaPerdidaDepoisDeGravar_data()
+    {
+        QTest::addColumn<bool>("cortada");
+        QTest::addColumn<QString>("primeiraCaixa");
+        QTest::newRow("lost") << false << QStringLiteral("Sem Resposta");
+        QTest::newRow("cut by a close") << true << QStringLiteral("Erro no Socket");
+    }
     void respostaPerdidaDepoisDeGravar()
     {
+        QFETCH(bool, cortada);
+        QFETCH(QString, primeiraCaixa);
         Caixa::Gravador gravador;
         QString semBanco;
         const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
@@ -229,14 +248,14 @@ private slots:
         auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
 
-        const QString historico = QStringLiteral("Oferta com resposta perdida");
+        const QString historico = QStringLiteral("Oferta com resposta %1").arg(QLatin1String(QTest::currentDataTag()));
         preencheLancamento(janela);
         caixa("txtNome")->setText(historico);
         caixa("txtn")->setText(QStringLiteral("75,00"));
-        m_rele->perdeRespostaCom = "7|";
+        (cortada ? m_rele->cortaRespostaCom : m_rele->perdeRespostaCom) = "7|";
         aciona("btnIncluir");
         QCOMPARE(gravador.mostradas.size(), 2);
-        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Sem Resposta"));
+        QCOMPARE(gravador.mostradas[0].titulo, primeiraCaixa);
         QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Lançamento Não Confirmado"));
         QCOMPARE(caixa("txtNFicha")->text(), QString());
         QTRY_COMPARE(lancamentosCom(historico), 1);
