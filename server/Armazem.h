@@ -111,6 +111,9 @@ public:
     // or an asked-for number, and not `evitar`.
     virtual qint32 reservaNumero(qint32 evitar) = 0;
     virtual void incluiLancamento(const LancamentoArmazenado& lancamento) = 0;
+    // Stores a new entry under the next number (as reservaNumero gives it):
+    // sets its number and its wire text, the number followed by `campos`.
+    virtual void incluiComNovoNumero(LancamentoArmazenado& lancamento, const QString& campos, qint32 evitar);
     virtual void alteraLancamento(const LancamentoArmazenado& lancamento) = 0;
     virtual void excluiLancamento(qint32 departamento, qint32 numero) = 0;
     // The matching entries of the department, by number, at most `limite`

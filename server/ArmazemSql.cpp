@@ -625,6 +625,46 @@ void ArmazemSql::incluiLancamento(const LancamentoArmazenado& l)
         m_maiorPedido = std::max<qint64>(*m_maiorPedido, *l.numeroPedido);
 }
 
+void ArmazemSql::incluiComNovoNumero(LancamentoArmazenado& l, const QString& campos, qint32 evitar)
+{
+    if (!postgres()) {
+        Armazem::incluiComNovoNumero(l, campos, evitar);
+        return;
+    }
+    // One round trip where drawing the number and storing the entry would
+    // take two: the sequence is read in the INSERT itself. No row comes
+    // back when the number drawn is taken (an asked-for number in use).
+    travaNumeracao(false);
+    QSqlQuery& q = consulta(QStringLiteral(
+        "WITH n AS (SELECT nextval('lancamentos_numero') AS numero)"
+        " INSERT INTO lancamentos (numero, departamento, numero_pedido, data, nome_chave, valor_centavos,"
+        " registro, impressao)"
+        " SELECT n.numero, ?::integer, ?::integer, ?::date, ?::text, ?::bigint, n.numero::text || ?::text, ?::text"
+        " FROM n WHERE n.numero <> ?::bigint AND NOT EXISTS"
+        " (SELECT 1 FROM lancamentos WHERE numero = n.numero OR numero_pedido = n.numero)"
+        " RETURNING numero"));
+    for (;;) {
+        q.bindValue(0, l.departamento);
+        q.bindValue(1, opcional(l.numeroPedido));
+        q.bindValue(2, textoData(l.data));
+        q.bindValue(3, texto(chaveDeBusca(l.nome)));
+        q.bindValue(4, centavos(l.valor));
+        q.bindValue(5, texto(campos));
+        q.bindValue(6, opcional(l.impressao));
+        q.bindValue(7, static_cast<qint64>(evitar));
+        executa(q, "inclui lancamento");
+        const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+        q.finish();
+        if (n > std::numeric_limits<qint32>::max())
+            throw ErroArmazem("números de lançamento esgotados");
+        if (n > 0) {
+            l.numero = static_cast<qint32>(n);
+            l.texto = QString::number(n) + campos;
+            return;
+        }
+    }
+}
+
 void ArmazemSql::alteraLancamento(const LancamentoArmazenado& l)
 {
     if (!postgres()) {

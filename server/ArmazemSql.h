@@ -72,6 +72,7 @@ public:
                                                                      const QString& impressao) override;
     qint32 reservaNumero(qint32 evitar) override;
     void incluiLancamento(const LancamentoArmazenado& lancamento) override;
+    void incluiComNovoNumero(LancamentoArmazenado& lancamento, const QString& campos, qint32 evitar) override;
     void alteraLancamento(const LancamentoArmazenado& lancamento) override;
     void excluiLancamento(qint32 departamento, qint32 numero) override;
     QByteArray buscaLancamentos(const clsFiltroBusca& filtro, qint32 departamento, int limite, int* quantos) override;

@@ -317,11 +317,9 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
                 }
                 l.impressao = impressao;
             }
-            l.numero = a.reservaNumero(pedido);
             if (c == Codigo::SalvarComNumero && pedido > 0)
                 l.numeroPedido = pedido;
-            l.texto = QString::number(l.numero) + campos;
-            a.incluiLancamento(l);
+            a.incluiComNovoNumero(l, campos, pedido);
             auditoria.numero = l.numero;
             auditoria.depois = l.texto;
         }
