@@ -1,6 +1,7 @@
 #include "protocol/Windows1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -60,6 +61,18 @@ bool appendFromUtf8(QByteArrayView utf8, QByteArray& out)
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const unsigned char* const fim = p + utf8.size();
     while (p < fim) {
+        // Records are mostly ASCII: eight bytes at a time while they are.
+        while (fim - p >= 8) {
+            quint64 oito;
+            std::memcpy(&oito, p, 8);
+            if (oito & 0x8080808080808080ULL)
+                break;
+            std::memcpy(dst, p, 8);
+            dst += 8;
+            p += 8;
+        }
+        if (p == fim)
+            break;
         const unsigned char b = *p;
         if (b < 0x80) {
             *dst++ = static_cast<char>(b);

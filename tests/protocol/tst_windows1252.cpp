@@ -51,6 +51,14 @@ private slots:
         QByteArray out("13|");
         QVERIFY(Windows1252::appendFromUtf8(todos.toUtf8(), out));
         QCOMPARE(out, QByteArray("13|") + Windows1252::encode(todos));
+        // Runs of ASCII are copied by the word: an accented letter at every
+        // place of a word, and runs that end short of one.
+        for (int antes = 0; antes < 20; ++antes) {
+            const QString texto = QString(antes, u'a') + QStringLiteral("Ç") + QString(19 - antes, u'b');
+            QByteArray saida;
+            QVERIFY(Windows1252::appendFromUtf8(texto.toUtf8(), saida));
+            QCOMPARE(saida, Windows1252::encode(texto));
+        }
     }
 
     void fromUtf8Refuses_data()
@@ -59,6 +67,9 @@ private slots:
         QTest::newRow("no Windows-1252 byte") << QString(QChar(0x4E2D)).toUtf8();
         QTest::newRow("beyond 16 bits") << QStringLiteral("\U0001F600").toUtf8();
         QTest::newRow("cut sequence") << QByteArray("a\xC3");
+        QTest::newRow("cut sequence after a long ASCII run") << QByteArray("abcdefghijklmnopq\xC3");
+        QTest::newRow("unencodable after a long ASCII run")
+            << (QByteArray("abcdefghijklmnop") + QString(QChar(0x4E2D)).toUtf8());
         QTest::newRow("lone continuation") << QByteArray("\x80");
     }
     void fromUtf8Refuses()
