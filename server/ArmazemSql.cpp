@@ -711,9 +711,7 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     // built from them without a round trip through UTF-16 (PostgreSQL
     // converts them to Windows-1252 itself; SQLite's UTF-8 is read in
     // place through the library's own handle).
-    QString sql = postgres() ? QStringLiteral("SELECT convert_to(registro, 'WIN1252') FROM lancamentos"
-                                              " WHERE departamento = ?")
-                             : QStringLiteral("SELECT registro FROM lancamentos WHERE departamento = ?");
+    QString sql = QStringLiteral(" WHERE departamento = ?");
     QVariantList valores{departamento};
     if (filtro.numeroFicha != 0) {
         sql += QStringLiteral(" AND (numero = ? OR numero_pedido = ?)");
@@ -732,11 +730,11 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
                           : QStringLiteral(" AND instr(nome_chave, ?) > 0");
         valores << chaveDeBusca(filtro.nome);
     }
-    sql += QStringLiteral(" ORDER BY numero LIMIT ?");
-    valores << limite;
-
     if (!postgres())
-        return buscaNaSqlite(sql, valores, quantos);
+        return buscaNaSqlite(sql, valores, limite, quantos);
+    sql = QStringLiteral("SELECT convert_to(registro, 'WIN1252') FROM lancamentos") + sql +
+          QStringLiteral(" ORDER BY numero LIMIT ?");
+    valores << limite;
     QSqlQuery& q = consulta(sql);
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
@@ -753,47 +751,78 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     return registros;
 }
 
-QByteArray ArmazemSql::buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos)
+QByteArray ArmazemSql::buscaNaSqlite(const QString& filtro, QVariantList valores, int limite, int* quantos)
 {
-    const auto falha = [this](const char* oque) {
-        return ErroArmazem(std::string(oque) + ": " + sqlite3_errmsg(m_sqlite));
+    // The rows are read as they come and put in order here: ordering them
+    // in SQL copies each one into a temporary tree first. Only when the
+    // limit is reached are the first ones by number needed, and the engine
+    // orders them then.
+    const QString selecao = QStringLiteral("SELECT numero, registro FROM lancamentos") + filtro;
+    valores << limite;
+    struct Linha {
+        qint64 numero;
+        qsizetype inicio;
+        qsizetype tamanho;
     };
+    std::vector<Linha> linhas;
+    QByteArray textos;
+    const auto le = [&](const QString& sql) {
+        linhas.clear();
+        textos.clear();
+        sqlite3_stmt* st = comandoBusca(sql);
+        for (int i = 0; i < valores.size(); ++i) {
+            const QVariant& v = valores[i];
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray utf8 = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            }
+        }
+        int passo;
+        while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+            const qsizetype inicio = textos.size();
+            const auto* texto = static_cast<const char*>(sqlite3_column_blob(st, 1));
+            if (!Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(st, 1)), textos)) {
+                sqlite3_reset(st);
+                throw ErroArmazem("registro guardado que não cabe em Windows-1252");
+            }
+            linhas.push_back({sqlite3_column_int64(st, 0), inicio, textos.size() - inicio});
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (passo != SQLITE_DONE)
+            throw ErroArmazem(std::string("busca: ") + sqlite3_errmsg(m_sqlite));
+    };
+    le(selecao + QStringLiteral(" LIMIT ?"));
+    if (qsizetype(linhas.size()) >= limite)
+        le(selecao + QStringLiteral(" ORDER BY numero LIMIT ?"));
+    else
+        std::sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) { return a.numero < b.numero; });
+
+    QByteArray registros;
+    registros.reserve(textos.size() + 3 * qsizetype(linhas.size()));
+    for (const Linha& l : linhas) {
+        if (!registros.isEmpty())
+            registros += "@@@";
+        registros.append(textos.constData() + l.inicio, l.tamanho);
+    }
+    *quantos = int(linhas.size());
+    return registros;
+}
+
+sqlite3_stmt* ArmazemSql::comandoBusca(const QString& sql)
+{
     sqlite3_stmt*& st = m_buscas[sql];
     if (!st) {
         const QByteArray texto = sql.toUtf8();
         if (sqlite3_prepare_v3(m_sqlite, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
                                nullptr) != SQLITE_OK) {
             m_buscas.remove(sql);
-            throw falha("prepare busca");
+            throw ErroArmazem(std::string("prepare busca: ") + sqlite3_errmsg(m_sqlite));
         }
     }
-    for (int i = 0; i < valores.size(); ++i) {
-        const QVariant& v = valores[i];
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray utf8 = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        }
-    }
-    QByteArray registros;
-    int n = 0;
-    int passo;
-    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
-        if (n++ > 0)
-            registros += "@@@";
-        const auto* texto = static_cast<const char*>(sqlite3_column_blob(st, 0));
-        if (!Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(st, 0)), registros)) {
-            sqlite3_reset(st);
-            throw ErroArmazem("registro guardado que não cabe em Windows-1252");
-        }
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (passo != SQLITE_DONE)
-        throw falha("busca");
-    *quantos = n;
-    return registros;
+    return st;
 }
 
 void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)

@@ -95,7 +95,9 @@ public:
 
 private:
     void abre();
-    QByteArray buscaNaSqlite(const QString& sql, const QVariantList& valores, int* quantos);
+    // `filtro`: the WHERE clause; `valores`: its values.
+    QByteArray buscaNaSqlite(const QString& filtro, QVariantList valores, int limite, int* quantos);
+    sqlite3_stmt* comandoBusca(const QString& sql);
     QList<EntradaAuditoria> linhasDeAuditoria(QSqlQuery& q);
     QSqlQuery& consulta(const QString& sql);
     // SQLite: a statement of the writer's hot paths, prepared on first use.

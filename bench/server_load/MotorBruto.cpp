@@ -92,10 +92,12 @@ FigurasMotor sqlite(const QString& arquivo, const QByteArray& registro, const QD
     sqlite3_finalize(ins);
     sqliteExec(db, "DROP TABLE bruto");
 
+    // The same work as the server's search: the rows as they come, put in
+    // order by number in C++ (cheaper than the engine's temporary tree).
     sqlite3_stmt* busca = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT registro FROM lancamentos WHERE departamento = 1 AND data >= ? AND data <= ?"
-                       " ORDER BY numero LIMIT 10001",
+                       "SELECT numero, registro FROM lancamentos WHERE departamento = 1 AND data >= ? AND data <= ?"
+                       " LIMIT 10001",
                        -1, &busca, nullptr);
     std::mt19937 rng(7);
     std::vector<double> ms;
@@ -106,16 +108,27 @@ FigurasMotor sqlite(const QString& arquivo, const QByteArray& registro, const QD
         uma.start();
         sqlite3_bind_text(busca, 1, d.constData(), int(d.size()), SQLITE_STATIC);
         sqlite3_bind_text(busca, 2, d.constData(), int(d.size()), SQLITE_STATIC);
-        QByteArray resposta("13|");
-        bool primeiro = true;
+        struct Linha {
+            qint64 numero;
+            qsizetype inicio, tamanho;
+        };
+        std::vector<Linha> linhas;
+        QByteArray textos;
         while (sqlite3_step(busca) == SQLITE_ROW) {
-            if (!primeiro)
-                resposta += "@@@";
-            primeiro = false;
-            const auto* texto = static_cast<const char*>(sqlite3_column_blob(busca, 0));
-            Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(busca, 0)), resposta);
+            const qsizetype inicio = textos.size();
+            const auto* texto = static_cast<const char*>(sqlite3_column_blob(busca, 1));
+            Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(busca, 1)), textos);
+            linhas.push_back({sqlite3_column_int64(busca, 0), inicio, textos.size() - inicio});
         }
         sqlite3_reset(busca);
+        std::sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) { return a.numero < b.numero; });
+        QByteArray resposta("13|");
+        resposta.reserve(textos.size() + 3 * qsizetype(linhas.size()) + 3);
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            if (i > 0)
+                resposta += "@@@";
+            resposta.append(textos.constData() + linhas[i].inicio, linhas[i].tamanho);
+        }
         ms.push_back(double(uma.nsecsElapsed()) / 1e6);
         f.bytesPorBusca = resposta.size();
     }

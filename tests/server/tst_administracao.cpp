@@ -346,6 +346,44 @@ private slots:
         QCOMPARE(CadeiaAuditoria::textoMomento(momento), momento.toUTC().toString(Qt::ISODateWithMs).toUtf8());
     }
 
+    // A search answers by number, whatever order the dates are in; with
+    // more matches than the limit, the first ones by number.
+    void buscaPorNumero_data()
+    {
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<QList<qint32>>("numeros");
+        QTest::newRow("all") << 10 << QList<qint32>{1, 2, 3, 4, 5};
+        QTest::newRow("limit reached") << 3 << QList<qint32>{1, 2, 3};
+    }
+    void buscaPorNumero()
+    {
+        QFETCH(int, limite);
+        QFETCH(QList<qint32>, numeros);
+        m_armazem->iniciaTransacao();
+        for (int i = 1; i <= 5; ++i) {
+            LancamentoArmazenado l;
+            l.departamento = 1;
+            l.data = QDate(2025, 6, 10).addDays(-i); // later numbers, earlier days
+            l.nome = QStringLiteral("Oferta");
+            m_armazem->incluiComNovoNumero(l, QStringLiteral("|Oferta %1|Ç").arg(i), 0);
+            QCOMPARE(l.numero, i);
+        }
+        m_armazem->confirmaTransacao();
+        clsFiltroBusca filtro;
+        filtro.dataInicial = QDate(2025, 6, 1);
+        filtro.dataFinal = QDate(2025, 6, 30);
+        int quantos = 0;
+        const QByteArray resposta = m_armazem->buscaLancamentos(filtro, 1, limite, &quantos);
+        QCOMPARE(quantos, int(numeros.size()));
+        QList<qint32> achados;
+        for (const QByteArray& registro : resposta.split('@')) {
+            if (!registro.isEmpty())
+                achados.append(registro.left(registro.indexOf('|')).toInt());
+        }
+        QCOMPARE(achados, numeros);
+        QVERIFY(resposta.startsWith("1|Oferta 1|\xC7"));
+    }
+
     // The writer commits queued requests together; one that fails is undone
     // with its audit row, the others keep theirs, and the chain stays whole.
     void loteComUmaFalha()
