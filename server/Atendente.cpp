@@ -263,17 +263,19 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
     const QString usuario = sessao.usuario;
     const qint32 depto = sessao.departamento.idDepartamento;
     const QString impressao = c == Codigo::Salvar && pedido == 0 ? impressaoDe(usuario, registro, campos) : QString();
-    auto executa = [c, registro, campos, pedido, estado, usuario, depto, impressao](Armazem& a) {
+    // Only the searched columns travel to the writer, not the whole record.
+    LancamentoArmazenado colunas;
+    colunas.departamento = depto;
+    colunas.data = registro.Data;
+    colunas.nome = registro.nome;
+    colunas.valor = registro.Valor;
+    auto executa = [c, colunas, campos, pedido, estado, usuario, depto, impressao](Armazem& a) {
         EntradaAuditoria auditoria;
         auditoria.momento = QDateTime::currentDateTimeUtc();
         auditoria.usuario = usuario;
         auditoria.departamento = depto;
         auditoria.comando = c;
-        LancamentoArmazenado l;
-        l.departamento = depto;
-        l.data = registro.Data;
-        l.nome = registro.nome;
-        l.valor = registro.Valor;
+        LancamentoArmazenado l = colunas;
 
         if (c == Codigo::Excluir) {
             const std::optional<QString> antes = a.lancamento(depto, pedido);
