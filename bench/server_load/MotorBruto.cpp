@@ -134,6 +134,32 @@ FigurasMotor sqlite(const QString& arquivo, const QByteArray& registro, const QD
     }
     sqlite3_finalize(busca);
     f.buscaMs = mediana(ms);
+
+    // The query as first written: the engine orders the rows.
+    sqlite3_prepare_v2(db,
+                       "SELECT registro FROM lancamentos WHERE departamento = 1 AND data >= ? AND data <= ?"
+                       " ORDER BY numero LIMIT 10001",
+                       -1, &busca, nullptr);
+    ms.clear();
+    t.restart();
+    while (t.elapsed() < segundos * 1000) {
+        const QByteArray d = textoDia(dia0.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng)));
+        QElapsedTimer uma;
+        uma.start();
+        sqlite3_bind_text(busca, 1, d.constData(), int(d.size()), SQLITE_STATIC);
+        sqlite3_bind_text(busca, 2, d.constData(), int(d.size()), SQLITE_STATIC);
+        QByteArray resposta("13|");
+        for (bool primeiro = true; sqlite3_step(busca) == SQLITE_ROW; primeiro = false) {
+            if (!primeiro)
+                resposta += "@@@";
+            const auto* texto = static_cast<const char*>(sqlite3_column_blob(busca, 0));
+            Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(busca, 0)), resposta);
+        }
+        sqlite3_reset(busca);
+        ms.push_back(double(uma.nsecsElapsed()) / 1e6);
+    }
+    sqlite3_finalize(busca);
+    f.buscaOrdenadaMs = mediana(ms);
     sqlite3_close(db);
     return f;
 }
@@ -206,6 +232,7 @@ FigurasMotor postgres(const QByteArray& conexao, const QByteArray& registro, con
         f.bytesPorBusca = resposta.size();
     }
     f.buscaMs = mediana(ms);
+    f.buscaOrdenadaMs = f.buscaMs; // the server orders in SQL here too
     PQfinish(c);
     return f;
 }

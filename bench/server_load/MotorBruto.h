@@ -11,6 +11,7 @@ struct FigurasMotor {
     double insercoesDuraveis = 0; // rows/s, one transaction (one sync) per row
     double insercoesEmLote = 0;   // rows/s, all in one transaction
     double buscaMs = 0;           // median: one day's search of one sector, reply bytes built
+    double buscaOrdenadaMs = 0;   // the same, ordered by the engine (ORDER BY numero)
     qsizetype bytesPorBusca = 0;  // size of such a reply, to check it is the same work
 };
 

@@ -103,17 +103,21 @@ QByteArray login()
     return "3|carga|senha-de-carga|0|";
 }
 
-QByteArray busca(std::mt19937& rng, int dias)
+// A one-day search: a day of the store, or (`vazia`) a day without entries,
+// whose answer is the round trip and the server's fixed cost alone.
+QByteArray busca(std::mt19937& rng, int dias, bool vazia = false)
 {
     clsFiltroBusca f;
-    const QDate dia = primeiroDia.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng));
+    const QDate dia =
+        vazia ? QDate(2031, 1, 1) : primeiroDia.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng));
     f.dataInicial = dia;
     f.dataFinal = dia;
     f.departamento.idDepartamento = 1;
     return Windows1252::encode(f.toPipeStringWithCommand(12));
 }
 
-// One client thread. `tipo`: "mix", "search" or "login".
+// One client thread. `tipo`: "save", "mix", "search", "empty" (searches
+// that find nothing) or "login".
 void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigned semente, Medidas* m,
              std::atomic<bool>* pronto)
 {
@@ -144,6 +148,10 @@ void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigne
             pedido = login();
             nome = "login";
             esperado = "4|";
+        } else if (tipo == QLatin1String("empty")) {
+            pedido = busca(rng, dias, true);
+            nome = "empty";
+            esperado = "14";
         } else if (salva) {
             pedido = novo;
             nome = "save";
@@ -281,7 +289,8 @@ void resumo(const std::vector<Rodada>& rodadas)
             return c == f->second.end() ? Figura() : c->second;
         };
         const Figura salva64 = pega("save 64", "save"), busca1 = pega("search 1", "search"),
-                     busca64 = pega("search 64", "search"), login64 = pega("login 64", "login");
+                     vazia1 = pega("empty 1", "empty"), busca64 = pega("search 64", "search"),
+                     login64 = pega("login 64", "login");
         if (r.instancias == 1)
             umaInstancia[r.armazem] = salva64.porSegundo;
         std::printf("%s, %d instance(s):\n", qPrintable(r.armazem), r.instancias);
@@ -294,6 +303,9 @@ void resumo(const std::vector<Rodada>& rodadas)
                     static_cast<long long>(r.motor.bytesPorBusca));
         std::printf("  the store layer's search      %9.3f ms (x%.2f the raw engine)\n", r.buscaArmazemMs,
                     razao(r.buscaArmazemMs, r.motor.buscaMs));
+        std::printf("  one client's search of an empty day p50 %.3f ms (the round trip and fixed cost)\n", vazia1.p50);
+        std::printf("  raw search ordered in SQL      %9.3f ms (one client's search x%.2f of it)\n",
+                    r.motor.buscaOrdenadaMs, razao(busca1.p50, r.motor.buscaOrdenadaMs));
         std::printf("  search at 64 clients           %9.0f/s  p50 %.3f ms  p99 %.3f ms\n", busca64.porSegundo,
                     busca64.p50, busca64.p99);
         std::printf("  login at 64 clients            p99 %.3f ms\n", login64.p99);
@@ -353,8 +365,9 @@ int main(int argc, char* argv[])
             for (const int n : {1, 8, 64})
                 fases.emplace_back(QString::fromLatin1(tipo), n);
     } else {
-        fases = {{QStringLiteral("save"), 1},    {QStringLiteral("save"), 64}, {QStringLiteral("search"), 1},
-                 {QStringLiteral("search"), 64}, {QStringLiteral("mix"), 64},  {QStringLiteral("login"), 64}};
+        fases = {{QStringLiteral("save"), 1},  {QStringLiteral("save"), 64},   {QStringLiteral("search"), 1},
+                 {QStringLiteral("empty"), 1}, {QStringLiteral("search"), 64}, {QStringLiteral("mix"), 64},
+                 {QStringLiteral("login"), 64}};
     }
 
     std::unique_ptr<ClusterPostgres> cluster;
@@ -391,8 +404,9 @@ int main(int argc, char* argv[])
             armazem == QLatin1String("sqlite")
                 ? MotorBruto::sqlite(banco, registroBruto, primeiroDia, dias, segundos)
                 : MotorBruto::postgres(conexaoLibpq(banco), registroBruto, primeiroDia, dias, segundos);
-        std::printf("raw engine: %.0f durable inserts/s, %.0f inserts/s in one transaction, search %.3f ms\n",
-                    motor.insercoesDuraveis, motor.insercoesEmLote, motor.buscaMs);
+        std::printf("raw engine: %.0f durable inserts/s, %.0f inserts/s in one transaction, search %.3f ms"
+                    " (ordered in SQL: %.3f ms)\n",
+                    motor.insercoesDuraveis, motor.insercoesEmLote, motor.buscaMs, motor.buscaOrdenadaMs);
         const double buscaArmazem = buscaNoArmazem(banco, dias, segundos);
         std::printf("store layer alone: search %.3f ms (x%.2f the raw engine)\n", buscaArmazem,
                     razao(buscaArmazem, motor.buscaMs));
