@@ -166,15 +166,38 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
             }
         });
     };
-    // One indexed row, read here: a login that the cache knows is answered
-    // without leaving the main thread.
-    try {
-        *encontrado = m_r.local.usuario(nome);
-    } catch (const ErroArmazem&) {
-        fim(falha(QStringLiteral("armazem")));
+    // With the user's row read: runs on the main thread.
+    auto julga = [this, encontrado, nome, senha, endereco, alvo, fim, decide] {
+        julgaLogin(*encontrado, nome, senha, endereco, alvo, fim, decide);
+    };
+    if (!m_r.armazemRemoto) {
+        // One indexed row of a local file, read here: a login that the
+        // cache knows is answered without leaving the main thread.
+        try {
+            *encontrado = m_r.local.usuario(nome);
+        } catch (const ErroArmazem&) {
+            fim(falha(QStringLiteral("armazem")));
+            return;
+        }
+        julga();
         return;
     }
-    const std::optional<UsuarioArmazenado>& u = *encontrado;
+    // On a database server the row is a round trip away: a reader fetches
+    // it, and the main thread serves the other connections meanwhile.
+    m_r.leitura.enfileira({[encontrado, nome](Armazem& a) { *encontrado = a.usuario(nome); },
+                           [this, alvo, fim, julga](bool ok) {
+                               entrega(alvo, [fim, julga, ok] {
+                                   if (ok)
+                                       julga();
+                                   else
+                                       fim(falha(QStringLiteral("armazem")));
+                               });
+                           }});
+}
+
+void Atendente::julgaLogin(const std::optional<UsuarioArmazenado>& u, const QString& nome, const QString& senha,
+                           const QString& endereco, QPointer<QObject> alvo, Fim fim, std::function<void(bool)> decide)
+{
     // A password that passed before is let in at once, whatever strangers
     // are doing meanwhile.
     if (u && u->ativo && m_r.cache.contem(u->nome, u->hashSenha, senha)) {
@@ -193,8 +216,7 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
     }
     // The slow check runs on the hash threads, never on the main thread.
     const bool primeira = m_r.guarda.primeiraTentativa(nome, endereco, agora);
-    const bool aceita = m_r.senhas.enfileira(endereco, primeira, [this, encontrado, senha, decide] {
-        const std::optional<UsuarioArmazenado>& usuario = *encontrado;
+    const bool aceita = m_r.senhas.enfileira(endereco, primeira, [this, usuario = u, senha, decide] {
         if (!usuario) {
             Senhas::confere(m_r.hashFicticio, senha);
             decide(false);

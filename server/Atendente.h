@@ -40,6 +40,8 @@ struct RecursosServidor {
     FilaSenhas& senhas;      // the checks waiting for the hash threads
     // Searches run on the main thread since its event loop last waited.
     int buscasNestaVolta = 0;
+    // The store is a database server (PostgreSQL): each read is a round trip.
+    bool armazemRemoto = false;
 };
 
 struct Resposta {
@@ -66,6 +68,10 @@ public:
 
 private:
     void login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObject> alvo, Fim fim);
+    // The rest of a login once the user's row is read (`u`: none for an
+    // unknown name): the cache, the back-off and the password check.
+    void julgaLogin(const std::optional<UsuarioArmazenado>& u, const QString& nome, const QString& senha,
+                    const QString& endereco, QPointer<QObject> alvo, Fim fim, std::function<void(bool)> decide);
     void grava(qint32 codigo, const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     void busca(const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim);
     bool buscaAqui() const;

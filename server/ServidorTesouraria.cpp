@@ -91,6 +91,7 @@ QString ServidorTesouraria::inicia()
     m_senhas = std::make_unique<FilaSenhas>(m_hashes, m_config.maxSenhasPendentes, senhasPorEndereco);
     m_recursos.reset(new RecursosServidor{m_config, *m_gravacao, *m_leitura, *m_local, m_hashes, m_cache, ficticio,
                                           &m_correio, m_guarda, *m_senhas});
+    m_recursos->armazemRemoto = banco->postgres();
     m_atendente = std::make_unique<Atendente>(*m_recursos);
     if (auto* laco = QAbstractEventDispatcher::instance())
         connect(laco, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_recursos->buscasNestaVolta = 0; });
