@@ -48,6 +48,34 @@ void sqliteInsere(sqlite3_stmt* st, int numero, const QByteArray& dia, const QBy
     sqlite3_reset(st);
 }
 
+// Median time of one-day searches by `sql` (its two parameters: the day),
+// the reply built by `constroi` from the statement, which steps it.
+template <typename Constroi>
+double medeBusca(sqlite3* db, const char* sql, const QDate& dia0, int dias, int segundos, Constroi constroi,
+                 qsizetype* bytes = nullptr)
+{
+    sqlite3_stmt* busca = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &busca, nullptr);
+    std::mt19937 rng(7);
+    std::vector<double> ms;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < segundos * 1000) {
+        const QByteArray d = textoDia(dia0.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng)));
+        QElapsedTimer uma;
+        uma.start();
+        sqlite3_bind_text(busca, 1, d.constData(), int(d.size()), SQLITE_STATIC);
+        sqlite3_bind_text(busca, 2, d.constData(), int(d.size()), SQLITE_STATIC);
+        const QByteArray resposta = constroi(busca);
+        sqlite3_reset(busca);
+        ms.push_back(double(uma.nsecsElapsed()) / 1e6);
+        if (bytes)
+            *bytes = resposta.size();
+    }
+    sqlite3_finalize(busca);
+    return mediana(ms);
+}
+
 } // namespace
 
 namespace MotorBruto
@@ -94,72 +122,48 @@ FigurasMotor sqlite(const QString& arquivo, const QByteArray& registro, const QD
 
     // The same work as the server's search: the rows as they come, put in
     // order by number in C++ (cheaper than the engine's temporary tree).
-    sqlite3_stmt* busca = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT numero, registro FROM lancamentos WHERE departamento = 1 AND data >= ? AND data <= ?"
-                       " LIMIT 10001",
-                       -1, &busca, nullptr);
-    std::mt19937 rng(7);
-    std::vector<double> ms;
-    t.restart();
-    while (t.elapsed() < segundos * 1000) {
-        const QByteArray d = textoDia(dia0.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng)));
-        QElapsedTimer uma;
-        uma.start();
-        sqlite3_bind_text(busca, 1, d.constData(), int(d.size()), SQLITE_STATIC);
-        sqlite3_bind_text(busca, 2, d.constData(), int(d.size()), SQLITE_STATIC);
-        struct Linha {
-            qint64 numero;
-            qsizetype inicio, tamanho;
-        };
-        std::vector<Linha> linhas;
-        QByteArray textos;
-        while (sqlite3_step(busca) == SQLITE_ROW) {
-            const qsizetype inicio = textos.size();
-            const auto* texto = static_cast<const char*>(sqlite3_column_blob(busca, 1));
-            Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(busca, 1)), textos);
-            linhas.push_back({sqlite3_column_int64(busca, 0), inicio, textos.size() - inicio});
-        }
-        sqlite3_reset(busca);
-        std::sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) { return a.numero < b.numero; });
-        QByteArray resposta("13|");
-        resposta.reserve(textos.size() + 3 * qsizetype(linhas.size()) + 3);
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            if (i > 0)
-                resposta += "@@@";
-            resposta.append(textos.constData() + linhas[i].inicio, linhas[i].tamanho);
-        }
-        ms.push_back(double(uma.nsecsElapsed()) / 1e6);
-        f.bytesPorBusca = resposta.size();
-    }
-    sqlite3_finalize(busca);
-    f.buscaMs = mediana(ms);
-
+    f.buscaMs = medeBusca(
+        db, "SELECT numero, registro FROM lancamentos WHERE departamento = 1 AND data >= ? AND data <= ? LIMIT 10001",
+        dia0, dias, segundos,
+        [](sqlite3_stmt* busca) {
+            struct Linha {
+                qint64 numero;
+                qsizetype inicio, tamanho;
+            };
+            std::vector<Linha> linhas;
+            QByteArray textos;
+            while (sqlite3_step(busca) == SQLITE_ROW) {
+                const qsizetype inicio = textos.size();
+                const auto* texto = static_cast<const char*>(sqlite3_column_blob(busca, 1));
+                Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(busca, 1)), textos);
+                linhas.push_back({sqlite3_column_int64(busca, 0), inicio, textos.size() - inicio});
+            }
+            std::sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) { return a.numero < b.numero; });
+            QByteArray resposta("13|");
+            resposta.reserve(textos.size() + 3 * qsizetype(linhas.size()) + 3);
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                if (i > 0)
+                    resposta += "@@@";
+                resposta.append(textos.constData() + linhas[i].inicio, linhas[i].tamanho);
+            }
+            return resposta;
+        },
+        &f.bytesPorBusca);
     // The query as first written: the engine orders the rows.
-    sqlite3_prepare_v2(db,
-                       "SELECT registro FROM lancamentos WHERE departamento = 1 AND data >= ? AND data <= ?"
-                       " ORDER BY numero LIMIT 10001",
-                       -1, &busca, nullptr);
-    ms.clear();
-    t.restart();
-    while (t.elapsed() < segundos * 1000) {
-        const QByteArray d = textoDia(dia0.addDays(std::uniform_int_distribution<int>(0, dias - 1)(rng)));
-        QElapsedTimer uma;
-        uma.start();
-        sqlite3_bind_text(busca, 1, d.constData(), int(d.size()), SQLITE_STATIC);
-        sqlite3_bind_text(busca, 2, d.constData(), int(d.size()), SQLITE_STATIC);
-        QByteArray resposta("13|");
-        for (bool primeiro = true; sqlite3_step(busca) == SQLITE_ROW; primeiro = false) {
-            if (!primeiro)
-                resposta += "@@@";
-            const auto* texto = static_cast<const char*>(sqlite3_column_blob(busca, 0));
-            Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(busca, 0)), resposta);
-        }
-        sqlite3_reset(busca);
-        ms.push_back(double(uma.nsecsElapsed()) / 1e6);
-    }
-    sqlite3_finalize(busca);
-    f.buscaOrdenadaMs = mediana(ms);
+    f.buscaOrdenadaMs =
+        medeBusca(db,
+                  "SELECT registro FROM lancamentos WHERE departamento = 1 AND data >= ?"
+                  " AND data <= ? ORDER BY numero LIMIT 10001",
+                  dia0, dias, segundos, [](sqlite3_stmt* busca) {
+                      QByteArray resposta("13|");
+                      for (bool primeiro = true; sqlite3_step(busca) == SQLITE_ROW; primeiro = false) {
+                          if (!primeiro)
+                              resposta += "@@@";
+                          const auto* texto = static_cast<const char*>(sqlite3_column_blob(busca, 0));
+                          Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(busca, 0)), resposta);
+                      }
+                      return resposta;
+                  });
     sqlite3_close(db);
     return f;
 }
