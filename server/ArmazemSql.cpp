@@ -11,8 +11,6 @@
 #include <QSqlError>
 #include <QVariant>
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -165,8 +163,6 @@ void ArmazemSql::abre()
 
 ArmazemSql::~ArmazemSql()
 {
-    for (sqlite3_stmt* st : std::as_const(m_buscas))
-        sqlite3_finalize(st);
     m_comandos.clear();
     m_consultas.clear();
     m_db.close();
@@ -181,11 +177,11 @@ void ArmazemSql::executaDireto(const QString& sql, const char* oque)
         throw ErroArmazem(std::string(oque) + ": " + q.lastError().text().toStdString());
 }
 
-ComandoSqlite& ArmazemSql::comando(const char* sql)
+ComandoSqlite& ArmazemSql::comando(const std::string& sql)
 {
     std::unique_ptr<ComandoSqlite>& c = m_comandos[sql];
     if (!c)
-        c = std::make_unique<ComandoSqlite>(m_sqlite, sql);
+        c = std::make_unique<ComandoSqlite>(m_sqlite, sql.c_str());
     return *c;
 }
 
@@ -769,30 +765,23 @@ QByteArray ArmazemSql::buscaNaSqlite(const QString& filtro, QVariantList valores
     const auto le = [&](const QString& sql) {
         linhas.clear();
         textos.clear();
-        sqlite3_stmt* st = comandoBusca(sql);
+        ComandoSqlite& c = comando(sql.toStdString());
+        c.inicia();
         for (int i = 0; i < valores.size(); ++i) {
-            const QVariant& v = valores[i];
-            if (v.typeId() == QMetaType::QString) {
-                const QByteArray utf8 = v.toString().toUtf8();
-                sqlite3_bind_text(st, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_int64(st, i + 1, v.toLongLong());
-            }
+            if (valores[i].typeId() == QMetaType::QString)
+                c.liga(i + 1, valores[i].toString());
+            else
+                c.liga(i + 1, valores[i].toLongLong());
         }
-        int passo;
-        while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        while (c.proxima("busca")) {
             const qsizetype inicio = textos.size();
-            const auto* texto = static_cast<const char*>(sqlite3_column_blob(st, 1));
-            if (!Windows1252::appendFromUtf8(QByteArrayView(texto, sqlite3_column_bytes(st, 1)), textos)) {
-                sqlite3_reset(st);
+            if (!Windows1252::appendFromUtf8(c.bytes(1), textos)) {
+                c.termina();
                 throw ErroArmazem("registro guardado que não cabe em Windows-1252");
             }
-            linhas.push_back({sqlite3_column_int64(st, 0), inicio, textos.size() - inicio});
+            linhas.push_back({c.inteiro(0), inicio, textos.size() - inicio});
         }
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        if (passo != SQLITE_DONE)
-            throw ErroArmazem(std::string("busca: ") + sqlite3_errmsg(m_sqlite));
+        c.termina();
     };
     le(selecao + QStringLiteral(" LIMIT ?"));
     if (qsizetype(linhas.size()) >= limite)
@@ -809,20 +798,6 @@ QByteArray ArmazemSql::buscaNaSqlite(const QString& filtro, QVariantList valores
     }
     *quantos = int(linhas.size());
     return registros;
-}
-
-sqlite3_stmt* ArmazemSql::comandoBusca(const QString& sql)
-{
-    sqlite3_stmt*& st = m_buscas[sql];
-    if (!st) {
-        const QByteArray texto = sql.toUtf8();
-        if (sqlite3_prepare_v3(m_sqlite, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                               nullptr) != SQLITE_OK) {
-            m_buscas.remove(sql);
-            throw ErroArmazem(std::string("prepare busca: ") + sqlite3_errmsg(m_sqlite));
-        }
-    }
-    return st;
 }
 
 void ArmazemSql::registraAuditoria(const EntradaAuditoria& entrada)
@@ -866,9 +841,24 @@ void ArmazemSql::gravaAuditoria(const QList<EntradaAuditoria>& entradas)
         anterior = e.elo;
         linhas.append(std::move(e));
     }
+    insereAuditoria(linhas);
+}
+
+void ArmazemSql::copiaAuditoria(const EntradaAuditoria& e)
+{
+    insereAuditoria({e});
+}
+
+void ArmazemSql::insereAuditoria(const QList<EntradaAuditoria>& linhas)
+{
     if (!postgres()) {
-        for (const EntradaAuditoria& e : std::as_const(linhas))
-            copiaAuditoria(e);
+        ComandoSqlite& c = comando(sqlIncluiAuditoria);
+        for (const EntradaAuditoria& e : linhas) {
+            c.inicia().liga(1, e.id).liga(2, QByteArrayView(CadeiaAuditoria::textoMomento(e.momento)));
+            c.liga(3, e.usuario).liga(4, e.departamento).liga(5, e.comando).liga(6, e.numero);
+            c.liga(7, e.antes).liga(8, e.depois).liga(9, e.endereco).liga(10, QByteArrayView(e.elo));
+            c.executa("auditoria");
+        }
         return;
     }
     // Several rows a statement: one round trip for a batch's rows.
@@ -894,33 +884,6 @@ void ArmazemSql::gravaAuditoria(const QList<EntradaAuditoria>& entradas)
         }
         executa(q, "auditoria");
     }
-}
-
-void ArmazemSql::copiaAuditoria(const EntradaAuditoria& e)
-{
-    if (!postgres()) {
-        ComandoSqlite& c = comando(sqlIncluiAuditoria);
-        c.inicia()
-            .liga(1, e.id)
-            .liga(2, QByteArrayView(CadeiaAuditoria::textoMomento(e.momento)))
-            .liga(3, e.usuario)
-            .liga(4, e.departamento);
-        c.liga(5, e.comando).liga(6, e.numero).liga(7, e.antes).liga(8, e.depois).liga(9, e.endereco);
-        c.liga(10, QByteArrayView(e.elo)).executa("auditoria");
-        return;
-    }
-    QSqlQuery& q = consulta(QString::fromLatin1(sqlIncluiAuditoria));
-    q.bindValue(0, e.id);
-    q.bindValue(1, textoMomento(e.momento));
-    q.bindValue(2, texto(e.usuario));
-    q.bindValue(3, e.departamento);
-    q.bindValue(4, e.comando);
-    q.bindValue(5, e.numero);
-    q.bindValue(6, texto(e.antes));
-    q.bindValue(7, texto(e.depois));
-    q.bindValue(8, texto(e.endereco));
-    q.bindValue(9, QString::fromLatin1(e.elo));
-    executa(q, "auditoria");
 }
 
 QList<EntradaAuditoria> ArmazemSql::auditoria(const FiltroAuditoria& filtro)

@@ -9,11 +9,11 @@
 #include <QVariantList>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 class ComandoSqlite;
 struct sqlite3;
-struct sqlite3_stmt;
 
 // What a store holds, for checking a copy against its source.
 struct ContagemArmazem {
@@ -97,11 +97,10 @@ private:
     void abre();
     // `filtro`: the WHERE clause; `valores`: its values.
     QByteArray buscaNaSqlite(const QString& filtro, QVariantList valores, int limite, int* quantos);
-    sqlite3_stmt* comandoBusca(const QString& sql);
     QList<EntradaAuditoria> linhasDeAuditoria(QSqlQuery& q);
     QSqlQuery& consulta(const QString& sql);
-    // SQLite: a statement of the writer's hot paths, prepared on first use.
-    ComandoSqlite& comando(const char* sql);
+    // SQLite: a statement on the library's own handle, prepared on first use.
+    ComandoSqlite& comando(const std::string& sql);
     void executa(QSqlQuery& q, const char* oque);
     void executaDireto(const QString& sql, const char* oque);
     qint64 valor(const QString& sql);
@@ -111,6 +110,8 @@ private:
     void esqueceNumeros();
     // Links `entradas` after the last stored row and stores them.
     void gravaAuditoria(const QList<EntradaAuditoria>& entradas);
+    // Stores audit rows as they are, id and link included.
+    void insereAuditoria(const QList<EntradaAuditoria>& linhas);
     void encadeiaAuditoria();
 
     EnderecoBanco m_endereco;
@@ -129,9 +130,8 @@ private:
     qsizetype m_auditoriaNoPonto = 0;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_consultas; // prepared once, reused
-    // SQLite: the connection's own handle and the searches prepared on it,
-    // read straight from the engine's pages into the reply.
+    // SQLite: the connection's own handle and the statements prepared on it
+    // (the writer's per-save ones and the searches), by their SQL.
     sqlite3* m_sqlite = nullptr;
-    QHash<QString, sqlite3_stmt*> m_buscas;
-    std::unordered_map<const char*, std::unique_ptr<ComandoSqlite>> m_comandos; // keyed by the literal
+    std::unordered_map<std::string, std::unique_ptr<ComandoSqlite>> m_comandos;
 };
