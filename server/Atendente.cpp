@@ -406,13 +406,7 @@ void Atendente::busca(const QByteArray& conteudo, const Sessao& sessao, QPointer
     };
     if (buscaAqui()) {
         ++m_r.buscasNestaVolta;
-        try {
-            executa(m_r.local);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "armazem: falha:" << e.what();
-            *resposta = falha(QStringLiteral("armazem"));
-        }
-        fim(*resposta);
+        fim(FilaArmazem::executaSo(executa, m_r.local) ? *resposta : falha(QStringLiteral("armazem")));
         return;
     }
     m_r.leitura.enfileira({std::move(executa), [this, resposta, alvo, fim](bool ok) {

@@ -94,17 +94,21 @@ void FilaArmazem::laco()
             executaLote(*armazem, lote);
         } else {
             for (Tarefa& t : lote) {
-                bool ok = true;
-                try {
-                    t.executa(*armazem);
-                } catch (const std::exception& e) {
-                    qWarning().noquote() << "armazem: falha:" << e.what();
-                    ok = false;
-                }
-                t.conclui(ok);
+                t.conclui(executaSo(t.executa, *armazem));
                 m_pendentes.fetch_sub(1, std::memory_order_relaxed);
             }
         }
+    }
+}
+
+bool FilaArmazem::executaSo(const std::function<void(Armazem&)>& executa, Armazem& armazem)
+{
+    try {
+        executa(armazem);
+        return true;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "armazem: falha:" << e.what();
+        return false;
     }
 }
 

@@ -45,6 +45,10 @@ public:
     // Finishes the tasks already queued, then stops the threads.
     void encerra();
     void enfileira(Tarefa tarefa);
+    // Runs a task's work outside a batch, on the caller's store (a queue's
+    // reader, or the main thread's own for a search answered there): false,
+    // and a log line, when it failed.
+    static bool executaSo(const std::function<void(Armazem&)>& executa, Armazem& armazem);
     // Tasks queued or running, not yet concluded.
     int pendentes() const { return m_pendentes.load(std::memory_order_relaxed); }
 
