@@ -4,6 +4,7 @@
 #include "editor/BuscaCongregacoesLocal.h"
 #include "editor/CapturaLancamento.h"
 #include "editor/CopiaLocalNoBanco.h"
+#include "editor/FichaMembro.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
 #include "editor/IconesEditor.h"
 #include "editor/ListaConsulta.h"
@@ -532,12 +533,7 @@ void frmPrincipal::LocalizarIgrejas()
         return;
     const Congregacao congregacao = *dialogo.escolhida();
     leCampos();
-    CamposLancamento& c = m_comandos.campos();
-    c.txtcodcong = congregacao.cod;
-    c.txtIGREJA = congregacao.congregacao;
-    c.txtsetor = congregacao.setor;
-    c.txtcidadecong = congregacao.setornome;
-    c.txtufcong = congregacao.uf;
+    FichaMembro::AplicaCongregacao(m_comandos.campos(), congregacao);
     mostraCampos();
     aplicaFoco(QStringLiteral("txtNome"));
 }

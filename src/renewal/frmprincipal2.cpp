@@ -1,6 +1,7 @@
 #include "renewal/frmprincipal2.h"
 
 #include "connection/ConexaoServidor.h"
+#include "editor/FichaMembro.h"
 #include "editor/IconesEditor.h"
 #include "editor/frmlocalizarigreja.h"
 #include "protocol/ErroAplicacao.h"
@@ -492,12 +493,7 @@ void frmprincipal2::LocalizarIgrejas()
     // The church box is read-only: this is how a card gets its church.
     const Congregacao congregacao = *dialogo.escolhida();
     leCampos();
-    CamposCarteira& c = m_comandos.campos();
-    c.txtcodcong = congregacao.cod;
-    c.txtIGREJA = congregacao.congregacao;
-    c.txtsetor = congregacao.setor;
-    c.txtcidadecong = congregacao.setornome;
-    c.txtufcong = congregacao.uf;
+    FichaMembro::AplicaCongregacao(m_comandos.campos(), congregacao);
     mostraCampos();
 }
 
