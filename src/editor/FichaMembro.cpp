@@ -7,17 +7,103 @@
 #include "shell/core/CaixaMensagem.h"
 #include "shell/modUtil.h"
 
+namespace
+{
+
+// A record field and the box that shows it.
+struct Par {
+    QString clsAgenda::*registro;
+    QString CamposMembro::*campo;
+};
+
+// The member's fields the boxes show and the record gets back as they are.
+const Par comoEstao[] = {
+    {&clsAgenda::nome, &CamposMembro::txtNome},
+    {&clsAgenda::endereco, &CamposMembro::txtendereco},
+    {&clsAgenda::cidade, &CamposMembro::txtcidade},
+    {&clsAgenda::uf, &CamposMembro::txtuf},
+    {&clsAgenda::civil, &CamposMembro::txtcivil},
+    {&clsAgenda::n, &CamposMembro::txtn},
+    {&clsAgenda::fone, &CamposMembro::txtfone},
+    {&clsAgenda::uf2, &CamposMembro::txtuf2},
+    {&clsAgenda::nascidade, &CamposMembro::txtnascidade},
+    {&clsAgenda::filiacao, &CamposMembro::txtfiliacao},
+    {&clsAgenda::filiacaomae, &CamposMembro::txtfiliacaomae},
+    {&clsAgenda::conjugue, &CamposMembro::txtconjugue},
+    {&clsAgenda::filhos, &CamposMembro::txtfilhos},
+    {&clsAgenda::maiores, &CamposMembro::txtmaiores},
+    {&clsAgenda::menores, &CamposMembro::txtmenores},
+    {&clsAgenda::grau, &CamposMembro::txtgrau},
+    {&clsAgenda::profissao, &CamposMembro::txtprofissao},
+    {&clsAgenda::firma, &CamposMembro::txtfirma},
+    {&clsAgenda::endfirma, &CamposMembro::txtend},
+    {&clsAgenda::rg, &CamposMembro::txtrg},
+    {&clsAgenda::cic, &CamposMembro::txtcic},
+    {&clsAgenda::titulo, &CamposMembro::txttitulo},
+    {&clsAgenda::zona, &CamposMembro::txtzona},
+    {&clsAgenda::secao, &CamposMembro::txtsecao},
+    {&clsAgenda::consagrado, &CamposMembro::txtconsagrado},
+    {&clsAgenda::ondefoi, &CamposMembro::txtondefoi},
+    {&clsAgenda::qual, &CamposMembro::txtqual},
+    {&clsAgenda::dia, &CamposMembro::txtdia},
+    {&clsAgenda::mes, &CamposMembro::txtmes},
+    {&clsAgenda::ano, &CamposMembro::txtano},
+    {&clsAgenda::local1, &CamposMembro::txtlocal1},
+    {&clsAgenda::local2, &CamposMembro::txtlocal2},
+    {&clsAgenda::admitidopor, &CamposMembro::txtadmitido},
+    {&clsAgenda::jafoimembro, &CamposMembro::txtjafoimembro},
+    // The remark box shows the member remark (obs), not the entry's
+    // "ocorrencia"; the capture writes it to both.
+    {&clsAgenda::obs, &CamposMembro::txtOcorrencia},
+};
+
+// The congregation boxes, both ways as they are.
+const Par daCongregacao[] = {
+    {&clsAgenda::IGREJA, &CamposMembro::txtIGREJA}, {&clsAgenda::codcong, &CamposMembro::txtcodcong},
+    {&clsAgenda::setor, &CamposMembro::txtsetor},   {&clsAgenda::cidadecong, &CamposMembro::txtcidadecong},
+    {&clsAgenda::ufcong, &CamposMembro::txtufcong},
+};
+
+// The dated fields and the rest the capture takes as typed; each side
+// shows them its own way.
+const Par soCapturados[] = {
+    {&clsAgenda::bairro, &CamposMembro::txtbairro},
+    {&clsAgenda::ocorrencia, &CamposMembro::txtOcorrencia},
+    {&clsAgenda::registro, &CamposMembro::txtregistro},
+    {&clsAgenda::Ficha, &CamposMembro::txtficha},
+    {&clsAgenda::nascido, &CamposMembro::txtnascido},
+    {&clsAgenda::niver, &CamposMembro::txtnascido},
+    {&clsAgenda::datacas, &CamposMembro::txtdatacas},
+    {&clsAgenda::datacons, &CamposMembro::txtdatacons},
+    {&clsAgenda::batismo2, &CamposMembro::txtbatismo2},
+    {&clsAgenda::em, &CamposMembro::txtem},
+    {&clsAgenda::dataadmissao, &CamposMembro::txtdataadmissao},
+    {&clsAgenda::validade, &CamposMembro::txtvalidade},
+    {&clsAgenda::usuario, &CamposMembro::txtusuario},
+};
+
+void mostra(std::span<const Par> pares, const clsAgenda& r, CamposMembro& c)
+{
+    for (const Par& par : pares)
+        c.*par.campo = r.*par.registro;
+}
+
+void captura(std::span<const Par> pares, const CamposMembro& c, clsAgenda& r)
+{
+    for (const Par& par : pares)
+        r.*par.registro = c.*par.campo;
+}
+
+} // namespace
+
 namespace FichaMembro
 {
 
 void Vincula(const clsAgenda& r, CamposMembro& c, const QDate& hoje)
 {
+    mostra(comoEstao, r, c);
     c.txtDepartamento = r.departamento.dsDepartamento;
-    c.txtNome = r.nome;
-    c.txtendereco = r.endereco;
-    c.txtcidade = r.cidade;
     c.txtcep = r.cep;
-    c.txtuf = r.uf;
     c.txtTelResDDD = ObtemDDD(r.telResidencial);
     c.txtTelRes = ObtemTelefoneSemDDD(r.telResidencial);
     c.txtTelComDDD = ObtemDDD(r.telComercial);
@@ -25,48 +111,11 @@ void Vincula(const clsAgenda& r, CamposMembro& c, const QDate& hoje)
     c.txtData = BrFormat::formatDate(BrFormat::isZeroDate(r.Data) ? hoje : r.Data);
     c.TXTVALOR = BrFormat::formatAmount(r.Valor);
     c.TXTSISTEMA = r.sistema;
-    c.txtcivil = r.civil;
-    c.txtn = r.n;
-    c.txtfone = r.fone;
-    c.txtuf2 = r.uf2;
-    c.txtnascidade = r.nascidade;
-    c.txtfiliacao = r.filiacao;
-    c.txtfiliacaomae = r.filiacaomae;
-    c.txtconjugue = r.conjugue;
-    c.txtfilhos = r.filhos;
-    c.txtmaiores = r.maiores;
-    c.txtmenores = r.menores;
-    c.txtgrau = r.grau;
-    c.txtprofissao = r.profissao;
-    c.txtfirma = r.firma;
-    c.txtend = r.endfirma;
-    c.txtrg = r.rg;
-    c.txtcic = r.cic;
-    c.txttitulo = r.titulo;
-    c.txtzona = r.zona;
-    c.txtsecao = r.secao;
-    c.txtconsagrado = r.consagrado;
-    c.txtondefoi = r.ondefoi;
-    c.txtqual = r.qual;
-    c.txtdia = r.dia;
-    c.txtmes = r.mes;
-    c.txtano = r.ano;
-    c.txtlocal1 = r.local1;
-    c.txtlocal2 = r.local2;
-    c.txtadmitido = r.admitidopor;
-    c.txtjafoimembro = r.jafoimembro;
-    // The remark box shows the member remark (obs), not the entry's
-    // "ocorrencia".
-    c.txtOcorrencia = r.obs;
 }
 
 void VinculaCongregacao(const clsAgenda& r, CamposMembro& c)
 {
-    c.txtIGREJA = r.IGREJA;
-    c.txtcodcong = r.codcong;
-    c.txtsetor = r.setor;
-    c.txtcidadecong = r.cidadecong;
-    c.txtufcong = r.ufcong;
+    mostra(daCongregacao, r, c);
 }
 
 void AplicaCongregacao(CamposMembro& c, const Congregacao& congregacao)
@@ -80,64 +129,14 @@ void AplicaCongregacao(CamposMembro& c, const Congregacao& congregacao)
 
 void Captura(const CamposMembro& c, clsAgenda& r)
 {
-    r.nome = c.txtNome;
-    r.endereco = c.txtendereco;
-    r.bairro = c.txtbairro;
-    r.cidade = c.txtcidade;
-    r.uf = c.txtuf;
+    captura(comoEstao, c, r);
+    captura(daCongregacao, c, r);
+    captura(soCapturados, c, r);
     r.cep = QString(c.txtcep).remove(u'-');
     r.telResidencial = c.txtTelResDDD + c.txtTelRes;
     r.telComercial = c.txtTelComDDD + c.txtTelCom;
     r.Data = BrFormat::parseDate(c.txtData).value_or(BrFormat::zeroDate());
     r.Valor = BrFormat::roundToCents(BrFormat::parseAmount(c.TXTVALOR).value_or(0.0));
-    r.ocorrencia = c.txtOcorrencia;
-    r.registro = c.txtregistro;
-    r.Ficha = c.txtficha;
-    r.IGREJA = c.txtIGREJA;
-    r.civil = c.txtcivil;
-    r.n = c.txtn;
-    r.fone = c.txtfone;
-    r.uf2 = c.txtuf2;
-    r.nascido = c.txtnascido;
-    r.niver = c.txtnascido;
-    r.nascidade = c.txtnascidade;
-    r.filiacao = c.txtfiliacao;
-    r.filiacaomae = c.txtfiliacaomae;
-    r.conjugue = c.txtconjugue;
-    r.datacas = c.txtdatacas;
-    r.filhos = c.txtfilhos;
-    r.maiores = c.txtmaiores;
-    r.menores = c.txtmenores;
-    r.grau = c.txtgrau;
-    r.profissao = c.txtprofissao;
-    r.firma = c.txtfirma;
-    r.endfirma = c.txtend;
-    r.rg = c.txtrg;
-    r.cic = c.txtcic;
-    r.titulo = c.txttitulo;
-    r.zona = c.txtzona;
-    r.secao = c.txtsecao;
-    r.consagrado = c.txtconsagrado;
-    r.ondefoi = c.txtondefoi;
-    r.datacons = c.txtdatacons;
-    r.qual = c.txtqual;
-    r.dia = c.txtdia;
-    r.mes = c.txtmes;
-    r.ano = c.txtano;
-    r.batismo2 = c.txtbatismo2;
-    r.local1 = c.txtlocal1;
-    r.local2 = c.txtlocal2;
-    r.admitidopor = c.txtadmitido;
-    r.em = c.txtem;
-    r.jafoimembro = c.txtjafoimembro;
-    r.obs = c.txtOcorrencia;
-    r.dataadmissao = c.txtdataadmissao;
-    r.validade = c.txtvalidade;
-    r.codcong = c.txtcodcong;
-    r.setor = c.txtsetor;
-    r.cidadecong = c.txtcidadecong;
-    r.ufcong = c.txtufcong;
-    r.usuario = c.txtusuario;
     r.datausuario = BrFormat::formatDateTime(c.txtdatausuario);
 }
 
