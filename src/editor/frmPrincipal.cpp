@@ -15,7 +15,6 @@
 #include "protocol/ErroAplicacao.h"
 #include "search/DestinoLancamento.h"
 #include "search/frmLocalizar.h"
-#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
@@ -39,7 +38,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -579,8 +577,7 @@ void frmPrincipal::closeEvent(QCloseEvent* evento)
         evento->accept();
         return;
     }
-    if (Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("Deseja realmente encerrar o programa ?")) !=
-        Caixa::Resposta::Sim) {
+    if (!ConfirmaEncerramento()) {
         evento->ignore();
         return;
     }
@@ -595,8 +592,5 @@ void frmPrincipal::showEvent(QShowEvent* evento)
     if (m_centralizada)
         return;
     m_centralizada = true;
-    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    CentraJanela(this);
 }

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -334,10 +333,7 @@ void frmprincipal2::showEvent(QShowEvent* evento)
     if (m_centralizada)
         return;
     m_centralizada = true;
-    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    CentraJanela(this);
 }
 
 QAction* frmprincipal2::acaoBarra(const QString& chave) const
@@ -541,8 +537,7 @@ void frmprincipal2::closeEvent(QCloseEvent* evento)
         evento->accept();
         return;
     }
-    if (Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("Deseja realmente encerrar o programa ?")) !=
-        Caixa::Resposta::Sim) {
+    if (!ConfirmaEncerramento()) {
         evento->ignore();
         return;
     }
