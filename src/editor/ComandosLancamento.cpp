@@ -1,5 +1,6 @@
 #include "editor/ComandosLancamento.h"
 
+#include "editor/PedidosFicha.h"
 #include "editor/VinculoRegistro.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
@@ -229,18 +230,12 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
 {
     if (!m_pendente)
         return true;
-    QString pedido;
-    try {
-        pedido = m_pendente->registro.toPipeStringWithCommand(Codigo::Salvar);
-    } catch (const ErroAplicacao& erro) {
-        // Sent once already, so it encodes; kept rather than lost.
-        MostraErroAplicacao(erro);
-        return false;
-    }
-    const auto resposta = m_canal->requisita(pedido, {Codigo::Salvo});
+    // Sent once already, so it encodes; should it not, it is kept rather
+    // than lost.
+    const auto resposta = PedidosFicha::Envia(*m_canal, m_pendente->registro, Codigo::Salvar, Codigo::Salvo);
     if (!resposta)
         return false;
-    const auto lido = leResposta(*resposta);
+    const auto lido = PedidosFicha::LeResposta(*resposta);
     if (!lido || lido->numeroFicha <= 0)
         return false;
     SalvamentoPendente pendente = std::move(*m_pendente);
@@ -261,27 +256,7 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
 {
     conferePendente();
-    QString pedido;
-    try {
-        pedido = registro.toPipeStringWithCommand(comando);
-    } catch (const ErroAplicacao& erro) {
-        // A value that would corrupt the record on the wire: nothing is sent.
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
-    return m_canal->requisita(pedido, {esperado});
-}
-
-std::optional<clsAgenda> ComandosLancamento::leResposta(const QString& resposta)
-{
-    try {
-        clsAgenda lido;
-        lido.fromPipeStringWithCommand(resposta);
-        return lido;
-    } catch (const ErroAplicacao& erro) {
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
+    return PedidosFicha::Envia(*m_canal, registro, comando, esperado);
 }
 
 bool ComandosLancamento::SalvaLancamento()
@@ -289,16 +264,10 @@ bool ComandosLancamento::SalvaLancamento()
     const auto resposta = requisita(caixasetores(), Codigo::Salvar, Codigo::Salvo);
     if (!resposta)
         return false;
-    const auto salvo = leResposta(*resposta);
+    const auto salvo = PedidosFicha::LeResposta(*resposta);
     if (!salvo)
         return false;
-    if (salvo->numeroFicha != caixasetores().numeroFicha) {
-        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro SALVO com sucesso"), Caixa::Icone::Informacao);
-        caixasetores().numeroFicha = salvo->numeroFicha;
-    } else {
-        Caixa::mostra(QStringLiteral("ALTERADO"), QStringLiteral("Registro ALTERADO com sucesso"),
-                      Caixa::Icone::Informacao);
-    }
+    PedidosFicha::AnunciaSalvamento(caixasetores(), salvo->numeroFicha);
     return true;
 }
 
@@ -307,7 +276,7 @@ bool ComandosLancamento::SalvaComNumero()
     const auto resposta = requisita(caixasetores(), Codigo::SalvarComNumero, Codigo::SalvoComNumero);
     if (!resposta)
         return false;
-    const auto salvo = leResposta(*resposta);
+    const auto salvo = PedidosFicha::LeResposta(*resposta);
     if (!salvo)
         return false;
     if (salvo->numeroFicha == caixasetores().numeroFicha) {

@@ -1,10 +1,9 @@
 #include "renewal/ComandosCarteira.h"
 
-#include "protocol/ErroAplicacao.h"
+#include "editor/PedidosFicha.h"
 #include "protocol/modCommands.h"
 #include "renewal/CapturaMembro.h"
 #include "renewal/VinculoCarteira.h"
-#include "shell/core/CaixaErro.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
@@ -122,44 +121,21 @@ bool ComandosCarteira::ValidaCamposMembro()
     return CapturaMembro::ValidaCamposMembro(m_campos);
 }
 
-std::optional<QString> ComandosCarteira::requisita(qint32 comando, qint32 esperado)
-{
-    QString pedido;
-    try {
-        pedido = caixasetores().toPipeStringWithCommand(comando);
-    } catch (const ErroAplicacao& erro) {
-        // A carried value that would corrupt the record on the wire: nothing is sent.
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
-    return m_canal->requisita(pedido, {esperado});
-}
-
 bool ComandosCarteira::SalvaMembro()
 {
-    const auto resposta = requisita(Codigo::Salvar, Codigo::Salvo);
+    const auto resposta = PedidosFicha::Envia(*m_canal, caixasetores(), Codigo::Salvar, Codigo::Salvo);
     if (!resposta)
         return false;
-    clsAgenda salvo;
-    try {
-        salvo.fromPipeStringWithCommand(*resposta);
-    } catch (const ErroAplicacao& erro) {
-        MostraErroAplicacao(erro);
+    const auto salvo = PedidosFicha::LeResposta(*resposta);
+    if (!salvo)
         return false;
-    }
-    if (salvo.numeroFicha != caixasetores().numeroFicha) {
-        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro SALVO com sucesso"), Caixa::Icone::Informacao);
-        caixasetores().numeroFicha = salvo.numeroFicha;
-    } else {
-        Caixa::mostra(QStringLiteral("ALTERADO"), QStringLiteral("Registro ALTERADO com sucesso"),
-                      Caixa::Icone::Informacao);
-    }
+    PedidosFicha::AnunciaSalvamento(caixasetores(), salvo->numeroFicha);
     return true;
 }
 
 bool ComandosCarteira::ExcluiMembro()
 {
-    if (!requisita(Codigo::Excluir, Codigo::Excluido))
+    if (!PedidosFicha::Envia(*m_canal, caixasetores(), Codigo::Excluir, Codigo::Excluido))
         return false;
     Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
     LimpaCadastro();
