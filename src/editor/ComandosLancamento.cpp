@@ -11,18 +11,6 @@
 #include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
 
-namespace
-{
-
-const QString opcaoInvalida = QStringLiteral("Opção Inválida");
-
-void avisa(const QString& texto)
-{
-    Caixa::mostra(opcaoInvalida, texto, Caixa::Icone::Exclamacao);
-}
-
-} // namespace
-
 ComandosLancamento::ComandosLancamento(CanalRequisicao* canal) : m_canal(canal) {}
 
 clsAgenda& ComandosLancamento::caixasetores()
@@ -98,7 +86,7 @@ void ComandosLancamento::IncluiLancamento()
     if (!CapturaLancamento::ValidaCampos(m_campos))
         return;
     if (!m_campos.txtNFicha.isEmpty()) {
-        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
         return;
     }
     if (recusaEntrada())
@@ -144,7 +132,7 @@ void ComandosLancamento::AlteraLancamento()
     // a new entry, a copy of what is on screen.
     if (m_campos.txtNFicha.trimmed().isEmpty() || caixasetores().numeroFicha <= 0 ||
         BrFormat::parseInt32(m_campos.txtNFicha) != caixasetores().numeroFicha) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Primeiro localize um cadastro"));
         return;
     }
     m_foco = CapturaLancamento::VerificaLancamento(m_campos);
@@ -174,7 +162,7 @@ void ComandosLancamento::IncluiCadastro()
     CapturaLancamento::AplicaPadroes(m_campos, CapturaLancamento::Variante::ComNumero,
                                      caixasetores().departamento.idDepartamento);
     if (!CapturaLancamento::ValidaCampos(m_campos)) {
-        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
         return;
     }
     if (recusaEntrada())
@@ -186,15 +174,8 @@ void ComandosLancamento::IncluiCadastro()
 
 void ComandosLancamento::ConfirmaExclusao()
 {
-    const qint32 numero = caixasetores().numeroFicha;
-    if (numero == 0) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
-        return;
-    }
-    const auto resposta = Caixa::pergunta(QStringLiteral("Confirmar Exclusão..."),
-                                          QStringLiteral("Deseja realmente excluir o Lançamento número: ") +
-                                              QString::number(numero) + QStringLiteral(" ?"));
-    if (resposta != Caixa::Resposta::Sim)
+    const QString pergunta = QStringLiteral("Deseja realmente excluir o Lançamento número: ");
+    if (!PedidosFicha::ConfirmaExclusao(caixasetores().numeroFicha, pergunta))
         return;
     ExcluiLancamento();
     AtualizaGUI();

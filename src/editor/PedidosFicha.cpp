@@ -42,4 +42,19 @@ void AnunciaSalvamento(clsAgenda& registro, qint32 numeroSalvo)
     }
 }
 
+void AvisaOpcaoInvalida(const QString& texto)
+{
+    Caixa::mostra(QStringLiteral("Opção Inválida"), texto, Caixa::Icone::Exclamacao);
+}
+
+bool ConfirmaExclusao(qint32 numero, const QString& pergunta)
+{
+    if (numero == 0) {
+        AvisaOpcaoInvalida(QStringLiteral("Primeiro localize um cadastro"));
+        return false;
+    }
+    return Caixa::pergunta(QStringLiteral("Confirmar Exclusão..."),
+                           pergunta + QString::number(numero) + QStringLiteral(" ?")) == Caixa::Resposta::Sim;
+}
+
 } // namespace PedidosFicha

@@ -8,7 +8,8 @@
 #include <optional>
 
 // The requests the entry editor and the renewal window make alike with a
-// record: send it, read the record a reply carries, tell how a save went.
+// record: send it, read the record a reply carries, tell how a save went,
+// confirm a delete, and the warning of a command that cannot run.
 namespace PedidosFicha
 {
 
@@ -24,5 +25,13 @@ std::optional<clsAgenda> LeResposta(const QString& resposta);
 // a new record, which takes that number ("SALVOU"); the same number, that
 // it updated the record ("ALTERADO").
 void AnunciaSalvamento(clsAgenda& registro, qint32 numeroSalvo);
+
+// A command that cannot run as things are: the "Opção Inválida" box.
+void AvisaOpcaoInvalida(const QString& texto);
+
+// Before a delete: with no record loaded (number 0) the warning "Primeiro
+// localize um cadastro"; otherwise "Confirmar Exclusão...", `pergunta`
+// followed by the number and " ?". True on Yes.
+bool ConfirmaExclusao(qint32 numero, const QString& pergunta);
 
 } // namespace PedidosFicha

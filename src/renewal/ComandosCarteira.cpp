@@ -8,16 +8,6 @@
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 
-namespace
-{
-
-void avisa(const QString& texto)
-{
-    Caixa::mostra(QStringLiteral("Opção Inválida"), texto, Caixa::Icone::Exclamacao);
-}
-
-} // namespace
-
 ComandosCarteira::ComandosCarteira(CanalRequisicao* canal) : m_canal(canal) {}
 
 clsAgenda& ComandosCarteira::caixasetores()
@@ -70,7 +60,7 @@ void ComandosCarteira::IncluiMembro()
     // A member the server already numbered (added a moment ago) is not
     // added a second time either.
     if (temMembro()) {
-        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
         return;
     }
     m_foco = CapturaMembro::VerificaEntrada(m_campos);
@@ -89,7 +79,7 @@ void ComandosCarteira::AlteraMembro()
     // A member added here has no member number to show, but the server's
     // number lets it be updated.
     if (!temMembro()) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Primeiro localize um cadastro"));
         return;
     }
     m_foco = CapturaMembro::VerificaEntrada(m_campos);
@@ -102,15 +92,8 @@ void ComandosCarteira::AlteraMembro()
 
 void ComandosCarteira::ConfirmaExclusaoMembro()
 {
-    const qint32 numero = caixasetores().numeroFicha;
-    if (numero == 0) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
-        return;
-    }
-    const auto resposta = Caixa::pergunta(QStringLiteral("Confirmar Exclusão..."),
-                                          QStringLiteral("Deseja realmente excluir a ficha de número: ") +
-                                              QString::number(numero) + QStringLiteral(" ?"));
-    if (resposta != Caixa::Resposta::Sim)
+    const QString pergunta = QStringLiteral("Deseja realmente excluir a ficha de número: ");
+    if (!PedidosFicha::ConfirmaExclusao(caixasetores().numeroFicha, pergunta))
         return;
     ExcluiMembro();
     AtualizaGUI();
