@@ -6,6 +6,7 @@
 #include "editor/CopiaLocalNoBanco.h"
 #include "editor/FichaMembro.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
+#include "editor/FechamentoJanela.h"
 #include "editor/IconesEditor.h"
 #include "editor/ListaConsulta.h"
 #include "editor/frmlocalizarigreja.h"
@@ -536,12 +537,6 @@ void frmPrincipal::LocalizarIgrejas()
     aplicaFoco(QStringLiteral("txtNome"));
 }
 
-void frmPrincipal::encerraConexao()
-{
-    if (ConexaoServidor* conexao = conexaoServidor())
-        conexao->EncerraConexaoNoServidor();
-}
-
 void frmPrincipal::fechaPorComando()
 {
     m_fechandoPorComando = true;
@@ -552,7 +547,7 @@ void frmPrincipal::EfetuaLogoff()
 {
     usuarioLogado.reset();
     emit logoffEfetuado();
-    encerraConexao();
+    FechamentoJanela::EncerraConexao();
     fechaPorComando();
 }
 
@@ -564,26 +559,9 @@ void frmPrincipal::AbreRenovacaoCarteira()
 
 void frmPrincipal::closeEvent(QCloseEvent* evento)
 {
-    const ConexaoServidor* conexao = conexaoServidor();
-    const bool aguardando = m_emComando || (conexao && conexao->requisicaoEmAndamento());
-    if (aguardando && !AplicacaoEncerrando()) {
-        // The command waiting for its reply still needs this window.
+    // A close the user did not start (a command, the program) asks nothing.
+    if (!FechamentoJanela::Fecha(evento, ocupado(), m_fechandoPorComando || !evento->spontaneous()))
         m_fechandoPorComando = false;
-        evento->ignore();
-        return;
-    }
-    if (m_fechandoPorComando || AplicacaoEncerrando() || !evento->spontaneous()) {
-        encerraConexao();
-        evento->accept();
-        return;
-    }
-    if (!ConfirmaEncerramento()) {
-        evento->ignore();
-        return;
-    }
-    encerraConexao();
-    evento->accept();
-    EncerraAplicacao();
 }
 
 void frmPrincipal::showEvent(QShowEvent* evento)

@@ -1,6 +1,7 @@
 #include "renewal/frmprincipal2.h"
 
 #include "connection/ConexaoServidor.h"
+#include "editor/FechamentoJanela.h"
 #include "editor/FichaMembro.h"
 #include "editor/IconesEditor.h"
 #include "editor/frmlocalizarigreja.h"
@@ -499,12 +500,6 @@ void frmprincipal2::defineBuscaCongregacoes(BuscaCongregacoes* busca)
     acaoBarra(QStringLiteral("btnLocalizarcong"))->setEnabled(busca != nullptr);
 }
 
-void frmprincipal2::encerraConexao()
-{
-    if (ConexaoServidor* conexao = conexaoServidor())
-        conexao->EncerraConexaoNoServidor();
-}
-
 void frmprincipal2::Sair()
 {
     m_fechandoPorComando = true;
@@ -527,21 +522,5 @@ void frmprincipal2::EfetuaLogoff()
 
 void frmprincipal2::closeEvent(QCloseEvent* evento)
 {
-    if (ocupado() && !AplicacaoEncerrando()) {
-        // The command waiting for its reply still needs this window.
-        evento->ignore();
-        return;
-    }
-    if (m_fechandoPorComando || AplicacaoEncerrando()) {
-        encerraConexao();
-        evento->accept();
-        return;
-    }
-    if (!ConfirmaEncerramento()) {
-        evento->ignore();
-        return;
-    }
-    encerraConexao();
-    evento->accept();
-    EncerraAplicacao();
+    FechamentoJanela::Fecha(evento, ocupado(), m_fechandoPorComando);
 }
