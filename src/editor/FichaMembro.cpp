@@ -203,4 +203,15 @@ void AvisaSemUsuario(const QString& janela)
     MostraErroAplicacao(ErroAplicacao(janela, QStringLiteral("Nenhum usuário conectado: faça o login novamente.")));
 }
 
+void MostraUsuario(CamposMembro& c, const clsUsuario& usuario)
+{
+    c.painelUsuario = QStringLiteral("Usuario: ") + usuario.usuario;
+}
+
+void MarcaAutoria(CamposMembro& c, const std::optional<clsUsuario>& usuario, const QDateTime& agora)
+{
+    c.txtusuario = QStringLiteral("Usuario OnLine: ") + (usuario ? usuario->usuario : QString());
+    c.txtdatausuario = agora;
+}
+
 } // namespace FichaMembro

@@ -3,10 +3,13 @@
 #include "editor/CamposMembro.h"
 #include "localdb/RegistrosReferencia.h"
 #include "protocol/clsAgenda.h"
+#include "protocol/clsUsuario.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <span>
 
 // What the entry editor and the renewal window do alike with the member
@@ -57,5 +60,12 @@ QString RecusaTextoQueNaoViaja(std::span<const Digitado> digitados, const QStrin
 
 // The binding without a logged-in user: the error box of `janela`.
 void AvisaSemUsuario(const QString& janela);
+
+// The status panel names the logged-in user: "Usuario: <name>".
+void MostraUsuario(CamposMembro& campos, const clsUsuario& usuario);
+
+// Who captures and when: the audit line "Usuario OnLine: <name>" (no name
+// without a user) and the moment.
+void MarcaAutoria(CamposMembro& campos, const std::optional<clsUsuario>& usuario, const QDateTime& agora);
 
 } // namespace FichaMembro

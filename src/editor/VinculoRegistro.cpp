@@ -53,7 +53,7 @@ bool VinculoRegistro::atualiza(Variante variante, clsAgenda& registro, CamposLan
     preenche(variante, registro, campos, hoje);
     aplicaDatas(variante, registro, campos, hoje);
     campos.limpaErros();
-    campos.painelUsuario = QStringLiteral("Usuario: ") + usuario->usuario;
+    FichaMembro::MostraUsuario(campos, *usuario);
     return true;
 }
 

@@ -122,9 +122,7 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
 
     RegistraJanela(this);
     m_comandos.AtualizaGUI();
-    m_comandos.campos().txtusuario =
-        QStringLiteral("Usuario OnLine: ") + (usuarioLogado ? usuarioLogado->usuario : QString());
-    m_comandos.campos().txtdatausuario = Relogio::agora();
+    FichaMembro::MarcaAutoria(m_comandos.campos(), usuarioLogado, Relogio::agora());
     mostraCampos();
     atualizaHabilitacao();
 }

@@ -1,5 +1,6 @@
 #include "renewal/ComandosCarteira.h"
 
+#include "editor/FichaMembro.h"
 #include "editor/PedidosFicha.h"
 #include "protocol/modCommands.h"
 #include "renewal/CapturaMembro.h"
@@ -37,8 +38,7 @@ bool ComandosCarteira::AtualizaGUI2()
 void ComandosCarteira::Carrega()
 {
     AtualizaGUI();
-    m_campos.txtusuario = QStringLiteral("Usuario OnLine: ") + (usuarioLogado ? usuarioLogado->usuario : QString());
-    m_campos.txtdatausuario = Relogio::agora();
+    FichaMembro::MarcaAutoria(m_campos, usuarioLogado, Relogio::agora());
 }
 
 void ComandosCarteira::LimpaCadastro()

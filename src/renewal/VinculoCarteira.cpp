@@ -42,7 +42,7 @@ bool AtualizaGUI(clsAgenda& r, CamposCarteira& c, const std::optional<clsUsuario
     c.txtvalidade = r.validade;
 
     c.limpaErros();
-    c.painelUsuario = QStringLiteral("Usuario: ") + usuario->usuario;
+    FichaMembro::MostraUsuario(c, *usuario);
     return true;
 }
 
@@ -57,7 +57,7 @@ bool AtualizaGUI2(clsAgenda& r, CartaoDireito& cartao, CamposCarteira& c, const 
     cartao.txtcidadecong2 = r.cidadecong;
     cartao.txtufcong2 = r.ufcong;
     c.limpaErros();
-    c.painelUsuario = QStringLiteral("Usuario: ") + usuario->usuario;
+    FichaMembro::MostraUsuario(c, *usuario);
     return true;
 }
 
