@@ -1,10 +1,9 @@
 #include "editor/CapturaLancamento.h"
 
 #include "editor/ConsultasLancamento.h"
+#include "editor/FichaMembro.h"
 #include "editor/VinculoRegistro.h"
 #include "protocol/BrFormat.h"
-#include "protocol/ErroAplicacao.h"
-#include "protocol/PipeText.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/modUtil.h"
 
@@ -59,17 +58,8 @@ void CapturaLancamento::AplicaPadroes(CamposLancamento& c, Variante variante, qi
 {
     if (variante == Variante::Alteracao)
         return;
-    for (QString* campo :
-         {&c.txtIGREJA,     &c.txtNome,     &c.txtendereco,    &c.txtcivil,      &c.txtfone,        &c.txtcidade,
-          &c.txtuf,         &c.txtuf2,      &c.txtnascidade,   &c.txtfiliacao,   &c.txtfiliacaomae, &c.txtconjugue,
-          &c.txtfilhos,     &c.txtmaiores,  &c.txtmenores,     &c.txtgrau,       &c.txtprofissao,   &c.txtfirma,
-          &c.txtend,        &c.txtrg,       &c.txtcic,         &c.txttitulo,     &c.txtzona,        &c.txtsecao,
-          &c.txtconsagrado, &c.txtondefoi,  &c.txtqual,        &c.txtdia,        &c.txtmes,         &c.txtano,
-          &c.txtlocal2,     &c.txtadmitido, &c.txtjafoimembro, &c.txtOcorrencia, &c.txtcidadecong})
-        padrao(*campo, ponto);
-    padrao(c.txtn, zeroTexto);
-    padrao(c.txtbairro, zeroValor);
-    padrao(c.txtcep, QStringLiteral("00000-000"));
+    FichaMembro::AplicaPadroes(c);
+    padrao(c.txtcidadecong, ponto);
     padrao(c.txtcodcong, zeroTexto);
     padrao(c.txtufcong, QStringLiteral("SP"));
     if (variante == Variante::NovoLancamento)
@@ -80,37 +70,12 @@ void CapturaLancamento::AplicaPadroes(CamposLancamento& c, Variante variante, qi
 
 bool CapturaLancamento::ValidaCampos(CamposLancamento& c)
 {
-    bool valido = true;
-    if (c.txtData.isEmpty()) {
-        c.lblDataErro = QStringLiteral("Campo obrigatório (dd/mm/yyyy)");
-        valido = false;
-    } else if (!ValidaData(c.txtData) || !BrFormat::parseDate(c.txtData)) {
-        // Both: the position check alone would pass "01x02x2021", which
-        // the capture could not read as a date.
-        c.lblDataErro = QStringLiteral("Valor de data inválido");
-        valido = false;
-    } else {
-        c.lblDataErro.clear();
-    }
-    if (c.TXTVALOR.isEmpty()) {
-        c.lblValorErro = QStringLiteral("Campo obrigatório");
-        valido = false;
-    } else if (!BrFormat::parseAmount(c.TXTVALOR)) {
-        c.lblValorErro = QStringLiteral("Valor numérico inválido");
-        valido = false;
-    } else {
-        c.lblValorErro.clear();
-    }
-    return valido;
+    return FichaMembro::ValidaDataEValor(c);
 }
 
 QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
 {
-    struct Digitado {
-        const QString* valor;
-        const char* nome;
-        QString rotulo;
-    };
+    using FichaMembro::Digitado;
     const Digitado digitados[] = {
         {&c.txtnascido, "txtnascido", QStringLiteral("Mes Referente")},
         {&c.txtdataadmissao, "txtdataadmissao", QStringLiteral("Data de Lanc.")},
@@ -122,14 +87,9 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
         {&c.txtn, "txtn", QStringLiteral("VR. - Entrada")},
         {&c.txtbairro, "txtbairro", QStringLiteral("VR - Saida")},
     };
-    for (const Digitado& d : digitados) {
-        try {
-            PipeText::checkText(*d.valor, d.rotulo, QStringLiteral("frmPrincipal"));
-        } catch (const ErroAplicacao& erro) {
-            Caixa::mostra(QStringLiteral("Texto inválido"), erro.description(), Caixa::Icone::Exclamacao);
-            return QString::fromLatin1(d.nome);
-        }
-    }
+    const QString recusado = FichaMembro::RecusaTextoQueNaoViaja(digitados, QStringLiteral("frmPrincipal"));
+    if (!recusado.isEmpty())
+        return recusado;
     for (const Digitado& d : {digitados[7], digitados[8]}) {
         if (!d.valor->isEmpty() && !BrFormat::parseAmount(*d.valor)) {
             Caixa::mostra(
@@ -222,61 +182,8 @@ std::optional<qint32> CapturaLancamento::LeNumero(const QString& texto, QString*
 
 void CapturaLancamento::Captura(const CamposLancamento& c, clsAgenda& r, Variante variante, const Contexto& contexto)
 {
-    const bool novo = variante == Variante::NovoLancamento;
-
-    r.nome = c.txtNome;
-    r.endereco = c.txtendereco;
-    r.cidade = c.txtcidade;
-    r.uf = c.txtuf;
-    r.cep = QString(c.txtcep).remove(u'-');
-    r.Data = BrFormat::parseDate(c.txtData).value_or(BrFormat::zeroDate());
-    r.Valor = BrFormat::roundToCents(BrFormat::parseAmount(c.TXTVALOR).value_or(0.0));
-    r.registro = c.txtregistro;
-    r.Ficha = c.txtficha;
+    FichaMembro::Captura(c, r);
     r.cod = c.txtficha;
-    r.IGREJA = c.txtIGREJA;
-    r.civil = c.txtcivil;
-    r.fone = c.txtfone;
-    r.uf2 = c.txtuf2;
-    r.niver = c.txtnascido;
-    r.nascidade = c.txtnascidade;
-    r.filiacao = c.txtfiliacao;
-    r.filiacaomae = c.txtfiliacaomae;
-    r.conjugue = c.txtconjugue;
-    r.datacas = c.txtdatacas;
-    r.filhos = c.txtfilhos;
-    r.maiores = c.txtmaiores;
-    r.menores = c.txtmenores;
-    r.grau = c.txtgrau;
-    r.profissao = c.txtprofissao;
-    r.firma = c.txtfirma;
-    r.endfirma = c.txtend;
-    r.rg = c.txtrg;
-    r.cic = c.txtcic;
-    r.titulo = c.txttitulo;
-    r.zona = c.txtzona;
-    r.secao = c.txtsecao;
-    r.consagrado = c.txtconsagrado;
-    r.ondefoi = c.txtondefoi;
-    r.datacons = c.txtdatacons;
-    r.qual = c.txtqual;
-    r.dia = c.txtdia;
-    r.mes = c.txtmes;
-    r.ano = c.txtano;
-    r.batismo2 = c.txtbatismo2;
-    r.local2 = c.txtlocal2;
-    r.admitidopor = c.txtadmitido;
-    r.em = c.txtem;
-    r.jafoimembro = c.txtjafoimembro;
-    r.obs = c.txtOcorrencia;
-    r.dataadmissao = c.txtdataadmissao;
-    r.validade = c.txtvalidade;
-    r.codcong = c.txtcodcong;
-    r.setor = c.txtsetor;
-    r.cidadecong = c.txtcidadecong;
-    r.ufcong = c.txtufcong;
-    r.usuario = c.txtusuario;
-    r.datausuario = BrFormat::formatDateTime(c.txtdatausuario);
     r.conta = c.txtconta;
     r.descricao2 = c.txtdescricao2;
     r.codgrupo = c.Label13;
@@ -289,17 +196,19 @@ void CapturaLancamento::Captura(const CamposLancamento& c, clsAgenda& r, Variant
     }
     if (variante != Variante::Alteracao)
         r.sistema = c.TXTSISTEMA;
-    r.bairro = novo ? FormataValor(c.txtbairro) : c.txtbairro;
-    r.n = novo ? FormataValor(c.txtn) : c.txtn;
-    r.nascido = novo ? FormataDia(c.txtnascido) : c.txtnascido;
-    r.telResidencial = novo ? zeroTexto : c.txtTelResDDD + c.txtTelRes;
-    r.telComercial = novo ? zeroTexto : c.txtTelComDDD + c.txtTelCom;
-    r.ocorrencia = novo ? zeroTexto : c.txtOcorrencia;
-    r.local1 = novo ? zeroTexto : c.txtlocal1;
     r.setornome = variante == Variante::ComNumero ? c.txtDepartamento : c.txtcidadecong;
-    if (!novo)
+    if (variante != Variante::NovoLancamento)
         return;
 
+    // A new entry goes with its values and month formatted, and without
+    // phones, remark or first place.
+    r.bairro = FormataValor(c.txtbairro);
+    r.n = FormataValor(c.txtn);
+    r.nascido = FormataDia(c.txtnascido);
+    r.telResidencial = zeroTexto;
+    r.telComercial = zeroTexto;
+    r.ocorrencia = zeroTexto;
+    r.local1 = zeroTexto;
     r.conferido = zeroTexto;
     r.codconferido = zeroTexto;
     r.codent = QStringLiteral("1");

@@ -1,5 +1,6 @@
 #include "editor/ComandosLancamento.h"
 
+#include "editor/PedidosFicha.h"
 #include "editor/VinculoRegistro.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
@@ -9,18 +10,6 @@
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
-
-namespace
-{
-
-const QString opcaoInvalida = QStringLiteral("Opção Inválida");
-
-void avisa(const QString& texto)
-{
-    Caixa::mostra(opcaoInvalida, texto, Caixa::Icone::Exclamacao);
-}
-
-} // namespace
 
 ComandosLancamento::ComandosLancamento(CanalRequisicao* canal) : m_canal(canal) {}
 
@@ -97,7 +86,7 @@ void ComandosLancamento::IncluiLancamento()
     if (!CapturaLancamento::ValidaCampos(m_campos))
         return;
     if (!m_campos.txtNFicha.isEmpty()) {
-        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
         return;
     }
     if (recusaEntrada())
@@ -143,7 +132,7 @@ void ComandosLancamento::AlteraLancamento()
     // a new entry, a copy of what is on screen.
     if (m_campos.txtNFicha.trimmed().isEmpty() || caixasetores().numeroFicha <= 0 ||
         BrFormat::parseInt32(m_campos.txtNFicha) != caixasetores().numeroFicha) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Primeiro localize um cadastro"));
         return;
     }
     m_foco = CapturaLancamento::VerificaLancamento(m_campos);
@@ -173,7 +162,7 @@ void ComandosLancamento::IncluiCadastro()
     CapturaLancamento::AplicaPadroes(m_campos, CapturaLancamento::Variante::ComNumero,
                                      caixasetores().departamento.idDepartamento);
     if (!CapturaLancamento::ValidaCampos(m_campos)) {
-        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
         return;
     }
     if (recusaEntrada())
@@ -185,15 +174,8 @@ void ComandosLancamento::IncluiCadastro()
 
 void ComandosLancamento::ConfirmaExclusao()
 {
-    const qint32 numero = caixasetores().numeroFicha;
-    if (numero == 0) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
-        return;
-    }
-    const auto resposta = Caixa::pergunta(QStringLiteral("Confirmar Exclusão..."),
-                                          QStringLiteral("Deseja realmente excluir o Lançamento número: ") +
-                                              QString::number(numero) + QStringLiteral(" ?"));
-    if (resposta != Caixa::Resposta::Sim)
+    const QString pergunta = QStringLiteral("Deseja realmente excluir o Lançamento número: ");
+    if (!PedidosFicha::ConfirmaExclusao(caixasetores().numeroFicha, pergunta))
         return;
     ExcluiLancamento();
     AtualizaGUI();
@@ -229,18 +211,12 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
 {
     if (!m_pendente)
         return true;
-    QString pedido;
-    try {
-        pedido = m_pendente->registro.toPipeStringWithCommand(Codigo::Salvar);
-    } catch (const ErroAplicacao& erro) {
-        // Sent once already, so it encodes; kept rather than lost.
-        MostraErroAplicacao(erro);
-        return false;
-    }
-    const auto resposta = m_canal->requisita(pedido, {Codigo::Salvo});
+    // Sent once already, so it encodes; should it not, it is kept rather
+    // than lost.
+    const auto resposta = PedidosFicha::Envia(*m_canal, m_pendente->registro, Codigo::Salvar, Codigo::Salvo);
     if (!resposta)
         return false;
-    const auto lido = leResposta(*resposta);
+    const auto lido = PedidosFicha::LeResposta(*resposta);
     if (!lido || lido->numeroFicha <= 0)
         return false;
     SalvamentoPendente pendente = std::move(*m_pendente);
@@ -261,27 +237,7 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
 {
     conferePendente();
-    QString pedido;
-    try {
-        pedido = registro.toPipeStringWithCommand(comando);
-    } catch (const ErroAplicacao& erro) {
-        // A value that would corrupt the record on the wire: nothing is sent.
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
-    return m_canal->requisita(pedido, {esperado});
-}
-
-std::optional<clsAgenda> ComandosLancamento::leResposta(const QString& resposta)
-{
-    try {
-        clsAgenda lido;
-        lido.fromPipeStringWithCommand(resposta);
-        return lido;
-    } catch (const ErroAplicacao& erro) {
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
+    return PedidosFicha::Envia(*m_canal, registro, comando, esperado);
 }
 
 bool ComandosLancamento::SalvaLancamento()
@@ -289,16 +245,10 @@ bool ComandosLancamento::SalvaLancamento()
     const auto resposta = requisita(caixasetores(), Codigo::Salvar, Codigo::Salvo);
     if (!resposta)
         return false;
-    const auto salvo = leResposta(*resposta);
+    const auto salvo = PedidosFicha::LeResposta(*resposta);
     if (!salvo)
         return false;
-    if (salvo->numeroFicha != caixasetores().numeroFicha) {
-        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro SALVO com sucesso"), Caixa::Icone::Informacao);
-        caixasetores().numeroFicha = salvo->numeroFicha;
-    } else {
-        Caixa::mostra(QStringLiteral("ALTERADO"), QStringLiteral("Registro ALTERADO com sucesso"),
-                      Caixa::Icone::Informacao);
-    }
+    PedidosFicha::AnunciaSalvamento(caixasetores(), salvo->numeroFicha);
     return true;
 }
 
@@ -307,7 +257,7 @@ bool ComandosLancamento::SalvaComNumero()
     const auto resposta = requisita(caixasetores(), Codigo::SalvarComNumero, Codigo::SalvoComNumero);
     if (!resposta)
         return false;
-    const auto salvo = leResposta(*resposta);
+    const auto salvo = PedidosFicha::LeResposta(*resposta);
     if (!salvo)
         return false;
     if (salvo->numeroFicha == caixasetores().numeroFicha) {

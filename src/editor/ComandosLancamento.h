@@ -77,7 +77,6 @@ private:
     // and then the stored entry is the returned one.
     bool conferePendente(clsAgenda* salvo = nullptr);
     std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);
-    std::optional<clsAgenda> leResposta(const QString& resposta);
     CapturaLancamento::Contexto contexto() const;
     bool recusaEntrada();
 

@@ -1,5 +1,6 @@
 #include "editor/ConsultasLancamento.h"
 
+#include "editor/FichaMembro.h"
 #include "localdb/ConsultasReferencia.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
@@ -123,11 +124,7 @@ bool ConsultasLancamento::ConsultaCongregacao(CamposLancamento& campos) const
     const std::optional<Congregacao> congregacao = le([&] { return m_referencia->congregacaoPorNome(nome); });
     if (!congregacao)
         return false;
-    campos.txtcodcong = congregacao->cod;
-    campos.txtIGREJA = congregacao->congregacao;
-    campos.txtsetor = congregacao->setor;
-    campos.txtcidadecong = congregacao->setornome;
-    campos.txtufcong = congregacao->uf;
+    FichaMembro::AplicaCongregacao(campos, *congregacao);
     return true;
 }
 

@@ -1,9 +1,7 @@
 #include "editor/VinculoRegistro.h"
 
+#include "editor/FichaMembro.h"
 #include "protocol/BrFormat.h"
-#include "protocol/ErroAplicacao.h"
-#include "shell/modGlobais.h"
-#include "shell/modUtil.h"
 
 namespace
 {
@@ -47,8 +45,7 @@ bool VinculoRegistro::atualiza(Variante variante, clsAgenda& registro, CamposLan
 {
     if (!usuario) {
         esvazia(variante, registro, campos, hoje);
-        MostraErroAplicacao(ErroAplicacao(QStringLiteral("frmPrincipal"),
-                                          QStringLiteral("Nenhum usuário conectado: faça o login novamente.")));
+        FichaMembro::AvisaSemUsuario(QStringLiteral("frmPrincipal"));
         return false;
     }
     // Every entry shown or saved here carries the logged-in user's sector.
@@ -56,7 +53,7 @@ bool VinculoRegistro::atualiza(Variante variante, clsAgenda& registro, CamposLan
     preenche(variante, registro, campos, hoje);
     aplicaDatas(variante, registro, campos, hoje);
     campos.limpaErros();
-    campos.painelUsuario = QStringLiteral("Usuario: ") + usuario->usuario;
+    FichaMembro::MostraUsuario(campos, *usuario);
     return true;
 }
 
@@ -72,60 +69,10 @@ void VinculoRegistro::preenche(Variante variante, const clsAgenda& r, CamposLanc
         c.txtNFicha.clear();
         break;
     }
-    c.txtDepartamento = r.departamento.dsDepartamento;
-    c.txtNome = r.nome;
-    c.txtendereco = r.endereco;
-    c.txtcidade = r.cidade;
-    c.txtcep = r.cep;
-    c.txtuf = r.uf;
-    c.txtTelResDDD = ObtemDDD(r.telResidencial);
-    c.txtTelRes = ObtemTelefoneSemDDD(r.telResidencial);
-    c.txtTelComDDD = ObtemDDD(r.telComercial);
-    c.txtTelCom = ObtemTelefoneSemDDD(r.telComercial);
-    c.txtData = BrFormat::formatDate(BrFormat::isZeroDate(r.Data) ? hoje : r.Data);
-    c.TXTVALOR = BrFormat::formatAmount(r.Valor);
-    c.TXTSISTEMA = r.sistema;
+    FichaMembro::Vincula(r, c, hoje);
     c.txtregistro = variante == Variante::Cadastro ? QStringLiteral("caixasetores") : QStringLiteral("LIVRO");
     if (variante != Variante::ManterCabecalho)
-        c.txtIGREJA = r.IGREJA;
-    c.txtcivil = r.civil;
-    c.txtn = r.n;
-    c.txtfone = r.fone;
-    c.txtuf2 = r.uf2;
-    c.txtnascidade = r.nascidade;
-    c.txtfiliacao = r.filiacao;
-    c.txtfiliacaomae = r.filiacaomae;
-    c.txtconjugue = r.conjugue;
-    c.txtfilhos = r.filhos;
-    c.txtmaiores = r.maiores;
-    c.txtmenores = r.menores;
-    c.txtgrau = r.grau;
-    c.txtprofissao = r.profissao;
-    c.txtfirma = r.firma;
-    c.txtend = r.endfirma;
-    c.txtrg = r.rg;
-    c.txtcic = r.cic;
-    c.txttitulo = r.titulo;
-    c.txtzona = r.zona;
-    c.txtsecao = r.secao;
-    c.txtconsagrado = r.consagrado;
-    c.txtondefoi = r.ondefoi;
-    c.txtqual = r.qual;
-    c.txtdia = r.dia;
-    c.txtmes = r.mes;
-    c.txtano = r.ano;
-    c.txtlocal1 = r.local1;
-    c.txtlocal2 = r.local2;
-    c.txtadmitido = r.admitidopor;
-    c.txtjafoimembro = r.jafoimembro;
-    // The remark box shows the member remark, not the entry's "ocorrencia".
-    c.txtOcorrencia = r.obs;
-    if (variante != Variante::ManterCabecalho) {
-        c.txtcodcong = r.codcong;
-        c.txtsetor = r.setor;
-        c.txtcidadecong = r.cidadecong;
-        c.txtufcong = r.ufcong;
-    }
+        FichaMembro::VinculaCongregacao(r, c);
     c.txtconta = r.conta;
     c.txtdescricao2 = r.descricao2;
     c.Label13 = r.codgrupo;

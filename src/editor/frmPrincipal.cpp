@@ -4,7 +4,9 @@
 #include "editor/BuscaCongregacoesLocal.h"
 #include "editor/CapturaLancamento.h"
 #include "editor/CopiaLocalNoBanco.h"
+#include "editor/FichaMembro.h"
 #include "editor/FRMPLANOCONTASFISCAL.h"
+#include "editor/FechamentoJanela.h"
 #include "editor/IconesEditor.h"
 #include "editor/ListaConsulta.h"
 #include "editor/frmlocalizarigreja.h"
@@ -14,7 +16,6 @@
 #include "protocol/ErroAplicacao.h"
 #include "search/DestinoLancamento.h"
 #include "search/frmLocalizar.h"
-#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
@@ -38,7 +39,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -122,9 +122,7 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
 
     RegistraJanela(this);
     m_comandos.AtualizaGUI();
-    m_comandos.campos().txtusuario =
-        QStringLiteral("Usuario OnLine: ") + (usuarioLogado ? usuarioLogado->usuario : QString());
-    m_comandos.campos().txtdatausuario = Relogio::agora();
+    FichaMembro::MarcaAutoria(m_comandos.campos(), usuarioLogado, Relogio::agora());
     mostraCampos();
     atualizaHabilitacao();
 }
@@ -532,20 +530,9 @@ void frmPrincipal::LocalizarIgrejas()
         return;
     const Congregacao congregacao = *dialogo.escolhida();
     leCampos();
-    CamposLancamento& c = m_comandos.campos();
-    c.txtcodcong = congregacao.cod;
-    c.txtIGREJA = congregacao.congregacao;
-    c.txtsetor = congregacao.setor;
-    c.txtcidadecong = congregacao.setornome;
-    c.txtufcong = congregacao.uf;
+    FichaMembro::AplicaCongregacao(m_comandos.campos(), congregacao);
     mostraCampos();
     aplicaFoco(QStringLiteral("txtNome"));
-}
-
-void frmPrincipal::encerraConexao()
-{
-    if (ConexaoServidor* conexao = conexaoServidor())
-        conexao->EncerraConexaoNoServidor();
 }
 
 void frmPrincipal::fechaPorComando()
@@ -558,7 +545,7 @@ void frmPrincipal::EfetuaLogoff()
 {
     usuarioLogado.reset();
     emit logoffEfetuado();
-    encerraConexao();
+    FechamentoJanela::EncerraConexao();
     fechaPorComando();
 }
 
@@ -570,27 +557,9 @@ void frmPrincipal::AbreRenovacaoCarteira()
 
 void frmPrincipal::closeEvent(QCloseEvent* evento)
 {
-    const ConexaoServidor* conexao = conexaoServidor();
-    const bool aguardando = m_emComando || (conexao && conexao->requisicaoEmAndamento());
-    if (aguardando && !AplicacaoEncerrando()) {
-        // The command waiting for its reply still needs this window.
+    // A close the user did not start (a command, the program) asks nothing.
+    if (!FechamentoJanela::Fecha(evento, ocupado(), m_fechandoPorComando || !evento->spontaneous()))
         m_fechandoPorComando = false;
-        evento->ignore();
-        return;
-    }
-    if (m_fechandoPorComando || AplicacaoEncerrando() || !evento->spontaneous()) {
-        encerraConexao();
-        evento->accept();
-        return;
-    }
-    if (Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("Deseja realmente encerrar o programa ?")) !=
-        Caixa::Resposta::Sim) {
-        evento->ignore();
-        return;
-    }
-    encerraConexao();
-    evento->accept();
-    EncerraAplicacao();
 }
 
 void frmPrincipal::showEvent(QShowEvent* evento)
@@ -599,8 +568,5 @@ void frmPrincipal::showEvent(QShowEvent* evento)
     if (m_centralizada)
         return;
     m_centralizada = true;
-    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    CentraJanela(this);
 }

@@ -149,7 +149,6 @@ private:
     void aplicaFoco(const QString& nomeControle);
     void atualizaHabilitacao();
     void fechaPorComando();
-    void encerraConexao();
     void LocalizarIgrejas();
     void ligaBancoLocal(BancoLocal& banco);
     void desligaBancoLocal(const QString& motivo);

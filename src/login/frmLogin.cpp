@@ -233,8 +233,7 @@ void frmLogin::closeEvent(QCloseEvent* evento)
         evento->accept();
         return;
     }
-    if (Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("Deseja realmente encerrar o programa ?")) !=
-        Caixa::Resposta::Sim) {
+    if (!ConfirmaEncerramento()) {
         evento->ignore();
         return;
     }

@@ -1,23 +1,13 @@
 #include "renewal/ComandosCarteira.h"
 
-#include "protocol/ErroAplicacao.h"
+#include "editor/FichaMembro.h"
+#include "editor/PedidosFicha.h"
 #include "protocol/modCommands.h"
 #include "renewal/CapturaMembro.h"
 #include "renewal/VinculoCarteira.h"
-#include "shell/core/CaixaErro.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
-
-namespace
-{
-
-void avisa(const QString& texto)
-{
-    Caixa::mostra(QStringLiteral("Opção Inválida"), texto, Caixa::Icone::Exclamacao);
-}
-
-} // namespace
 
 ComandosCarteira::ComandosCarteira(CanalRequisicao* canal) : m_canal(canal) {}
 
@@ -48,8 +38,7 @@ bool ComandosCarteira::AtualizaGUI2()
 void ComandosCarteira::Carrega()
 {
     AtualizaGUI();
-    m_campos.txtusuario = QStringLiteral("Usuario OnLine: ") + (usuarioLogado ? usuarioLogado->usuario : QString());
-    m_campos.txtdatausuario = Relogio::agora();
+    FichaMembro::MarcaAutoria(m_campos, usuarioLogado, Relogio::agora());
 }
 
 void ComandosCarteira::LimpaCadastro()
@@ -71,7 +60,7 @@ void ComandosCarteira::IncluiMembro()
     // A member the server already numbered (added a moment ago) is not
     // added a second time either.
     if (temMembro()) {
-        avisa(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
         return;
     }
     m_foco = CapturaMembro::VerificaEntrada(m_campos);
@@ -90,7 +79,7 @@ void ComandosCarteira::AlteraMembro()
     // A member added here has no member number to show, but the server's
     // number lets it be updated.
     if (!temMembro()) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Primeiro localize um cadastro"));
         return;
     }
     m_foco = CapturaMembro::VerificaEntrada(m_campos);
@@ -103,15 +92,8 @@ void ComandosCarteira::AlteraMembro()
 
 void ComandosCarteira::ConfirmaExclusaoMembro()
 {
-    const qint32 numero = caixasetores().numeroFicha;
-    if (numero == 0) {
-        avisa(QStringLiteral("Primeiro localize um cadastro"));
-        return;
-    }
-    const auto resposta = Caixa::pergunta(QStringLiteral("Confirmar Exclusão..."),
-                                          QStringLiteral("Deseja realmente excluir a ficha de número: ") +
-                                              QString::number(numero) + QStringLiteral(" ?"));
-    if (resposta != Caixa::Resposta::Sim)
+    const QString pergunta = QStringLiteral("Deseja realmente excluir a ficha de número: ");
+    if (!PedidosFicha::ConfirmaExclusao(caixasetores().numeroFicha, pergunta))
         return;
     ExcluiMembro();
     AtualizaGUI();
@@ -122,44 +104,21 @@ bool ComandosCarteira::ValidaCamposMembro()
     return CapturaMembro::ValidaCamposMembro(m_campos);
 }
 
-std::optional<QString> ComandosCarteira::requisita(qint32 comando, qint32 esperado)
-{
-    QString pedido;
-    try {
-        pedido = caixasetores().toPipeStringWithCommand(comando);
-    } catch (const ErroAplicacao& erro) {
-        // A carried value that would corrupt the record on the wire: nothing is sent.
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
-    return m_canal->requisita(pedido, {esperado});
-}
-
 bool ComandosCarteira::SalvaMembro()
 {
-    const auto resposta = requisita(Codigo::Salvar, Codigo::Salvo);
+    const auto resposta = PedidosFicha::Envia(*m_canal, caixasetores(), Codigo::Salvar, Codigo::Salvo);
     if (!resposta)
         return false;
-    clsAgenda salvo;
-    try {
-        salvo.fromPipeStringWithCommand(*resposta);
-    } catch (const ErroAplicacao& erro) {
-        MostraErroAplicacao(erro);
+    const auto salvo = PedidosFicha::LeResposta(*resposta);
+    if (!salvo)
         return false;
-    }
-    if (salvo.numeroFicha != caixasetores().numeroFicha) {
-        Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro SALVO com sucesso"), Caixa::Icone::Informacao);
-        caixasetores().numeroFicha = salvo.numeroFicha;
-    } else {
-        Caixa::mostra(QStringLiteral("ALTERADO"), QStringLiteral("Registro ALTERADO com sucesso"),
-                      Caixa::Icone::Informacao);
-    }
+    PedidosFicha::AnunciaSalvamento(caixasetores(), salvo->numeroFicha);
     return true;
 }
 
 bool ComandosCarteira::ExcluiMembro()
 {
-    if (!requisita(Codigo::Excluir, Codigo::Excluido))
+    if (!PedidosFicha::Envia(*m_canal, caixasetores(), Codigo::Excluir, Codigo::Excluido))
         return false;
     Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
     LimpaCadastro();

@@ -60,7 +60,6 @@ private:
     // A member the window can update: a shown member number, or a number
     // the server gave.
     bool temMembro();
-    std::optional<QString> requisita(qint32 comando, qint32 esperado);
 
     CanalRequisicao* m_canal;
     CamposCarteira m_campos;

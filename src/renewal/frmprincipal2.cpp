@@ -1,6 +1,8 @@
 #include "renewal/frmprincipal2.h"
 
 #include "connection/ConexaoServidor.h"
+#include "editor/FechamentoJanela.h"
+#include "editor/FichaMembro.h"
 #include "editor/IconesEditor.h"
 #include "editor/frmlocalizarigreja.h"
 #include "protocol/ErroAplicacao.h"
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -333,10 +334,7 @@ void frmprincipal2::showEvent(QShowEvent* evento)
     if (m_centralizada)
         return;
     m_centralizada = true;
-    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    CentraJanela(this);
 }
 
 QAction* frmprincipal2::acaoBarra(const QString& chave) const
@@ -492,12 +490,7 @@ void frmprincipal2::LocalizarIgrejas()
     // The church box is read-only: this is how a card gets its church.
     const Congregacao congregacao = *dialogo.escolhida();
     leCampos();
-    CamposCarteira& c = m_comandos.campos();
-    c.txtcodcong = congregacao.cod;
-    c.txtIGREJA = congregacao.congregacao;
-    c.txtsetor = congregacao.setor;
-    c.txtcidadecong = congregacao.setornome;
-    c.txtufcong = congregacao.uf;
+    FichaMembro::AplicaCongregacao(m_comandos.campos(), congregacao);
     mostraCampos();
 }
 
@@ -505,12 +498,6 @@ void frmprincipal2::defineBuscaCongregacoes(BuscaCongregacoes* busca)
 {
     m_busca = busca;
     acaoBarra(QStringLiteral("btnLocalizarcong"))->setEnabled(busca != nullptr);
-}
-
-void frmprincipal2::encerraConexao()
-{
-    if (ConexaoServidor* conexao = conexaoServidor())
-        conexao->EncerraConexaoNoServidor();
 }
 
 void frmprincipal2::Sair()
@@ -535,22 +522,5 @@ void frmprincipal2::EfetuaLogoff()
 
 void frmprincipal2::closeEvent(QCloseEvent* evento)
 {
-    if (ocupado() && !AplicacaoEncerrando()) {
-        // The command waiting for its reply still needs this window.
-        evento->ignore();
-        return;
-    }
-    if (m_fechandoPorComando || AplicacaoEncerrando()) {
-        encerraConexao();
-        evento->accept();
-        return;
-    }
-    if (Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("Deseja realmente encerrar o programa ?")) !=
-        Caixa::Resposta::Sim) {
-        evento->ignore();
-        return;
-    }
-    encerraConexao();
-    evento->accept();
-    EncerraAplicacao();
+    FechamentoJanela::Fecha(evento, ocupado(), m_fechandoPorComando);
 }

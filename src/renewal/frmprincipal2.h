@@ -104,7 +104,6 @@ private:
     void montaStatus();
     void executa(void (ComandosCarteira::*comando)());
     void atualizaRelogio();
-    void encerraConexao();
     bool ocupado() const;
 
     QTimer m_timerTimeOut;

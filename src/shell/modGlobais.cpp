@@ -1,8 +1,11 @@
 #include "shell/modGlobais.h"
 
+#include "shell/core/CaixaMensagem.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace
@@ -60,4 +63,19 @@ void LimpaLabelsDeErro(QWidget* janela)
 void MarcaLabelDeErro(QWidget* label)
 {
     label->setProperty("Tag", QString::fromLatin1(tagLabelDeErro));
+}
+
+bool ConfirmaEncerramento()
+{
+    return Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("Deseja realmente encerrar o programa ?")) ==
+           Caixa::Resposta::Sim;
+}
+
+void CentraJanela(QWidget* janela)
+{
+    const QWidget* pai = janela->parentWidget();
+    const QRect area = pai ? pai->window()->frameGeometry()
+                           : (janela->screen() ? janela->screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        janela->move(area.center() - janela->rect().center());
 }

@@ -14,6 +14,13 @@ void EncerraAplicacao();
 // True from the moment the program started to end: windows then close
 // without asking.
 bool AplicacaoEncerrando();
+// The question a main window asks when the user closes it: "Deseja
+// realmente encerrar o programa ?". True on Yes.
+bool ConfirmaEncerramento();
+
+// Centres a window on the window of its parent, or on its screen when it
+// has none.
+void CentraJanela(QWidget* janela);
 
 // Empties every label of the window whose "Tag" property is "labelDeErro".
 void LimpaLabelsDeErro(QWidget* janela);

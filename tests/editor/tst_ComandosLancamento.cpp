@@ -2,38 +2,12 @@
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
+#include "tests/support/CanalRoteirizado.h"
 
 #include <QTest>
 
 namespace
 {
-
-// Answers each request from a script; a missing answer stands for what the
-// real channel returns after its own box (time-out, failure, no connection).
-class CanalRoteirizado : public CanalRequisicao
-{
-public:
-    std::optional<QString> requisita(const QString& pedido, const QList<qint32>& esperados) override
-    {
-        enviados.append(pedido);
-        esperadosPorPedido.append(esperados);
-        m_desconhecido = respostasPerdidas > 0;
-        if (m_desconhecido) {
-            --respostasPerdidas;
-            return std::nullopt;
-        }
-        return respostas.isEmpty() ? std::nullopt : respostas.takeFirst();
-    }
-    bool desfechoDesconhecido() const override { return m_desconhecido; }
-    // The next requests that leave but get no reply (time-out).
-    int respostasPerdidas = 0;
-    QStringList enviados;
-    QList<QList<qint32>> esperadosPorPedido;
-    QList<std::optional<QString>> respostas;
-
-private:
-    bool m_desconhecido = false;
-};
 
 class CopiaRegistrada : public CopiaLocalConfirmada
 {
@@ -56,13 +30,6 @@ QString resposta(qint32 codigo, qint32 numero, const QString& nome = QStringLite
     r.numeroFicha = numero;
     r.nome = nome;
     return r.toPipeStringWithCommand(codigo);
-}
-
-clsAgenda enviado(const QString& pedido)
-{
-    clsAgenda r;
-    r.fromPipeStringWithCommand(pedido);
-    return r;
 }
 
 clsAgenda carregado()

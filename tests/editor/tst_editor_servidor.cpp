@@ -1,14 +1,12 @@
-#include "connection/CicloRequisicao.h"
 #include "connection/ConexaoServidor.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
-#include "server/Administracao.h"
-#include "server/ArmazemSql.h"
 #include "server/ServidorTesouraria.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
 #include "shell/core/Sessao.h"
 #include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/ServidorReal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -119,39 +117,18 @@ private slots:
         m_config = std::make_unique<ConfiguracaoTeste>();
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
 
-        QVERIFY(Senhas::inicializa());
-        const QString banco = m_config->arquivo(QStringLiteral("servidor.db"));
-        {
-            ArmazemSql armazem(QStringLiteral("QSQLITE"), banco);
-            armazem.criaEsquema();
-            QCOMPARE(Administracao::incluiDepartamento(armazem, 1, QStringLiteral("SETOR CENTRAL")), QString());
-            QCOMPARE(Administracao::incluiUsuario(armazem, QStringLiteral("ana"), 1, QStringLiteral("senha-ana"),
-                                                  Senhas::Custo::Minimo),
-                     QString());
-        }
-        ConfiguracaoServidor config;
-        config.porta = 0;
-        config.banco = banco;
-        config.custoSenha = QStringLiteral("minimo");
-        config.registrarRequisicoes = false;
-        m_servidor = std::make_unique<ServidorTesouraria>(config);
-        QCOMPARE(m_servidor->inicia(), QString());
+        QCOMPARE(ServidorReal::inicia(m_config->arquivo(QStringLiteral("servidor.db")), m_servidor), QString());
 
         m_rele = std::make_unique<Rele>(m_servidor->porta());
         m_conexao = std::make_unique<ConexaoServidor>();
         defineConexaoServidor(m_conexao.get());
         m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), QString::number(m_rele->porta()));
 
-        clsUsuario login;
-        login.usuario = QStringLiteral("ana");
-        login.senha = QStringLiteral("senha-ana");
-        const ResultadoRequisicao entrada = Requisita(login.toPipeStringWithCommand(3), nullptr, {4});
-        QVERIFY(entrada.esperado());
-        clsUsuario aceito;
-        aceito.fromPipeStringWithCommand(entrada.resposta);
-        QCOMPARE(aceito.departamento.idDepartamento, 1);
+        const std::optional<clsUsuario> aceito = ServidorReal::entra();
+        QVERIFY(aceito);
+        QCOMPARE(aceito->departamento.idDepartamento, 1);
         usuarioLogado = aceito;
-        m_conexao->defineSessao(login.usuario, login.senha);
+        m_conexao->defineSessao(ServidorReal::usuario, ServidorReal::senha);
     }
 
     void cleanupTestCase()

@@ -3,40 +3,18 @@
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
+#include "tests/support/CanalRoteirizado.h"
 
 #include <QTest>
 
 namespace
 {
 
-// Answers each request from a script; a missing answer stands for what the
-// real channel returns after its own box (time-out, failure, no connection).
-class CanalRoteirizado : public CanalRequisicao
-{
-public:
-    std::optional<QString> requisita(const QString& pedido, const QList<qint32>& esperados) override
-    {
-        enviados.append(pedido);
-        esperadosPorPedido.append(esperados);
-        return respostas.isEmpty() ? std::nullopt : respostas.takeFirst();
-    }
-    QStringList enviados;
-    QList<QList<qint32>> esperadosPorPedido;
-    QList<std::optional<QString>> respostas;
-};
-
 QString resposta(qint32 codigo, qint32 numero)
 {
     clsAgenda r;
     r.numeroFicha = numero;
     return r.toPipeStringWithCommand(codigo);
-}
-
-clsAgenda enviado(const QString& pedido)
-{
-    clsAgenda r;
-    r.fromPipeStringWithCommand(pedido);
-    return r;
 }
 
 clsAgenda membro(qint32 numero, const QString& sistema, const QString& nome)

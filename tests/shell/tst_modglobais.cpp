@@ -2,6 +2,7 @@
 #include "shell/modGlobais.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -35,6 +36,35 @@ private slots:
         QCOMPARE(Caixa::pergunta(QStringLiteral("Sair..."), QStringLiteral("?")), Caixa::Resposta::Sim);
         QCOMPARE(caixas.mostradas[0].padrao, Caixa::Resposta::Nao);
         QCOMPARE(caixas.mostradas[0].botoes, Caixa::Botoes::SimNao);
+    }
+
+    void confirmaEncerramentoSoComSim()
+    {
+        Caixa::Gravador caixas;
+        QVERIFY(!ConfirmaEncerramento());
+        caixas.proximaResposta(Caixa::Resposta::Sim);
+        QVERIFY(ConfirmaEncerramento());
+        QCOMPARE(caixas.mostradas.size(), 2);
+        QCOMPARE(caixas.mostradas[0].titulo, QStringLiteral("Sair..."));
+        QCOMPARE(caixas.mostradas[0].texto, QStringLiteral("Deseja realmente encerrar o programa ?"));
+    }
+
+    void centraNaJanelaDoPai()
+    {
+        QWidget mae;
+        mae.setGeometry(100, 80, 600, 400);
+        auto* dentro = new QWidget(&mae);
+        QWidget janela(dentro, Qt::Window);
+        janela.resize(200, 100);
+        CentraJanela(&janela);
+        QCOMPARE(janela.geometry().center(), mae.frameGeometry().center());
+
+        // Without a parent: the middle of its screen.
+        QWidget solta;
+        solta.resize(200, 100);
+        CentraJanela(&solta);
+        QVERIFY(solta.screen());
+        QCOMPARE(solta.geometry().center(), solta.screen()->availableGeometry().center());
     }
 
     void limpaSoOsLabelsDeErro()
