@@ -350,7 +350,13 @@ int main(int argc, char* argv[])
                                                  "default: a cluster of its own in a temporary folder."),
                                   QStringLiteral("uri"));
     const QCommandLineOption fasesOp(QStringLiteral("full"), QStringLiteral("Every phase at 1, 8 and 64 clients."));
-    p.addOptions({segundosOp, entradasOp, servidorOp, dirOp, armazensOp, pgOp, fasesOp});
+    const QCommandLineOption soOp(QStringLiteral("phases"),
+                                  QStringLiteral("Only these phases, e.g. save:64,search:1 (to compare two builds)."),
+                                  QStringLiteral("list"));
+    const QCommandLineOption instanciasOp(QStringLiteral("instances"),
+                                          QStringLiteral("Server instances: 1, 2 or both."), QStringLiteral("list"),
+                                          QStringLiteral("1,2"));
+    p.addOptions({segundosOp, entradasOp, servidorOp, dirOp, armazensOp, pgOp, fasesOp, soOp, instanciasOp});
     p.process(app);
     const int segundos = p.value(segundosOp).toInt();
     const int entradas = p.value(entradasOp).toInt();
@@ -360,7 +366,16 @@ int main(int argc, char* argv[])
     const QString pasta = p.isSet(dirOp) ? p.value(dirOp) : tmp.path();
 
     std::vector<std::pair<QString, int>> fases;
-    if (p.isSet(fasesOp)) {
+    if (p.isSet(soOp)) {
+        for (const QString& f : p.value(soOp).split(u',')) {
+            const QStringList partes = f.split(u':');
+            if (partes.size() != 2 || partes[1].toInt() < 1) {
+                std::fprintf(stderr, "bad phase: %s (want TYPE:CLIENTS)\n", qPrintable(f));
+                return 1;
+            }
+            fases.emplace_back(partes[0], partes[1].toInt());
+        }
+    } else if (p.isSet(fasesOp)) {
         for (const char* tipo : {"save", "mix", "search", "login"})
             for (const int n : {1, 8, 64})
                 fases.emplace_back(QString::fromLatin1(tipo), n);
@@ -411,7 +426,10 @@ int main(int argc, char* argv[])
         std::printf("store layer alone: search %.3f ms (x%.2f the raw engine)\n", buscaArmazem,
                     razao(buscaArmazem, motor.buscaMs));
 
-        for (const int instancias : {1, 2}) {
+        for (const QString& quantas : p.value(instanciasOp).split(u',')) {
+            const int instancias = quantas.toInt();
+            if (instancias < 1)
+                continue;
             std::printf("--- %s, %d instance(s)\n", qPrintable(armazem), instancias);
             std::vector<std::unique_ptr<QProcess>> servidores;
             std::vector<quint16> portas;
