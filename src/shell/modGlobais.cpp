@@ -74,8 +74,8 @@ bool ConfirmaEncerramento()
 void CentraJanela(QWidget* janela)
 {
     const QWidget* pai = janela->parentWidget();
-    const QRect area = pai ? pai->window()->frameGeometry()
-                           : (janela->screen() ? janela->screen()->availableGeometry() : QRect());
+    const QRect area =
+        pai ? pai->window()->frameGeometry() : (janela->screen() ? janela->screen()->availableGeometry() : QRect());
     if (area.isValid())
         janela->move(area.center() - janela->rect().center());
 }
