@@ -29,7 +29,7 @@ struct Sessao {
 // What the requests of every connection share.
 struct RecursosServidor {
     const ConfiguracaoServidor& config;
-    FilaArmazem& gravacao; // the one writer: commits concurrent saves together
+    FilaArmazem& gravacao; // the writers: each commits the saves waiting together
     FilaArmazem& leitura;  // searches, beside the writer, one thread per core
     Armazem& local;        // the main thread's own connection: user lookups, one indexed row
     QThreadPool& hashes;   // Argon2 checks, few at a time (each takes 64 MiB)

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 FilaArmazem::FilaArmazem(Fabrica fabrica, bool emLote, int linhas)
-    : m_fabrica(std::move(fabrica)), m_emLote(emLote), m_linhas(emLote ? 1 : std::max(1, linhas))
+    : m_fabrica(std::move(fabrica)), m_emLote(emLote), m_linhas(std::max(1, linhas))
 {
 }
 

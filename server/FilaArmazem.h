@@ -13,7 +13,7 @@
 #include <vector>
 
 // Threads, each with a store of its own, that run tasks in arrival order.
-// In batch mode (the writer, one thread) it takes every task waiting, runs
+// In batch mode (the writers) a free thread takes every task waiting, runs
 // them in one transaction and commits them together: concurrent saves
 // share one disk sync, and each is durable before its `conclui` runs.
 // Otherwise (the readers) each thread takes the next task, so one thread

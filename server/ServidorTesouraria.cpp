@@ -66,7 +66,12 @@ QString ServidorTesouraria::inicia()
             a->defineChaveAuditoria(chave);
             return a;
         };
-        m_gravacao = std::make_unique<FilaArmazem>(fabrica, true);
+        // SQLite takes one writer at a time. A PostgreSQL writer spends its
+        // time waiting for round trips: several, one per core, share the
+        // database as several servers do (numbers from its sequence, the
+        // audit chain locked for each commit).
+        const int escritores = banco->postgres() ? QThread::idealThreadCount() : 1;
+        m_gravacao = std::make_unique<FilaArmazem>(fabrica, true, escritores);
         // One reader per core: a search never waits for another to be scheduled.
         m_leitura = std::make_unique<FilaArmazem>(fabrica, false, QThread::idealThreadCount());
         m_gravacao->inicia();

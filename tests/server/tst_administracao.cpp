@@ -12,8 +12,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
 
 Q_DECLARE_METATYPE(FiltroAuditoria)
 
@@ -427,6 +432,71 @@ private slots:
         for (const EntradaAuditoria& e : m_armazem->auditoria(FiltroAuditoria()))
             numeros.append(e.numero);
         QCOMPARE(numeros, (QList<qint32>{1, 2, 4}));
+        QString texto;
+        QTextStream saida(&texto);
+        QCOMPARE(Administracao::verificaAuditoria(*m_armazem, QByteArray(), saida), QString());
+    }
+
+    // On PostgreSQL several writers of one server save at once, as several
+    // servers do: every save is kept under a number of its own and the
+    // audit chain stays whole.
+    void escritoresEmParalelo()
+    {
+        if (!ServidorDeTeste::comPostgres())
+            QSKIP("SQLite takes one writer at a time");
+        const int quantos = 200;
+        FilaArmazem fila([this] { return std::make_unique<ArmazemSql>(m_banco); }, true, 3);
+        fila.inicia();
+        QSemaphore feitos;
+        std::mutex mutex;
+        std::vector<qint32> numeros;
+        std::set<Qt::HANDLE> escritores;
+        int falhas = 0;
+        for (int i = 0; i < quantos; ++i) {
+            // Arriving one by one, the saves are taken by whichever writer is free.
+            QThread::usleep(300);
+            auto numero = std::make_shared<qint32>(0);
+            fila.enfileira({[i, numero, &mutex, &escritores](Armazem& a) {
+                                {
+                                    const std::lock_guard trava(mutex);
+                                    escritores.insert(QThread::currentThreadId());
+                                }
+                                LancamentoArmazenado l;
+                                l.departamento = 1;
+                                l.data = QDate(2025, 6, 1 + i % 28);
+                                l.nome = QStringLiteral("Oferta");
+                                a.incluiComNovoNumero(l, QStringLiteral("|Oferta %1").arg(i), 0);
+                                EntradaAuditoria e;
+                                e.momento = QDateTime::currentDateTimeUtc();
+                                e.usuario = QStringLiteral("ana");
+                                e.departamento = 1;
+                                e.comando = 6;
+                                e.numero = l.numero;
+                                e.depois = l.texto;
+                                a.registraAuditoria(e);
+                                *numero = l.numero;
+                            },
+                            [&, numero](bool ok) {
+                                {
+                                    const std::lock_guard trava(mutex);
+                                    if (ok)
+                                        numeros.push_back(*numero);
+                                    else
+                                        ++falhas;
+                                }
+                                feitos.release();
+                            }});
+        }
+        QVERIFY(feitos.tryAcquire(quantos, 60000));
+        fila.encerra();
+        QCOMPARE(falhas, 0);
+        QVERIFY(escritores.size() > 1);
+        std::sort(numeros.begin(), numeros.end());
+        QVERIFY(std::adjacent_find(numeros.begin(), numeros.end()) == numeros.end());
+        QCOMPARE(int(numeros.size()), quantos);
+        for (const qint32 n : numeros)
+            QVERIFY(m_armazem->lancamento(1, n));
+        QCOMPARE(m_armazem->auditoria(FiltroAuditoria()).size(), quantos);
         QString texto;
         QTextStream saida(&texto);
         QCOMPARE(Administracao::verificaAuditoria(*m_armazem, QByteArray(), saida), QString());
