@@ -4,6 +4,7 @@
 #include "protocol/Windows1252.h"
 #include "server/CadeiaAuditoria.h"
 #include "server/ComandoSqlite.h"
+#include "server/DigitosIso.h"
 #include "server/EsquemaArmazem.h"
 
 #include <QAtomicInteger>
@@ -28,23 +29,13 @@ constexpr qint64 chaveNumeracao = 0x7465736f75726101;
 constexpr qint64 chaveEsquema = 0x7465736f75726102;
 constexpr qint64 chaveAuditoria = 0x7465736f75726103;
 
-// yyyy-MM-dd without going through the general date formatter: one per
-// save and two per search.
+// yyyy-MM-dd: one per save and two per search.
 QByteArray bytesData(const QDate& data)
 {
     int a = 0, m = 0, d = 0;
     data.getDate(&a, &m, &d);
     char b[10];
-    b[0] = char('0' + a / 1000 % 10);
-    b[1] = char('0' + a / 100 % 10);
-    b[2] = char('0' + a / 10 % 10);
-    b[3] = char('0' + a % 10);
-    b[4] = '-';
-    b[5] = char('0' + m / 10);
-    b[6] = char('0' + m % 10);
-    b[7] = '-';
-    b[8] = char('0' + d / 10);
-    b[9] = char('0' + d % 10);
+    DigitosIso::data(b, a, m, d);
     return QByteArray(b, 10);
 }
 

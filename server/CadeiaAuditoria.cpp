@@ -1,5 +1,7 @@
 #include "server/CadeiaAuditoria.h"
 
+#include "server/DigitosIso.h"
+
 #include <QFile>
 
 #include <sodium.h>
@@ -13,12 +15,6 @@ void acrescenta(QByteArray& mensagem, const QByteArray& campo)
     mensagem += QByteArray::number(campo.size());
     mensagem += ':';
     mensagem += campo;
-}
-
-void digitos(char* destino, int valor, int quantos)
-{
-    for (int i = quantos - 1; i >= 0; --i, valor /= 10)
-        destino[i] = char('0' + valor % 10);
 }
 
 } // namespace
@@ -36,19 +32,15 @@ QByteArray textoMomento(const QDateTime& momento)
     if (!d.isValid() || !t.isValid() || d.year() < 1 || d.year() > 9999)
         return utc.toString(Qt::ISODateWithMs).toUtf8();
     char b[24];
-    digitos(b, d.year(), 4);
-    b[4] = '-';
-    digitos(b + 5, d.month(), 2);
-    b[7] = '-';
-    digitos(b + 8, d.day(), 2);
+    DigitosIso::data(b, d.year(), d.month(), d.day());
     b[10] = 'T';
-    digitos(b + 11, t.hour(), 2);
+    DigitosIso::digitos(b + 11, t.hour(), 2);
     b[13] = ':';
-    digitos(b + 14, t.minute(), 2);
+    DigitosIso::digitos(b + 14, t.minute(), 2);
     b[16] = ':';
-    digitos(b + 17, t.second(), 2);
+    DigitosIso::digitos(b + 17, t.second(), 2);
     b[19] = '.';
-    digitos(b + 20, t.msec(), 3);
+    DigitosIso::digitos(b + 20, t.msec(), 3);
     b[23] = 'Z';
     return QByteArray(b, 24);
 }
