@@ -103,6 +103,9 @@ public:
     // by several servers it also keeps the others from handing out numbers
     // until the transaction ends, so no fresh number meets this one.
     virtual bool numeroOcupado(qint32 departamento, qint32 numero) = 0;
+    // Takes at the start of a transaction the hold that numeroOcupado takes,
+    // for a batch that will claim an asked-for number.
+    virtual void travaParaNumeroPedido() {}
     // Number and wire text of the entry of the department stored by the
     // new-entry save with this digest, if there is one.
     virtual std::optional<std::pair<qint32, QString>> lancamentoPorImpressao(qint32 departamento,

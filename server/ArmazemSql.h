@@ -68,6 +68,7 @@ public:
 
     std::optional<QString> lancamento(qint32 departamento, qint32 numero) override;
     bool numeroOcupado(qint32 departamento, qint32 numero) override;
+    void travaParaNumeroPedido() override { travaNumeracao(true); }
     std::optional<std::pair<qint32, QString>> lancamentoPorImpressao(qint32 departamento,
                                                                      const QString& impressao) override;
     qint32 reservaNumero(qint32 evitar) override;

@@ -377,7 +377,9 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
     };
     if (c == Codigo::Excluir || (c == Codigo::Salvar && pedido != 0))
         estado->numero = pedido;
-    m_r.gravacao.enfileira({std::move(executa), std::move(conclui)});
+    FilaArmazem::Tarefa tarefa{std::move(executa), std::move(conclui)};
+    tarefa.numeroPedido = c == Codigo::SalvarComNumero && pedido > 0;
+    m_r.gravacao.enfileira(std::move(tarefa));
 }
 
 void Atendente::busca(const QByteArray& conteudo, const Sessao& sessao, QPointer<QObject> alvo, Fim fim)

@@ -119,8 +119,14 @@ void FilaArmazem::executaLote(Armazem& armazem, std::deque<Tarefa>& lote)
     // task, so that only the failing one is lost.
     std::vector<bool> ok(lote.size(), false);
     bool confirmado = false;
-    try {
+    const bool numeroPedido = std::any_of(lote.begin(), lote.end(), [](const Tarefa& t) { return t.numeroPedido; });
+    const auto inicia = [&] {
         armazem.iniciaTransacao();
+        if (numeroPedido)
+            armazem.travaParaNumeroPedido();
+    };
+    try {
+        inicia();
         for (Tarefa& t : lote)
             t.executa(armazem);
         armazem.confirmaTransacao();
@@ -133,7 +139,7 @@ void FilaArmazem::executaLote(Armazem& armazem, std::deque<Tarefa>& lote)
     }
     if (!confirmado && lote.size() > 1) {
         try {
-            armazem.iniciaTransacao();
+            inicia();
             for (size_t i = 0; i < lote.size(); ++i) {
                 armazem.marcaPonto();
                 try {

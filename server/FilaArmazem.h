@@ -31,6 +31,11 @@ public:
         // Runs in the queue's thread after the commit: true when what the
         // task wrote is on disk (or, outside batch mode, when it ran).
         std::function<void(bool ok)> conclui;
+        // Claims an asked-for number. Its batch takes the numbering lock
+        // alone before any task runs: taken midway, after a fresh number
+        // was drawn under the shared lock, two batches doing so at once
+        // would each wait for the other.
+        bool numeroPedido = false;
     };
 
     FilaArmazem(Fabrica fabrica, bool emLote, int linhas = 1);

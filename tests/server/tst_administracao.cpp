@@ -7,6 +7,8 @@
 #include "tests/server/ClusterPostgres.h"
 #include "tests/server/ServidorDeTeste.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,6 +17,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -500,6 +503,64 @@ private slots:
         QString texto;
         QTextStream saida(&texto);
         QCOMPARE(Administracao::verificaAuditoria(*m_armazem, QByteArray(), saida), QString());
+    }
+
+    // Two writers whose batches each hold a fresh save and then a save under
+    // an asked-for number, at the same moment: neither waits for the other's
+    // lock for good (PostgreSQL would break that after a second, undoing one
+    // batch), and both batches are kept.
+    void numeroPedidoEmDoisEscritores()
+    {
+        if (!ServidorDeTeste::comPostgres())
+            QSKIP("SQLite takes one writer at a time");
+        FilaArmazem fila([this] { return std::make_unique<ArmazemSql>(m_banco); }, true, 2);
+        fila.inicia();
+        std::atomic<int> chegados{0};
+        QSemaphore feitos;
+        std::atomic<int> falhas{0};
+        QElapsedTimer tempo;
+        tempo.start();
+        for (const qint32 pedido : {901, 902}) {
+            FilaArmazem::Tarefa t;
+            t.executa = [pedido, &chegados](Armazem& a) {
+                LancamentoArmazenado novo;
+                novo.departamento = 1;
+                novo.data = QDate(2025, 6, 1);
+                novo.nome = QStringLiteral("Oferta");
+                a.incluiComNovoNumero(novo, QStringLiteral("|Oferta"), 0);
+                // Both batches are past their fresh save, unless one waits
+                // for the other's lock (then this gives up after a while).
+                ++chegados;
+                const QDeadlineTimer espera(200);
+                while (chegados.load() < 2 && !espera.hasExpired())
+                    QThread::msleep(1);
+                if (a.numeroOcupado(1, pedido))
+                    throw ErroArmazem("numero pedido ja ocupado");
+                LancamentoArmazenado pedidoL;
+                pedidoL.departamento = 1;
+                pedidoL.data = QDate(2025, 6, 2);
+                pedidoL.nome = QStringLiteral("Dízimo");
+                pedidoL.numeroPedido = pedido;
+                a.incluiComNovoNumero(pedidoL, QStringLiteral("|Dízimo"), pedido);
+            };
+            t.conclui = [&](bool ok) {
+                if (!ok)
+                    ++falhas;
+                feitos.release();
+            };
+            t.numeroPedido = true;
+            fila.enfileira(std::move(t));
+            // The first batch is under way before the second arrives, so
+            // each writer takes one.
+            QTest::qWait(50);
+        }
+        QVERIFY(feitos.tryAcquire(2, 30000));
+        fila.encerra();
+        QCOMPARE(falhas.load(), 0);
+        // Far below PostgreSQL's deadlock timeout (one second) plus the rerun.
+        QVERIFY2(tempo.elapsed() < 1000, qPrintable(QString::number(tempo.elapsed())));
+        QVERIFY(m_armazem->numeroOcupado(1, 901));
+        QVERIFY(m_armazem->numeroOcupado(1, 902));
     }
 
     void chaveErradaNaoConfere()
