@@ -3,6 +3,7 @@
 #include "protocol/Enquadramento.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -33,16 +34,38 @@ QByteArray ClienteCarga::saudacao()
     return leResposta();
 }
 
-QByteArray ClienteCarga::pede(const QByteArray& pedido)
+bool ClienteCarga::envia(const QByteArray& pedido)
 {
     qsizetype enviado = 0;
     while (enviado < pedido.size()) {
         const ssize_t n = ::send(m_fd, pedido.constData() + enviado, size_t(pedido.size() - enviado), MSG_NOSIGNAL);
         if (n <= 0)
-            return QByteArray();
+            return false;
         enviado += n;
     }
-    return leResposta();
+    return true;
+}
+
+QByteArray ClienteCarga::pede(const QByteArray& pedido)
+{
+    return envia(pedido) ? leResposta() : QByteArray();
+}
+
+QByteArray ClienteCarga::colhe(bool* fechada)
+{
+    *fechada = false;
+    char bloco[65536];
+    const ssize_t n = ::recv(m_fd, bloco, sizeof bloco, MSG_DONTWAIT);
+    if (n > 0)
+        m_recebido.append(bloco, n);
+    else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        *fechada = true;
+    const qsizetype inteira = tamanhoDaPrimeira();
+    if (inteira <= 0)
+        return QByteArray();
+    const QByteArray r = m_recebido.left(inteira);
+    m_recebido.remove(0, inteira);
+    return r;
 }
 
 QByteArray ClienteCarga::leResposta()

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-// A blocking client over a plain socket, one per load thread, so that the
-// timings are those of the server and not of an event loop.
+// A client over a plain socket: blocking, one per load thread, or driven by
+// a poll loop that serves many (`envia` and `colhe`).
 class ClienteCarga
 {
 public:
@@ -15,6 +15,12 @@ public:
     QByteArray pede(const QByteArray& pedido);
     QByteArray saudacao();
     void defineDepartamento(const QByteArray& nome) { m_depto = nome; }
+
+    int descritor() const { return m_fd; }
+    bool envia(const QByteArray& pedido);
+    // Takes what has arrived without waiting. The whole reply once it is
+    // in; empty while it is not; `fechada` when the server closed.
+    QByteArray colhe(bool* fechada);
 
 private:
     QByteArray leResposta();

@@ -6,8 +6,13 @@
 //   save:   only saves (durable: each reply after its commit);
 //   search: only one-day searches (about 100 matches);
 //   mix:    80% saves, 20% searches;
+//   empty:  searches of a day without entries (the round trip alone);
 //   login:  logging in again and again (after a first login that pays the
 //           full Argon2 cost).
+// A phase marked "core" (search:1:core) keeps the server and the clients on
+// one core, without the cost of waking a thread on the other one.
+// --client-loops N drives the clients from N poll loops instead of one
+// blocking thread each, so that they take less of the shared cores.
 // Before the server runs, the storage engine's own figures for the same
 // work are measured through its C library; the summary puts the server's
 // figures beside them, with the ratios.
@@ -24,6 +29,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,6 +43,10 @@
 #include <map>
 #include <random>
 #include <thread>
+
+#include <poll.h>
+#include <sched.h>
+#include <unistd.h>
 
 namespace
 {
@@ -116,62 +126,143 @@ QByteArray busca(std::mt19937& rng, int dias, bool vazia = false)
     return Windows1252::encode(f.toPipeStringWithCommand(12));
 }
 
-// One client thread. `tipo`: "save", "mix", "search", "empty" (searches
-// that find nothing) or "login".
+// The requests of one client, one after another. `tipo`: "save", "mix",
+// "search", "empty" (searches that find nothing) or "login".
+class Gerador
+{
+public:
+    struct Pedido {
+        QByteArray bytes;
+        QByteArray nome;
+        QByteArray esperado;
+    };
+
+    Gerador(const QString& tipo, int dias, unsigned semente)
+        : m_tipo(tipo), m_dias(dias), m_rng(semente),
+          // Saved on a day outside the searched ones, so searches keep ~100 matches.
+          m_novo(Windows1252::encode(registro(0, int(semente), QDate(2030, 1, 1)).toPipeStringWithCommand(6)))
+    {
+    }
+
+    Pedido proximo()
+    {
+        if (m_tipo == QLatin1String("login"))
+            return {login(), "login", "4|"};
+        if (m_tipo == QLatin1String("empty"))
+            return {busca(m_rng, m_dias, true), "empty", "14"};
+        const bool salva = m_tipo == QLatin1String("save") ||
+                           (m_tipo == QLatin1String("mix") && std::uniform_int_distribution<int>(0, 99)(m_rng) < 80);
+        if (salva)
+            return {m_novo, "save", "7|"};
+        return {busca(m_rng, m_dias), "search", "13|"};
+    }
+
+private:
+    QString m_tipo;
+    int m_dias;
+    std::mt19937 m_rng;
+    QByteArray m_novo;
+};
+
+// Connected, greeted and logged in; false when any step fails.
+bool preparaCliente(ClienteCarga& c, quint16 porta)
+{
+    c.defineDepartamento(depto);
+    return c.conecta(porta) && c.saudacao() == "2" && c.pede(login()).startsWith("4|");
+}
+
+// One client thread with a blocking socket.
 void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigned semente, Medidas* m,
              std::atomic<bool>* pronto)
 {
     ClienteCarga c;
-    if (!c.conecta(porta) || c.saudacao() != "2") {
-        ++m->falhas;
-        return;
-    }
-    c.defineDepartamento(depto);
-    if (!c.pede(login()).startsWith("4|")) {
+    if (!preparaCliente(c, porta)) {
         ++m->falhas;
         return;
     }
     while (!pronto->load())
         std::this_thread::yield();
-    std::mt19937 rng(semente);
-    // Saved on a day outside the searched ones, so searches keep ~100 matches.
-    const QByteArray novo =
-        Windows1252::encode(registro(0, int(semente), QDate(2030, 1, 1)).toPipeStringWithCommand(6));
+    Gerador gerador(tipo, dias, semente);
     QElapsedTimer total;
     total.start();
     while (total.elapsed() < segundos * 1000) {
-        QByteArray pedido, nome;
-        QByteArray esperado;
-        const bool salva = tipo == QLatin1String("save") ||
-                           (tipo == QLatin1String("mix") && std::uniform_int_distribution<int>(0, 99)(rng) < 80);
-        if (tipo == QLatin1String("login")) {
-            pedido = login();
-            nome = "login";
-            esperado = "4|";
-        } else if (tipo == QLatin1String("empty")) {
-            pedido = busca(rng, dias, true);
-            nome = "empty";
-            esperado = "14";
-        } else if (salva) {
-            pedido = novo;
-            nome = "save";
-            esperado = "7|";
-        } else {
-            pedido = busca(rng, dias);
-            nome = "search";
-            esperado = "13|";
-        }
+        const Gerador::Pedido p = gerador.proximo();
         QElapsedTimer t;
         t.start();
-        const QByteArray r = c.pede(pedido);
+        const QByteArray r = c.pede(p.bytes);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (!r.startsWith(esperado)) {
+        if (!r.startsWith(p.esperado)) {
             ++m->falhas;
             if (r.isEmpty())
                 return;
             continue;
         }
-        m->ms[nome].push_back(ms);
+        m->ms[p.nome].push_back(ms);
+    }
+}
+
+// Many clients on one thread, driven by poll(): each still sends its next
+// request only after the reply to the last, but the load costs the shared
+// cores one thread's wake-ups instead of one per client.
+void clientesEmLaco(std::vector<quint16> portas, const QString& tipo, int segundos, int dias, unsigned semente,
+                    Medidas* m, std::atomic<bool>* pronto)
+{
+    struct Um {
+        std::unique_ptr<ClienteCarga> c;
+        Gerador gerador;
+        Gerador::Pedido pedido;
+        QElapsedTimer desde;
+        bool vivo = true;
+    };
+    std::vector<Um> clientes;
+    for (size_t i = 0; i < portas.size(); ++i) {
+        auto c = std::make_unique<ClienteCarga>();
+        if (!preparaCliente(*c, portas[i])) {
+            ++m->falhas;
+            continue;
+        }
+        clientes.push_back({std::move(c), Gerador(tipo, dias, semente + unsigned(i)), {}, {}});
+    }
+    std::vector<pollfd> fds(clientes.size());
+    for (size_t i = 0; i < clientes.size(); ++i)
+        fds[i] = {clientes[i].c->descritor(), POLLIN, 0};
+    while (!pronto->load())
+        std::this_thread::yield();
+    const auto envia = [&](Um& u) {
+        u.pedido = u.gerador.proximo();
+        u.desde.start();
+        if (!u.c->envia(u.pedido.bytes)) {
+            ++m->falhas;
+            u.vivo = false;
+        }
+    };
+    for (Um& u : clientes)
+        envia(u);
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < segundos * 1000) {
+        if (::poll(fds.data(), nfds_t(fds.size()), 100) <= 0)
+            continue;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            Um& u = clientes[i];
+            if (!fds[i].revents || !u.vivo)
+                continue;
+            bool fechada = false;
+            const QByteArray r = u.c->colhe(&fechada);
+            if (!r.isEmpty()) {
+                const double ms = double(u.desde.nsecsElapsed()) / 1e6;
+                if (r.startsWith(u.pedido.esperado))
+                    m->ms[u.pedido.nome].push_back(ms);
+                else
+                    ++m->falhas;
+                envia(u);
+            } else if (fechada) {
+                ++m->falhas;
+                u.vivo = false;
+            }
+            if (!u.vivo)
+                fds[i].fd = -1;
+        }
     }
 }
 
@@ -181,19 +272,33 @@ struct Figura {
     double p99 = 0;
 };
 
+// `lacos` 0: one thread per client; else that many poll loops share them.
 std::map<QByteArray, Figura> fase(const std::vector<quint16>& portas, const QString& tipo, int n, int segundos,
-                                  int dias)
+                                  int dias, int lacos)
 {
-    std::vector<Medidas> medidas(static_cast<size_t>(n));
+    const int linhas = lacos > 0 ? std::min(lacos, n) : n;
+    std::vector<Medidas> medidas(static_cast<size_t>(linhas));
     std::vector<std::thread> threads;
     std::atomic<bool> pronto{false};
-    for (int i = 0; i < n; ++i)
-        threads.emplace_back(cliente, portas[size_t(i) % portas.size()], tipo, segundos, dias, unsigned(i + 1),
-                             &medidas[size_t(i)], &pronto);
+    if (lacos > 0) {
+        std::vector<std::vector<quint16>> parte(static_cast<size_t>(linhas));
+        for (int i = 0; i < n; ++i)
+            parte[size_t(i % linhas)].push_back(portas[size_t(i) % portas.size()]);
+        for (int l = 0; l < linhas; ++l)
+            threads.emplace_back(clientesEmLaco, parte[size_t(l)], tipo, segundos, dias, unsigned(l * n + 1),
+                                 &medidas[size_t(l)], &pronto);
+    } else {
+        for (int i = 0; i < n; ++i)
+            threads.emplace_back(cliente, portas[size_t(i) % portas.size()], tipo, segundos, dias, unsigned(i + 1),
+                                 &medidas[size_t(i)], &pronto);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(200 + 5 * n)); // all logged in
     pronto = true;
     for (auto& t : threads)
         t.join();
+    // The server takes a moment to see these connections closed; the next
+    // phase's must not find the per-address slots still taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::map<QByteArray, std::vector<double>> juntas;
     long falhas = 0;
     for (auto& m : medidas) {
@@ -242,6 +347,35 @@ quint16 iniciaServidor(QProcess& servidor, const QString& programa, const QStrin
     return 0;
 }
 
+// Keeps every thread of these processes on the first allowed core, or
+// (`umNucleo` false) gives them back all the cores they had. On one core a
+// request wakes a thread on the core that sent it; across cores each
+// wake-up of a halted virtual core costs tens of microseconds, which
+// would hide the server's own cost in the one-client figures.
+void fixaNucleo(const std::vector<qint64>& processos, bool umNucleo)
+{
+    static const cpu_set_t todos = [] {
+        cpu_set_t c;
+        sched_getaffinity(0, sizeof c, &c);
+        return c;
+    }();
+    cpu_set_t alvo = todos;
+    if (umNucleo) {
+        CPU_ZERO(&alvo);
+        for (int i = 0; i < CPU_SETSIZE; ++i) {
+            if (CPU_ISSET(i, &todos)) {
+                CPU_SET(i, &alvo);
+                break;
+            }
+        }
+    }
+    for (const qint64 pid : processos) {
+        const QDir tarefas(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString& tid : tarefas.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            sched_setaffinity(pid_t(tid.toLongLong()), sizeof alvo, &alvo);
+    }
+}
+
 // The server's store layer alone (no network, no threads): the median of
 // one day's search with its reply bytes built, as a reader thread runs it.
 double buscaNoArmazem(const QString& banco, int dias, int segundos)
@@ -262,6 +396,17 @@ double buscaNoArmazem(const QString& banco, int dias, int segundos)
     }
     return percentil(ms, 0.5);
 }
+
+struct Fase {
+    QString tipo;
+    int clientes = 1;
+    bool umNucleo = false; // the server and the clients kept on one core
+
+    QString nome() const
+    {
+        return QStringLiteral("%1 %2%3").arg(tipo).arg(clientes).arg(umNucleo ? QStringLiteral(" core") : QString());
+    }
+};
 
 struct Rodada {
     QString armazem;
@@ -289,27 +434,40 @@ void resumo(const std::vector<Rodada>& rodadas)
             return c == f->second.end() ? Figura() : c->second;
         };
         const Figura salva64 = pega("save 64", "save"), busca1 = pega("search 1", "search"),
-                     vazia1 = pega("empty 1", "empty"), busca64 = pega("search 64", "search"),
+                     vazia1 = pega("empty 1", "empty"), busca1Nucleo = pega("search 1 core", "search"),
+                     vazia1Nucleo = pega("empty 1 core", "empty"), busca64 = pega("search 64", "search"),
                      login64 = pega("login 64", "login");
         if (r.instancias == 1)
             umaInstancia[r.armazem] = salva64.porSegundo;
         std::printf("%s, %d instance(s):\n", qPrintable(r.armazem), r.instancias);
-        std::printf("  durable saves/s at 64 clients  %9.0f   raw: %9.0f one commit each (x%.2f), %9.0f in one "
-                    "transaction (x%.2f)\n",
-                    salva64.porSegundo, r.motor.insercoesDuraveis, razao(salva64.porSegundo, r.motor.insercoesDuraveis),
-                    r.motor.insercoesEmLote, razao(salva64.porSegundo, r.motor.insercoesEmLote));
-        std::printf("  one client's search p50        %9.3f ms raw: %9.3f ms (x%.2f), %lld bytes per reply\n",
-                    busca1.p50, r.motor.buscaMs, razao(busca1.p50, r.motor.buscaMs),
-                    static_cast<long long>(r.motor.bytesPorBusca));
-        std::printf("  the store layer's search      %9.3f ms (x%.2f the raw engine)\n", r.buscaArmazemMs,
-                    razao(r.buscaArmazemMs, r.motor.buscaMs));
-        std::printf("  one client's search of an empty day p50 %.3f ms (the round trip and fixed cost)\n", vazia1.p50);
-        std::printf("  raw search ordered in SQL      %9.3f ms (one client's search x%.2f of it)\n",
-                    r.motor.buscaOrdenadaMs, razao(busca1.p50, r.motor.buscaOrdenadaMs));
-        std::printf("  search at 64 clients           %9.0f/s  p50 %.3f ms  p99 %.3f ms\n", busca64.porSegundo,
-                    busca64.p50, busca64.p99);
-        std::printf("  login at 64 clients            p99 %.3f ms\n", login64.p99);
-        if (r.instancias == 2)
+        // Only the phases that ran.
+        if (salva64.porSegundo > 0)
+            std::printf("  durable saves/s at 64 clients  %9.0f   raw: %9.0f one commit each (x%.2f), %9.0f in one "
+                        "transaction (x%.2f)\n",
+                        salva64.porSegundo, r.motor.insercoesDuraveis,
+                        razao(salva64.porSegundo, r.motor.insercoesDuraveis), r.motor.insercoesEmLote,
+                        razao(salva64.porSegundo, r.motor.insercoesEmLote));
+        std::printf("  raw search: %.3f ms, ordered in SQL %.3f ms, %lld bytes per reply; the store layer's: %.3f ms "
+                    "(x%.2f)\n",
+                    r.motor.buscaMs, r.motor.buscaOrdenadaMs, static_cast<long long>(r.motor.bytesPorBusca),
+                    r.buscaArmazemMs, razao(r.buscaArmazemMs, r.motor.buscaMs));
+        const auto umCliente = [&](const char* como, const Figura& busca, const Figura& vazia) {
+            if (busca.porSegundo > 0)
+                std::printf("  one client's search p50, %-10s %7.3f ms: x%.2f the raw search, x%.2f ordered in SQL\n",
+                            como, busca.p50, razao(busca.p50, r.motor.buscaMs),
+                            razao(busca.p50, r.motor.buscaOrdenadaMs));
+            if (vazia.porSegundo > 0)
+                std::printf("  one client's empty day p50, %-10s %7.3f ms (the round trip and fixed cost)\n", como,
+                            vazia.p50);
+        };
+        umCliente("two cores", busca1, vazia1);
+        umCliente("one core", busca1Nucleo, vazia1Nucleo);
+        if (busca64.porSegundo > 0)
+            std::printf("  search at 64 clients           %9.0f/s  p50 %.3f ms  p99 %.3f ms\n", busca64.porSegundo,
+                        busca64.p50, busca64.p99);
+        if (login64.porSegundo > 0)
+            std::printf("  login at 64 clients            p99 %.3f ms\n", login64.p99);
+        if (r.instancias == 2 && salva64.porSegundo > 0 && umaInstancia[r.armazem] > 0)
             std::printf("  two instances' saves / one instance's: x%.2f\n",
                         razao(salva64.porSegundo, umaInstancia[r.armazem]));
     }
@@ -356,33 +514,41 @@ int main(int argc, char* argv[])
     const QCommandLineOption instanciasOp(QStringLiteral("instances"),
                                           QStringLiteral("Server instances: 1, 2 or both."), QStringLiteral("list"),
                                           QStringLiteral("1,2"));
-    p.addOptions({segundosOp, entradasOp, servidorOp, dirOp, armazensOp, pgOp, fasesOp, soOp, instanciasOp});
+    const QCommandLineOption lacosOp(
+        QStringLiteral("client-loops"),
+        QStringLiteral("Drive the clients from this many poll loops instead of one blocking thread each."),
+        QStringLiteral("n"), QStringLiteral("0"));
+    p.addOptions({segundosOp, entradasOp, servidorOp, dirOp, armazensOp, pgOp, fasesOp, soOp, instanciasOp, lacosOp});
     p.process(app);
     const int segundos = p.value(segundosOp).toInt();
     const int entradas = p.value(entradasOp).toInt();
     const int dias = std::max(1, entradas / porDia);
+    const int lacos = std::max(0, p.value(lacosOp).toInt());
     Senhas::inicializa();
     QTemporaryDir tmp;
     const QString pasta = p.isSet(dirOp) ? p.value(dirOp) : tmp.path();
 
-    std::vector<std::pair<QString, int>> fases;
+    std::vector<Fase> fases;
     if (p.isSet(soOp)) {
         for (const QString& f : p.value(soOp).split(u',')) {
             const QStringList partes = f.split(u':');
-            if (partes.size() != 2 || partes[1].toInt() < 1) {
-                std::fprintf(stderr, "bad phase: %s (want TYPE:CLIENTS)\n", qPrintable(f));
+            if (partes.size() < 2 || partes.size() > 3 || partes[1].toInt() < 1 ||
+                (partes.size() == 3 && partes[2] != QLatin1String("core"))) {
+                std::fprintf(stderr, "bad phase: %s (want TYPE:CLIENTS or TYPE:CLIENTS:core)\n", qPrintable(f));
                 return 1;
             }
-            fases.emplace_back(partes[0], partes[1].toInt());
+            fases.push_back({partes[0], partes[1].toInt(), partes.size() == 3});
         }
     } else if (p.isSet(fasesOp)) {
         for (const char* tipo : {"save", "mix", "search", "login"})
             for (const int n : {1, 8, 64})
-                fases.emplace_back(QString::fromLatin1(tipo), n);
+                fases.push_back({QString::fromLatin1(tipo), n, false});
     } else {
-        fases = {{QStringLiteral("save"), 1},  {QStringLiteral("save"), 64},   {QStringLiteral("search"), 1},
-                 {QStringLiteral("empty"), 1}, {QStringLiteral("search"), 64}, {QStringLiteral("mix"), 64},
-                 {QStringLiteral("login"), 64}};
+        const auto f = [](const char* tipo, int n, bool umNucleo = false) {
+            return Fase{QString::fromLatin1(tipo), n, umNucleo};
+        };
+        fases = {f("save", 1),        f("save", 64),   f("search", 1), f("empty", 1), f("search", 1, true),
+                 f("empty", 1, true), f("search", 64), f("mix", 64),   f("login", 64)};
     }
 
     std::unique_ptr<ClusterPostgres> cluster;
@@ -451,8 +617,16 @@ int main(int argc, char* argv[])
                             ok ? "" : "FAILED");
             }
             Rodada r{armazem, instancias, motor, buscaArmazem, {}};
-            for (const auto& [tipo, n] : fases)
-                r.fases[QStringLiteral("%1 %2").arg(tipo).arg(n)] = fase(portas, tipo, n, segundos, dias);
+            std::vector<qint64> processos{qint64(::getpid())};
+            for (const auto& s : servidores)
+                processos.push_back(s->processId());
+            for (const Fase& f : fases) {
+                if (f.umNucleo)
+                    std::printf("(server and clients on one core)\n");
+                fixaNucleo(processos, f.umNucleo);
+                r.fases[f.nome()] = fase(portas, f.tipo, f.clientes, segundos, dias, lacos);
+                fixaNucleo(processos, false);
+            }
             rodadas.push_back(r);
             for (auto& s : servidores) {
                 s->terminate();
