@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 
 cmake -S . -B build-asan -G Ninja -DTESOURARIA_SANITIZE=ON -DTESOURARIA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if (($#)); then
-    # Only the matching tests' programs are built.
-    mapfile -t alvos < <(ctest --test-dir build-asan -N -R "$1" | sed -n 's/^ *Test *#[0-9]*: //p')
+    # Only the matching tests' programs are built (a test run against
+    # PostgreSQL is the same program as its SQLite twin).
+    mapfile -t alvos < <(ctest --test-dir build-asan -N -R "$1" | sed -n 's/^ *Test *#[0-9]*: //p' |
+        sed 's/_postgres$//' | sort -u)
     cmake --build build-asan -j2 --target "${alvos[@]}"
 else
     cmake --build build-asan -j2
