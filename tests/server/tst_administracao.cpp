@@ -536,12 +536,9 @@ private slots:
                     QThread::msleep(1);
                 if (a.numeroOcupado(1, pedido))
                     throw ErroArmazem("numero pedido ja ocupado");
-                LancamentoArmazenado pedidoL;
-                pedidoL.departamento = 1;
-                pedidoL.data = QDate(2025, 6, 2);
-                pedidoL.nome = QStringLiteral("Dízimo");
-                pedidoL.numeroPedido = pedido;
-                a.incluiComNovoNumero(pedidoL, QStringLiteral("|Dízimo"), pedido);
+                // The same entry again, now under the asked-for number.
+                novo.numeroPedido = pedido;
+                a.incluiComNovoNumero(novo, QStringLiteral("|Oferta"), pedido);
             };
             t.conclui = [&](bool ok) {
                 if (!ok)
