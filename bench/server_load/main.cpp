@@ -4,6 +4,8 @@
 // with one and with two server instances on the store. Phases, each
 // --seconds long, with N clients spread over the instances:
 //   save:   only saves (durable: each reply after its commit);
+//   stamped: saves as a client sends them, each with its capture stamp
+//           and its own text, so each is checked against a repeat;
 //   search: only one-day searches (about 100 matches);
 //   mix:    80% saves, 20% searches;
 //   empty:  searches of a day without entries (the round trip alone);
@@ -19,6 +21,7 @@
 
 #include "bench/server_load/ClienteCarga.h"
 #include "bench/server_load/MotorBruto.h"
+#include "protocol/BrFormat.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
@@ -29,6 +32,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -126,8 +130,9 @@ QByteArray busca(std::mt19937& rng, int dias, bool vazia = false)
     return Windows1252::encode(f.toPipeStringWithCommand(12));
 }
 
-// The requests of one client, one after another. `tipo`: "save", "mix",
-// "search", "empty" (searches that find nothing) or "login".
+// The requests of one client, one after another. `tipo`: "save", "stamped"
+// (saves as a client sends them), "mix", "search", "empty" (searches that
+// find nothing) or "login".
 class Gerador
 {
 public:
@@ -142,6 +147,12 @@ public:
           // Saved on a day outside the searched ones, so searches keep ~100 matches.
           m_novo(Windows1252::encode(registro(0, int(semente), QDate(2030, 1, 1)).toPipeStringWithCommand(6)))
     {
+        // A client's save carries its capture stamp and its own text, so the
+        // server checks it against a repeat before storing it.
+        clsAgenda r = registro(0, int(semente), QDate(2030, 1, 1));
+        r.nome = QStringLiteral("Lançamento de carga %1-%2").arg(semente).arg(QLatin1String(marcaNumero));
+        r.datausuario = QLatin1String(marcaHora);
+        m_modeloCarimbado = Windows1252::encode(r.toPipeStringWithCommand(6));
     }
 
     Pedido proximo()
@@ -154,14 +165,34 @@ public:
                            (m_tipo == QLatin1String("mix") && std::uniform_int_distribution<int>(0, 99)(m_rng) < 80);
         if (salva)
             return {m_novo, "save", "7|"};
+        if (m_tipo == QLatin1String("stamped"))
+            return {carimbado(), "stamped", "7|"};
         return {busca(m_rng, m_dias), "search", "13|"};
     }
 
 private:
+    static constexpr const char* marcaNumero = "#NUMERO#";
+    static constexpr const char* marcaHora = "#HORA#";
+
+    QByteArray carimbado()
+    {
+        const qint64 agora = QDateTime::currentSecsSinceEpoch();
+        if (agora != m_segundo) {
+            m_segundo = agora;
+            m_hora = BrFormat::formatDateTime(QDateTime::fromSecsSinceEpoch(agora)).toLatin1();
+        }
+        QByteArray bytes = m_modeloCarimbado;
+        return bytes.replace(marcaNumero, QByteArray::number(++m_carimbados)).replace(marcaHora, m_hora);
+    }
+
     QString m_tipo;
     int m_dias;
     std::mt19937 m_rng;
     QByteArray m_novo;
+    QByteArray m_modeloCarimbado;
+    qint64 m_carimbados = 0;
+    qint64 m_segundo = -1;
+    QByteArray m_hora;
 };
 
 // Connected, greeted and logged in; false when any step fails.
@@ -433,10 +464,10 @@ void resumo(const std::vector<Rodada>& rodadas)
             const auto c = f->second.find(QByteArray(comando));
             return c == f->second.end() ? Figura() : c->second;
         };
-        const Figura salva64 = pega("save 64", "save"), busca1 = pega("search 1", "search"),
-                     vazia1 = pega("empty 1", "empty"), busca1Nucleo = pega("search 1 core", "search"),
-                     vazia1Nucleo = pega("empty 1 core", "empty"), busca64 = pega("search 64", "search"),
-                     login64 = pega("login 64", "login");
+        const Figura salva64 = pega("save 64", "save"), carimbada64 = pega("stamped 64", "stamped"),
+                     busca1 = pega("search 1", "search"), vazia1 = pega("empty 1", "empty"),
+                     busca1Nucleo = pega("search 1 core", "search"), vazia1Nucleo = pega("empty 1 core", "empty"),
+                     busca64 = pega("search 64", "search"), login64 = pega("login 64", "login");
         if (r.instancias == 1)
             umaInstancia[r.armazem] = salva64.porSegundo;
         std::printf("%s, %d instance(s):\n", qPrintable(r.armazem), r.instancias);
@@ -447,6 +478,9 @@ void resumo(const std::vector<Rodada>& rodadas)
                         salva64.porSegundo, r.motor.insercoesDuraveis,
                         razao(salva64.porSegundo, r.motor.insercoesDuraveis), r.motor.insercoesEmLote,
                         razao(salva64.porSegundo, r.motor.insercoesEmLote));
+        if (carimbada64.porSegundo > 0)
+            std::printf("  stamped saves/s at 64 clients  %9.0f   (as a client sends them: checked against a repeat)\n",
+                        carimbada64.porSegundo);
         std::printf("  raw search: %.3f ms, ordered in SQL %.3f ms, %lld bytes per reply; the store layer's: %.3f ms "
                     "(x%.2f)\n",
                     r.motor.buscaMs, r.motor.buscaOrdenadaMs, static_cast<long long>(r.motor.bytesPorBusca),
@@ -547,8 +581,8 @@ int main(int argc, char* argv[])
         const auto f = [](const char* tipo, int n, bool umNucleo = false) {
             return Fase{QString::fromLatin1(tipo), n, umNucleo};
         };
-        fases = {f("save", 1),        f("save", 64),   f("search", 1), f("empty", 1), f("search", 1, true),
-                 f("empty", 1, true), f("search", 64), f("mix", 64),   f("login", 64)};
+        fases = {f("save", 1),         f("save", 64),       f("stamped", 64), f("search", 1), f("empty", 1),
+                 f("search", 1, true), f("empty", 1, true), f("search", 64),  f("mix", 64),   f("login", 64)};
     }
 
     std::unique_ptr<ClusterPostgres> cluster;
