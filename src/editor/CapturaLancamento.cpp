@@ -91,7 +91,7 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
     if (!recusado.isEmpty())
         return recusado;
     for (const Digitado& d : {digitados[7], digitados[8]}) {
-        if (!d.valor->isEmpty() && !BrFormat::parseAmount(*d.valor)) {
+        if (!d.valor->isEmpty() && !BrFormat::parseTypedAmount(*d.valor)) {
             Caixa::mostra(
                 QStringLiteral("Valor inválido"),
                 QStringLiteral("O campo \"%1\" deve conter um valor em reais, por exemplo 1.234,50.").arg(d.rotulo),
@@ -149,7 +149,7 @@ QString CapturaLancamento::VerificaLancamento(const CamposLancamento& c)
     const auto temValor = [](const QString& texto) {
         if (texto.trimmed().isEmpty())
             return false;
-        const auto valor = BrFormat::parseAmount(texto);
+        const auto valor = BrFormat::parseTypedAmount(texto);
         return !valor || BrFormat::roundToCents(*valor) != 0.0;
     };
     const bool saida = c.txttipo == QLatin1String("Saida");
@@ -273,6 +273,21 @@ void CapturaLancamento::ZeraValorOposto(CamposLancamento& c)
         c.txtbairro = zeroValor;
     else if (c.txttipo == QLatin1String("Saida"))
         c.txtn = zeroValor;
+}
+
+bool CapturaLancamento::MesmoLancamento(const CamposLancamento& a, const CamposLancamento& b)
+{
+    const auto texto = [](const QString& x, const QString& y) { return x.trimmed() == y.trimmed(); };
+    const auto valor = [](const QString& x, const QString& y) {
+        const auto lido = [](const QString& t) {
+            return t.trimmed().isEmpty() ? std::optional<double>(0.0) : BrFormat::parseAmount(t);
+        };
+        const auto vx = lido(x), vy = lido(y);
+        return vx && vy ? BrFormat::roundToCents(*vx) == BrFormat::roundToCents(*vy) : x.trimmed() == y.trimmed();
+    };
+    return texto(a.txtconta, b.txtconta) && texto(a.txtIGREJA, b.txtIGREJA) && texto(a.txtNome, b.txtNome) &&
+           texto(a.txtnascido, b.txtnascido) && texto(a.txtdataadmissao, b.txtdataadmissao) &&
+           texto(a.txtvalidade, b.txtvalidade) && valor(a.txtn, b.txtn) && valor(a.txtbairro, b.txtbairro);
 }
 
 QString CapturaLancamento::FormataValor(const QString& texto)

@@ -60,6 +60,11 @@ public:
     static void Captura(const CamposLancamento& campos, clsAgenda& registro, Variante variante,
                         const Contexto& contexto);
 
+    // True when both hold the same entry as the user typed it: account,
+    // congregation, history, dates and amounts (read as amounts, so "150"
+    // and "150,00" agree).
+    static bool MesmoLancamento(const CamposLancamento& a, const CamposLancamento& b);
+
     // "Alterar Cadastro": the value box the account type does not use
     // is set to "0,00".
     static void ZeraValorOposto(CamposLancamento& campos);

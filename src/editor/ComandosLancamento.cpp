@@ -62,14 +62,18 @@ bool ComandosLancamento::recusaEntrada()
 void ComandosLancamento::IncluiLancamento()
 {
     if (m_pendente) {
-        // What is on screen may be that very entry: find out first.
+        // Settle the unconfirmed save first. If the screen still holds that
+        // entry, show it as stored; another entry typed since is saved next.
+        const bool mesmo = CapturaLancamento::MesmoLancamento(m_campos, m_pendente->campos);
         clsAgenda salvo;
-        if (conferePendente(&salvo)) {
+        if (!conferePendente(&salvo))
+            return;
+        if (mesmo) {
             setCaixasetores(salvo);
             AtualizaGUI();
             m_foco = QStringLiteral("txtconta");
+            return;
         }
-        return;
     }
     m_foco = CapturaLancamento::VerificaObrigatorios(m_campos, caixasetores(), Relogio::hoje());
     if (!m_foco.isEmpty())

@@ -176,7 +176,7 @@ bool ValidaDataEValor(CamposMembro& c)
     if (c.TXTVALOR.isEmpty()) {
         c.lblValorErro = QStringLiteral("Campo obrigatório");
         valido = false;
-    } else if (!BrFormat::parseAmount(c.TXTVALOR)) {
+    } else if (!BrFormat::parseTypedAmount(c.TXTVALOR)) {
         c.lblValorErro = QStringLiteral("Valor numérico inválido");
         valido = false;
     } else {

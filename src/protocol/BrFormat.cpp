@@ -125,6 +125,24 @@ std::optional<double> parseAmount(QStringView text)
     return value;
 }
 
+std::optional<double> parseTypedAmount(QStringView text)
+{
+    QStringView inteiro = text.trimmed();
+    if (!inteiro.isEmpty() && (inteiro[0] == u'-' || inteiro[0] == u'+'))
+        inteiro = inteiro.mid(1);
+    if (const qsizetype virgula = inteiro.indexOf(u','); virgula >= 0)
+        inteiro = inteiro.left(virgula);
+    if (inteiro.contains(u'.')) {
+        const QList<QStringView> grupos = inteiro.split(u'.');
+        for (qsizetype i = 0; i < grupos.size(); ++i) {
+            const qsizetype n = grupos[i].size();
+            if (i == 0 ? (n < 1 || n > 3) : n != 3)
+                return std::nullopt;
+        }
+    }
+    return parseAmount(text);
+}
+
 QString formatDate(const QDate& date)
 {
     const QDate d = date.isValid() ? date : zeroDate();

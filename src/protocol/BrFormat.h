@@ -23,6 +23,10 @@ QString formatAmount(double value);
 // without "." between thousands, optional "," and decimals. Blanks around it
 // are ignored. Returns nothing when the text is not an amount.
 std::optional<double> parseAmount(QStringView text);
+// An amount as a user types it: as parseAmount, but a "." must stand between
+// groups of three digits before the ",". "1234.56" is refused: read by the
+// regional rules it would be 123.456,00.
+std::optional<double> parseTypedAmount(QStringView text);
 // Rounds to two decimals the way the amount is written.
 double roundToCents(double value);
 

@@ -269,6 +269,11 @@ private slots:
                                                << "txtbairro"
                                                << "Valor inválido"
                                                << "VR - Saida";
+        QTest::newRow("decimal dot") << "txtbairro"
+                                     << "1234.56"
+                                     << "txtbairro"
+                                     << "Valor inválido"
+                                     << "VR - Saida";
         QTest::newRow("amount fine") << "txtbairro"
                                      << "-1.000,00"
                                      << ""

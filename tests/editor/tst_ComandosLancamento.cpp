@@ -169,6 +169,34 @@ private slots:
         QCOMPARE(e.comandos.caixasetores().numeroFicha, 1234);
     }
 
+    // After the unconfirmed save the user clears the form and types another
+    // entry: the pending one is settled, then the new one is saved too.
+    void outroLancamentoDepoisDoPendente()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        preenche(e.comandos.campos());
+        e.comandos.campos().txtNome = QStringLiteral("EBD pendente");
+        e.canal.respostasPerdidas = 1;
+        e.comandos.IncluiLancamento();
+        QVERIFY(e.comandos.temSalvamentoPendente());
+
+        e.comandos.LimpaCadastro();
+        preenche(e.comandos.campos());
+        e.comandos.campos().txtNome = QStringLiteral("Outro voto");
+        e.comandos.campos().txtn = QStringLiteral("7,00");
+        e.canal.respostas << resposta(7, 2022, QStringLiteral("EBD pendente"))
+                          << resposta(7, 2023, QStringLiteral("Outro voto"));
+        e.comandos.IncluiLancamento();
+        QCOMPARE(e.canal.enviados.size(), 3);
+        QCOMPARE(e.canal.enviados[1], e.canal.enviados[0]);
+        QCOMPARE(enviado(e.canal.enviados[2]).nome, QStringLiteral("Outro voto"));
+        QVERIFY(!e.comandos.temSalvamentoPendente());
+        QCOMPARE(e.copia.chamadas, (QStringList{QStringLiteral("grava 2022"), QStringLiteral("grava 2023")}));
+        QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("2023"));
+        QCOMPARE(gravador.mostradas.last().texto, QStringLiteral("Registro SALVO com sucesso"));
+    }
+
     // Any other request of the editor settles the pending save first.
     void pendenteConferidoNaProximaRequisicao()
     {

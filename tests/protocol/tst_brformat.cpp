@@ -61,6 +61,34 @@ private slots:
             QCOMPARE(*parsed, value);
     }
 
+    // What a user types: "." only between thousands.
+    void parseTypedAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("grouped") << "1.234,56" << true << 1234.56;
+        QTest::newRow("grouped twice") << "-1.234.567,89" << true << -1234567.89;
+        QTest::newRow("plain") << "1234,56" << true << 1234.56;
+        QTest::newRow("whole grouped") << " 12.345 " << true << 12345.0;
+        QTest::newRow("decimal dot") << "1234.56" << false << 0.0;
+        QTest::newRow("dot as decimal") << "87.3" << false << 0.0;
+        QTest::newRow("group too long") << "1.2345,00" << false << 0.0;
+        QTest::newRow("leading dot") << ".123,00" << false << 0.0;
+        QTest::newRow("first group too long") << "1234.567,00" << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+    }
+    void parseTypedAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const auto parsed = BrFormat::parseTypedAmount(text);
+        QCOMPARE(parsed.has_value(), ok);
+        if (ok)
+            QCOMPARE(*parsed, value);
+    }
+
     void dates_data()
     {
         QTest::addColumn<QString>("text");
