@@ -4,6 +4,7 @@
 #include "editor/FichaMembro.h"
 #include "editor/VinculoRegistro.h"
 #include "protocol/BrFormat.h"
+#include "search/FiltroLocalizar.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/modUtil.h"
 
@@ -169,7 +170,7 @@ std::optional<qint32> CapturaLancamento::LeNumero(const QString& texto, QString*
     }
     const auto numero = BrFormat::parseInt32(texto);
     if (!numero) {
-        *motivo = QStringLiteral("Número inválido: use só algarismos");
+        *motivo = FiltroLocalizar::MotivoNumeroInvalido(texto);
         return std::nullopt;
     }
     if (*numero <= 0) {

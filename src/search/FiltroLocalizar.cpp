@@ -2,6 +2,8 @@
 
 #include "protocol/BrFormat.h"
 
+#include <algorithm>
+
 namespace FiltroLocalizar
 {
 
@@ -39,7 +41,7 @@ std::optional<clsFiltroBusca> MontaFiltro(const TextosFiltro& textos, qint32 idD
         if (numero)
             filtro.numeroFicha = *numero;
         else
-            erros->numeroFicha = numeroInvalido;
+            erros->numeroFicha = MotivoNumeroInvalido(textos.numeroFicha);
     }
     if (!erros->vazio())
         return std::nullopt;
@@ -55,6 +57,14 @@ std::optional<clsFiltroBusca> MontaFiltro(const TextosFiltro& textos, qint32 idD
 QString FormataLinhaResultado(const clsAgenda& registro)
 {
     return QString::number(registro.numeroFicha) + u'\t' + BrFormat::formatDate(registro.Data) + u'\t' + registro.nome;
+}
+
+QString MotivoNumeroInvalido(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const bool algarismos =
+        !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return algarismos ? numeroGrandeDemais : numeroInvalido;
 }
 
 } // namespace FiltroLocalizar

@@ -46,5 +46,10 @@ QString FormataLinhaResultado(const clsAgenda& registro);
 inline const QString dataInvalida = QStringLiteral("Valor de data inválido");
 inline const QString intervaloInvalido = QStringLiteral("Intervalo Inválido");
 inline const QString numeroInvalido = QStringLiteral("Número inválido: use só algarismos");
+inline const QString numeroGrandeDemais = QStringLiteral("Número grande demais: o maior é 2.147.483.647");
+
+// Why a text that parseInt32 refused is no record number: other characters
+// than digits, or too large a number.
+QString MotivoNumeroInvalido(const QString& texto);
 
 } // namespace FiltroLocalizar

@@ -397,7 +397,7 @@ private slots:
         QTest::newRow("number") << " 1234 " << 1234 << "";
         QTest::newRow("empty") << "" << -1 << "Digite o número do lançamento";
         QTest::newRow("letters") << "12a" << -1 << "Número inválido: use só algarismos";
-        QTest::newRow("too large") << "99999999999" << -1 << "Número inválido: use só algarismos";
+        QTest::newRow("too large") << "99999999999" << -1 << "Número grande demais: o maior é 2.147.483.647";
         QTest::newRow("zero") << "0" << -1 << "O número deve ser maior que zero";
     }
     void leNumero()

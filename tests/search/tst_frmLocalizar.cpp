@@ -255,6 +255,10 @@ void tst_frmLocalizar::numeroInvalidoNaoBusca()
 {
     controle<QLineEdit>("txtNFicha")->setText(QStringLiteral("99999999999"));
     localiza();
+    QCOMPARE(controle<QLabel>("lblNFichaErro")->text(),
+             QStringLiteral("Número grande demais: o maior é 2.147.483.647"));
+    controle<QLineEdit>("txtNFicha")->setText(QStringLiteral("12a"));
+    localiza();
     QCOMPARE(controle<QLabel>("lblNFichaErro")->text(), QStringLiteral("Número inválido: use só algarismos"));
     QTest::qWait(50);
     QVERIFY(m_peer->pedidos.isEmpty());
