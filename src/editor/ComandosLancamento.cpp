@@ -284,13 +284,38 @@ bool ComandosLancamento::SalvaComNumero()
 bool ComandosLancamento::ExcluiLancamento()
 {
     const qint32 numero = caixasetores().numeroFicha;
-    if (!requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido))
+    // A delete whose reply was lost may have been carried out; asked again
+    // the server would refuse it, and the local copy would keep the entry.
+    bool excluido = false;
+    if (numero > 0 && m_exclusaoIncerta == numero) {
+        const std::optional<bool> existe = existeNoServidor(numero);
+        if (!existe)
+            return false;
+        m_exclusaoIncerta = 0;
+        excluido = !*existe;
+    }
+    if (!excluido && !requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido)) {
+        if (m_canal->desfechoDesconhecido())
+            m_exclusaoIncerta = numero;
         return false;
+    }
     Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
     LimpaCadastro();
     if (m_copiaLocal)
         m_copiaLocal->ExcluiCopiaLocal(numero);
     return true;
+}
+
+std::optional<bool> ComandosLancamento::existeNoServidor(qint32 numero)
+{
+    conferePendente();
+    clsFiltroBusca filtro;
+    filtro.numeroFicha = numero;
+    const auto resposta = m_canal->requisita(filtro.toPipeStringWithCommand(Codigo::Buscar),
+                                             {Codigo::Encontrados, Codigo::NadaEncontrado});
+    if (!resposta)
+        return std::nullopt;
+    return ObtemCodigoResposta(*resposta) == Codigo::Encontrados;
 }
 
 std::optional<QList<clsAgenda>> ComandosLancamento::ConsultaNumeroFicha(const clsFiltroBusca& filtro)

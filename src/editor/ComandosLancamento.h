@@ -53,8 +53,9 @@ public:
     // A new entry whose save got no reply may be stored or not. It is kept
     // and its same save repeated at the next request: the server recognises
     // the repeat (same user, capture stamp and fields) and gives the number
-    // it stored, or stores it now. Meanwhile "Incluir Novo" only repeats it,
-    // so the entry is never stored twice.
+    // it stored, or stores it now. "Incluir Novo" settles it first, so the
+    // entry is never stored twice, then saves what is on screen if that is
+    // another entry.
     bool temSalvamentoPendente() const { return m_pendente.has_value(); }
 
     // The control that should get the focus after the last command (its
@@ -76,6 +77,8 @@ private:
     // Repeats the pending save; true when it is settled (or there was none)
     // and then the stored entry is the returned one.
     bool conferePendente(clsAgenda* salvo = nullptr);
+    // Whether the server still has the entry; nothing when it did not answer.
+    std::optional<bool> existeNoServidor(qint32 numero);
     std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);
     CapturaLancamento::Contexto contexto() const;
     bool recusaEntrada();
@@ -86,5 +89,7 @@ private:
     CamposLancamento m_campos;
     std::optional<clsAgenda> m_registro;
     std::optional<SalvamentoPendente> m_pendente;
+    // The entry whose delete got no reply: it may be gone already.
+    qint32 m_exclusaoIncerta = 0;
     QString m_foco;
 };

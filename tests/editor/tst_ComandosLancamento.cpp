@@ -197,6 +197,38 @@ private slots:
         QCOMPARE(gravador.mostradas.last().texto, QStringLiteral("Registro SALVO com sucesso"));
     }
 
+    // The reply to a delete is lost, and the server did delete the entry:
+    // asked again, the editor finds it gone and removes the local copy
+    // instead of getting the server's refusal.
+    void exclusaoSemResposta()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.setCaixasetores(carregado());
+        e.comandos.AtualizaGUI();
+        e.canal.respostasPerdidas = 1;
+        QVERIFY(!e.comandos.ExcluiLancamento());
+        QCOMPARE(e.copia.chamadas, QStringList());
+
+        e.canal.respostas << QStringLiteral("14");
+        QVERIFY(e.comandos.ExcluiLancamento());
+        QCOMPARE(e.canal.enviados.size(), 2);
+        QVERIFY(e.canal.enviados[0].startsWith(QLatin1String("10|1532|")));
+        QVERIFY(e.canal.enviados[1].startsWith(QLatin1String("12|1532|")));
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("exclui 1532")});
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Excluiu"));
+
+        // Still there: deleted now as usual.
+        e.comandos.setCaixasetores(carregado());
+        e.canal.respostasPerdidas = 1;
+        QVERIFY(!e.comandos.ExcluiLancamento());
+        e.canal.respostas << resposta(13, 1532) << QStringLiteral("11");
+        QVERIFY(e.comandos.ExcluiLancamento());
+        QCOMPARE(e.canal.enviados.size(), 5);
+        QVERIFY(e.canal.enviados[4].startsWith(QLatin1String("10|1532|")));
+        QCOMPARE(e.copia.chamadas, (QStringList{QStringLiteral("exclui 1532"), QStringLiteral("exclui 1532")}));
+    }
+
     // Any other request of the editor settles the pending save first.
     void pendenteConferidoNaProximaRequisicao()
     {
