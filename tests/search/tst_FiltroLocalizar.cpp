@@ -57,14 +57,17 @@ void tst_FiltroLocalizar::MontaFiltro_data()
     QTest::addColumn<QString>("numero");
     QTest::addColumn<bool>("aceito");
     QTest::addColumn<int>("numeroFicha");
+    QTest::addColumn<QString>("erro");
 
-    QTest::newRow("vazio") << QString() << true << 0;
-    QTest::newRow("numero") << QStringLiteral("1532") << true << 1532;
-    QTest::newRow("maior de 32 bits") << QStringLiteral("2147483647") << true << 2147483647;
-    QTest::newRow("alem de 32 bits") << QStringLiteral("2147483648") << false << 0;
-    QTest::newRow("letras") << QStringLiteral("12a") << false << 0;
-    QTest::newRow("decimal") << QStringLiteral("1,5") << false << 0;
-    QTest::newRow("so brancos") << QStringLiteral("  ") << false << 0;
+    const QString soAlgarismos = QStringLiteral("Número inválido: use só algarismos");
+    QTest::newRow("vazio") << QString() << true << 0 << QString();
+    QTest::newRow("numero") << QStringLiteral("1532") << true << 1532 << QString();
+    QTest::newRow("maior de 32 bits") << QStringLiteral("2147483647") << true << 2147483647 << QString();
+    QTest::newRow("alem de 32 bits") << QStringLiteral("2147483648") << false << 0
+                                     << QStringLiteral("Número grande demais: o maior é 2.147.483.647");
+    QTest::newRow("letras") << QStringLiteral("12a") << false << 0 << soAlgarismos;
+    QTest::newRow("decimal") << QStringLiteral("1,5") << false << 0 << soAlgarismos;
+    QTest::newRow("so brancos") << QStringLiteral("  ") << false << 0 << soAlgarismos;
 }
 
 void tst_FiltroLocalizar::MontaFiltro()
@@ -77,7 +80,7 @@ void tst_FiltroLocalizar::MontaFiltro()
     const std::optional<clsFiltroBusca> filtro = FiltroLocalizar::MontaFiltro(
         {numero, QStringLiteral("Oferta"), QStringLiteral("01/03/2021"), QStringLiteral("31/03/2021")}, 7, &erros);
     QCOMPARE(filtro.has_value(), aceito);
-    QCOMPARE(erros.numeroFicha, aceito ? QString() : QStringLiteral("Número inválido: use só algarismos"));
+    QTEST(erros.numeroFicha, "erro");
     if (!filtro)
         return;
     QCOMPARE(filtro->numeroFicha, numeroFicha);
