@@ -31,7 +31,10 @@ QString aspas(const QString& nome)
 
 } // namespace
 
-ConsultaRelatorio::ConsultaRelatorio(BancoLocal& banco) : m_conexao(banco.conexao()), m_origens(origensLocais) {}
+ConsultaRelatorio::ConsultaRelatorio(BancoLocal& banco)
+    : m_conexao(banco.conexao()), m_origens(origensLocais), m_ordemTexto(QStringLiteral(" COLLATE tes_alfabetica"))
+{
+}
 
 ConsultaRelatorio::ConsultaRelatorio(QSqlDatabase conexao, QStringList origens)
     : m_conexao(std::move(conexao)), m_origens(std::move(origens))
@@ -87,7 +90,7 @@ ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s, const
     QVariantList valores;
     QStringList ordem;
     for (const QString& c : ordenacao)
-        ordem << aspas(colunaValida(conhecidas, c, origem));
+        ordem << aspas(colunaValida(conhecidas, c, origem)) + m_ordemTexto;
     if (!s.campoData.isEmpty()) {
         if (!s.de.isValid() || !s.ate.isValid())
             throw ErroAplicacao(fonte, QStringLiteral("O período do relatório não é válido."));

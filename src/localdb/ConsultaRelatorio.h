@@ -43,7 +43,8 @@ public:
     // named in `origens` may be read.
     ConsultaRelatorio(QSqlDatabase conexao, QStringList origens);
 
-    // `ordem`: columns to sort by, before the date column.
+    // `ordem`: columns to sort by, before the date column; texts in
+    // alphabetical order, "ÁGUA" among the A's (on the local database).
     ResultadoRelatorio seleciona(const SelecaoRelatorio& selecao, const QStringList& ordem = {}) const;
     // The columns of a report source, as the database spells them.
     QStringList colunas(const QString& origem) const;
@@ -54,4 +55,5 @@ private:
 
     QSqlDatabase m_conexao;
     QStringList m_origens;
+    QString m_ordemTexto; // how texts are put in order: accented letters among the others where known
 };

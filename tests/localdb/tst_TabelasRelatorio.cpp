@@ -174,6 +174,24 @@ private slots:
                  (QList<qint64>{21103, 21103, 21103}));
     }
 
+    // Groups come in alphabetical order: "ÁGUA" among the A's, not after Z.
+    void ordemAlfabetica()
+    {
+        for (const QString& grupo : {u"ZELADORIA"_qs, u"ÁGUA E ESGOTO"_qs, u"ALUGUEL"_qs})
+            m_banco->executa(fonte,
+                             QStringLiteral("INSERT INTO caixasetores (nr_ficha, nascido, DESCRICAOGRUPO) "
+                                            "VALUES (1, '2021-03-01', ?)"),
+                             {grupo});
+        ConsultaRelatorio c(*m_banco);
+        const ResultadoRelatorio r = c.seleciona(
+            {u"caixasetores"_qs, u"nascido"_qs, QDate(2021, 3, 1), QDate(2021, 3, 31), {}, {u"DESCRICAOGRUPO"_qs}},
+            {u"DESCRICAOGRUPO"_qs});
+        QStringList grupos;
+        for (const QVariantList& linha : r.linhas)
+            grupos << linha.value(0).toString();
+        QCOMPARE(grupos, (QStringList{u"ÁGUA E ESGOTO"_qs, u"ALUGUEL"_qs, u"ZELADORIA"_qs}));
+    }
+
     void nomesDesconhecidosRecusados_data()
     {
         QTest::addColumn<QString>("origem");
