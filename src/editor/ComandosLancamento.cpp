@@ -148,9 +148,13 @@ void ComandosLancamento::AlteraLancamento()
     const bool alterado = SalvaLancamento();
     AtualizaGUI();
     CapturaLancamento::ZeraValorOposto(m_campos);
-    if (alterado && m_copiaLocal)
-        m_copiaLocal->AtualizaCopiaLocal(m_campos, caixasetores());
     m_foco = QStringLiteral("txtconta");
+    // Not confirmed (no reply, no connection, refused): the change stays on
+    // screen, so it is not lost and "Alterar Cadastro" can send it again.
+    if (!alterado)
+        return;
+    if (m_copiaLocal)
+        m_copiaLocal->AtualizaCopiaLocal(m_campos, caixasetores());
     novoRegistro();
     AtualizaGUI3();
 }

@@ -352,6 +352,30 @@ private slots:
         QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtconta"));
     }
 
+    // An update that is not confirmed stays on screen, to be sent again.
+    void alteraSemResposta()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.setCaixasetores(carregado());
+        e.comandos.AtualizaGUI();
+        e.comandos.campos().txtNome = QStringLiteral("Conta de luz corrigida");
+        e.canal.respostasPerdidas = 1;
+        e.comandos.AlteraCadastro();
+        QCOMPARE(e.canal.enviados.size(), 1);
+        QCOMPARE(e.copia.chamadas, QStringList());
+        QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1532"));
+        QCOMPARE(e.comandos.campos().txtNome, QStringLiteral("Conta de luz corrigida"));
+        QCOMPARE(e.comandos.caixasetores().numeroFicha, 1532);
+
+        e.canal.respostas << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"));
+        e.comandos.AlteraCadastro();
+        QCOMPARE(e.canal.enviados.size(), 2);
+        QCOMPARE(enviado(e.canal.enviados[1]).nome, QStringLiteral("Conta de luz corrigida"));
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("atualiza 1532")});
+        QCOMPARE(e.comandos.caixasetores().numeroFicha, 0);
+    }
+
     void incluiCadastroDuplicate()
     {
         Caixa::Gravador gravador;
