@@ -1,17 +1,14 @@
 #include "reports/frmVisualizaRelatorio.h"
 
 #include "reports/clsImpressora.h"
+#include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
-#include "shell/core/Configuracao.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 frmVisualizaRelatorio::frmVisualizaRelatorio(QString texto, QWidget* dono)
@@ -62,10 +59,7 @@ QSize frmVisualizaRelatorio::tamanhoInicial() const
 
 QString frmVisualizaRelatorio::arquivoSugerido()
 {
-    QString pasta = Configuracao::pastaRelatorios();
-    if (pasta.isEmpty() || !QDir().mkpath(pasta))
-        pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(pasta).filePath(QStringLiteral("Relatorio.pdf"));
+    return DialogoArquivo::caminhoSugerido(QStringLiteral("Relatório"), QStringLiteral("pdf"));
 }
 
 frmVisualizaRelatorio::~frmVisualizaRelatorio()
@@ -85,8 +79,8 @@ void frmVisualizaRelatorio::desenha(QPrinter* printer)
 
 void frmVisualizaRelatorio::salvaPdf()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Relatório em PDF"),
-                                                         arquivoSugerido(), QStringLiteral("Arquivos PDF (*.pdf)"));
+    const QString arquivo = DialogoArquivo::salvar(this, QStringLiteral("Salvar Relatório em PDF"), arquivoSugerido(),
+                                                   QStringLiteral("Arquivos PDF (*.pdf)"));
     if (arquivo.isEmpty())
         return;
     try {

@@ -18,8 +18,8 @@ public:
     explicit frmVisualizaRelatorio(QString texto, QWidget* dono = nullptr);
     ~frmVisualizaRelatorio() override;
 
-    // Where "Salvar PDF..." proposes to save: the configured reports folder
-    // (created when missing).
+    // Where "Salvar PDF..." proposes to save: "Relatório.pdf" in the
+    // configured reports folder (created when missing).
     static QString arquivoSugerido();
 
 private:
