@@ -91,6 +91,42 @@ private slots:
         QVERIFY(campo<QWidget>(u"Command21_2"_qs)->isVisible());
     }
 
+    void painelAbertoCabeNaTela()
+    {
+        const QRect tela = m_janela->screen()->availableGeometry();
+        // Opened near the right bottom corner, as a user may leave it.
+        m_janela->move(tela.right() - m_janela->frameGeometry().width() - 10,
+                       tela.bottom() - m_janela->frameGeometry().height() - 10);
+        const QPoint fechada = m_janela->pos();
+        const QSize tamanhoFechada = m_janela->size();
+        auto* area = campo(u"areaVisivel"_qs);
+        const QRect areaFechada = area->geometry();
+
+        campo<QPushButton>(u"btnMais"_qs)->click();
+        QVERIFY(campo(u"painel"_qs)->isVisible());
+        QVERIFY(m_janela->width() > tamanhoFechada.width() || m_janela->height() > tamanhoFechada.height());
+        // Inside the screen; a screen too small for it (the test's 800x600)
+        // gets its top left corner.
+        const QRect quadro = m_janela->frameGeometry();
+        const QString onde = u"%1,%2 %3x%4"_qs.arg(quadro.x()).arg(quadro.y()).arg(quadro.width()).arg(quadro.height());
+        if (quadro.width() <= tela.width())
+            QVERIFY2(quadro.left() >= tela.left() && quadro.right() <= tela.right(), qPrintable(onde));
+        else
+            QCOMPARE(quadro.left(), tela.left());
+        if (quadro.height() <= tela.height())
+            QVERIFY2(quadro.top() >= tela.top() && quadro.bottom() <= tela.bottom(), qPrintable(onde));
+        else
+            QCOMPARE(quadro.top(), tela.top());
+        QVERIFY(!campo(u"painel"_qs)->geometry().intersects(area->geometry()));
+        QCOMPARE(area->geometry(), areaFechada);
+
+        campo<QPushButton>(u"btnMais"_qs)->click();
+        QVERIFY(!campo(u"painel"_qs)->isVisible());
+        QCOMPARE(m_janela->size(), tamanhoFechada);
+        QCOMPARE(m_janela->pos(), fechada);
+        QCOMPARE(area->geometry(), areaFechada);
+    }
+
     void abreComOPeriodoGravado()
     {
         TabelasRelatorio(*m_banco).gravaPeriodo({u"01/02/21"_qs, u"28/02/21"_qs, QString(), QString()});
