@@ -4,6 +4,7 @@
 #include "reports/CsvRelatorio.h"
 #include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
+#include "shell/modGlobais.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -125,7 +126,7 @@ frmVisualizaDocumento::frmVisualizaDocumento(RelatorioMontado relatorio, QWidget
     });
 
     atualiza();
-    resize(900, 1000);
+    resize(TamanhoNaTela(this, QSize(900, 1000)));
 }
 
 qreal frmVisualizaDocumento::zoom() const

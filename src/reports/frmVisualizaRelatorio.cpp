@@ -3,12 +3,12 @@
 #include "reports/clsImpressora.h"
 #include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
+#include "shell/modGlobais.h"
 
 #include <QHBoxLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmVisualizaRelatorio::frmVisualizaRelatorio(QString texto, QWidget* dono)
@@ -42,19 +42,8 @@ frmVisualizaRelatorio::frmVisualizaRelatorio(QString texto, QWidget* dono)
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(m_visualizacao);
     principal->addLayout(botoes);
-    resize(tamanhoInicial());
-}
-
-QSize frmVisualizaRelatorio::tamanhoInicial() const
-{
-    // A page's shape where the screen allows it; on a small screen (1024×768)
-    // the whole window, title bar and buttons included, still fits.
-    const QSize preferido(760, 900);
-    const QScreen* tela = screen();
-    if (!tela)
-        return preferido;
-    const QSize disponivel = tela->availableGeometry().size() - QSize(margemMoldura, margemMoldura);
-    return preferido.boundedTo(disponivel).expandedTo(minimumSizeHint());
+    // A page's shape where the screen allows it.
+    resize(TamanhoNaTela(this, QSize(760, 900)));
 }
 
 QString frmVisualizaRelatorio::arquivoSugerido()

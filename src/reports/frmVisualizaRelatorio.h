@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QSize>
 #include <QString>
 
 class QPrinter;
@@ -23,10 +22,6 @@ public:
     static QString arquivoSugerido();
 
 private:
-    // Room left around the window for its frame and title bar.
-    static constexpr int margemMoldura = 60;
-
-    QSize tamanhoInicial() const;
     void desenha(QPrinter* printer);
     void salvaPdf();
 

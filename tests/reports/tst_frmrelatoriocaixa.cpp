@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -239,6 +240,12 @@ private slots:
         QVERIFY(v->isVisible());
         QVERIFY(!v->isModal());
         QCOMPARE(v->windowTitle(), u"Livro Diário"_qs);
+        // The whole preview on the screen, title bar and buttons included
+        // (no narrower than its button row, wider than the test's screen).
+        const QSize tela = v->screen()->availableGeometry().size();
+        const QString tamanho = u"%1x%2"_qs.arg(v->width()).arg(v->height());
+        QVERIFY2(v->height() < tela.height(), qPrintable(tamanho));
+        QVERIFY2(v->width() <= std::max(tela.width(), v->minimumSizeHint().width()), qPrintable(tamanho));
         const RelatorioMontado& r = v->documento().relatorio();
         QSqlQuery q = m_banco->executa(
             u"teste"_qs,
