@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -282,6 +283,52 @@ private slots:
         QVERIFY(info.waitForFinished(30000));
         QVERIFY(
             QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Title:\\s+Livro Diário"_qs)));
+    }
+
+    // Dates print whole (dd/MM/yyyy) and congregation names whole: two
+    // congregations may share their first words.
+    void datasECongregacoesInteiras_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::newRow("Livro Diário") << u"Command1"_qs;
+        QTest::newRow("Livro Setorial") << u"Command8"_qs;
+        QTest::newRow("Razão Analítico") << u"Command3"_qs;
+        QTest::newRow("Razão por Conta") << u"Command4"_qs;
+        QTest::newRow("Razão por Grupo") << u"Command5"_qs;
+        QTest::newRow("Gerar Folha") << u"Command9"_qs;
+        QTest::newRow("PLANILHA CUSTO OBREIROS") << u"Command12"_qs;
+        QTest::newRow("Pedidos em Aberto") << u"Option3"_qs;
+    }
+    void datasECongregacoesInteiras()
+    {
+        if (!TextoDePdf::ferramentasDisponiveis())
+            QSKIP("pdftotext/pdfinfo not installed");
+        QFETCH(QString, controle);
+        const RelatorioMontado r = roda(controle);
+        const DocumentoRelatorio doc(r, DocumentoRelatorio::areaA4(r.paisagem));
+        const QString pdf = m_dir.filePath(controle + u".pdf"_qs);
+        doc.salvaPdf(pdf);
+        const QStringList texto = TextoDePdf::linhasNaoVazias(TextoDePdf::texto(pdf));
+        int conferidas = 0;
+        for (qsizetype i = 0; i < r.colunas.size(); ++i) {
+            const DefinicaoRelatorio::Coluna& coluna = r.colunas[i];
+            if (coluna.formato != DefinicaoRelatorio::Formato::Data && coluna.campo != u"congregacao"_qs)
+                continue;
+            // Each detail row's cell, whole, on a printed line of its own
+            // further down than the previous row's.
+            qsizetype de = 0;
+            for (const LinhaRelatorio& l : r.linhas) {
+                const QString celula = l.celulas.value(i);
+                if (l.tipo != LinhaRelatorio::Tipo::Detalhe || celula.isEmpty())
+                    continue;
+                const qsizetype em = texto.indexOf(
+                    QRegularExpression(u"(.* )?"_qs + QRegularExpression::escape(celula) + u"( .*)?"_qs), de);
+                QVERIFY2(em >= 0, qPrintable(coluna.titulo + u": "_qs + celula));
+                de = em + 1;
+                ++conferidas;
+            }
+        }
+        QVERIFY(conferidas > 0);
     }
 
     void pdfEmPastaInexistente()
