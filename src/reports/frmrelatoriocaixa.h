@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QHash>
-
 #include <QPoint>
 
 #include <functional>

@@ -46,7 +46,7 @@ private:
 
 QString semCaracteresProibidos(const QString& nome)
 {
-    // What Windows and Linux file systems refuse, or a shell would misread.
+    // What Windows file systems refuse; Linux refuses the slash too.
     static const QString proibidos = QStringLiteral("\\/:*?\"<>|");
     QString limpo;
     for (const QChar c : nome) {
