@@ -2,10 +2,10 @@
 
 #include "protocol/ErroAplicacao.h"
 #include "renewal/ImpressaoCarteiras.h"
+#include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPageLayout>
 #include <QPageSize>
@@ -79,9 +79,10 @@ bool frmVisualizaCarteiras::salvaPdf(const QString& arquivo)
 
 void frmVisualizaCarteiras::escolheArquivo()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"),
-                                                         QDir::home().filePath(QStringLiteral("carteiras.pdf")),
-                                                         QStringLiteral("PDF (*.pdf)"));
+    const QString arquivo =
+        DialogoArquivo::salvar(this, QStringLiteral("Salvar PDF"),
+                               DialogoArquivo::caminhoSugerido(QStringLiteral("Carteiras"), QStringLiteral("pdf")),
+                               QStringLiteral("PDF (*.pdf)"));
     if (!arquivo.isEmpty())
         salvaPdf(arquivo);
 }

@@ -22,8 +22,9 @@
 // A column is: source column | heading | format (texto, inteiro, data,
 // valor) | relative width | "soma" when its total is printed. Headings and
 // footers may name {ENTIDADE}, {DE}, {ATE}, {PERIODO}, {MES},
-// {RECEITA_MES}, {REGISTROS}, {TOTAL:column} and {SALDO:column} (the month's
-// income less that column's total).
+// {RECEITA_MES}, {REGISTROS}, {TOTAL:column}, {SALDO:column} (the month's
+// income less that column's total) and {DIFERENCA:column:column} (the first
+// column's total less the second's).
 struct DefinicaoRelatorio {
     enum class Formato { Texto, Inteiro, Data, Valor };
     enum class Banco { Local, ContasPagar };

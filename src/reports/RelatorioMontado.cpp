@@ -19,12 +19,13 @@ QString formataCentavos(qint64 c)
     return BrFormat::formatAmount(static_cast<double>(c) / 100.0);
 }
 
-// Fills {NAME} and {NAME:column} from the report's own figures only: the
+// Fills {NAME}, {NAME:column} and {NAME:column:column} from the report's own figures only: the
 // definitions are text, never code.
 QString preenche(const QString& modelo, const DefinicaoRelatorio& d, const ContextoRelatorio& ctx, const QDate& de,
                  const QDate& ate, int registros, const QList<qint64>& totais)
 {
-    static const QRegularExpression marcador(QStringLiteral("\\{([A-Z_]+)(?::([A-Za-z0-9_]+))?\\}"));
+    static const QRegularExpression marcador(
+        QStringLiteral("\\{([A-Z_]+)(?::([A-Za-z0-9_]+))?(?::([A-Za-z0-9_]+))?\\}"));
     QString saida;
     qsizetype ultimo = 0;
     auto it = marcador.globalMatch(modelo);
@@ -34,13 +35,15 @@ QString preenche(const QString& modelo, const DefinicaoRelatorio& d, const Conte
         ultimo = m.capturedEnd();
         const QString nome = m.captured(1);
         const QString coluna = m.captured(2);
-        auto total = [&]() -> std::optional<qint64> {
+        const QString outra = m.captured(3);
+        auto totalDe = [&](const QString& campo) -> std::optional<qint64> {
             for (qsizetype i = 0; i < d.colunas.size(); ++i) {
-                if (d.colunas[i].campo.compare(coluna, Qt::CaseInsensitive) == 0)
+                if (d.colunas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
                     return totais.value(i);
             }
             return std::nullopt;
         };
+        auto total = [&] { return outra.isEmpty() ? totalDe(coluna) : std::nullopt; };
         const qint64 receita = std::llround(ctx.receitaDoMes.value_or(0.0) * 100.0);
         if (nome == u"ENTIDADE" && coluna.isEmpty())
             saida += ctx.entidade;
@@ -60,6 +63,8 @@ QString preenche(const QString& modelo, const DefinicaoRelatorio& d, const Conte
             saida += formataCentavos(*total());
         else if (nome == u"SALDO" && total())
             saida += formataCentavos(receita - *total());
+        else if (nome == u"DIFERENCA" && totalDe(coluna) && totalDe(outra))
+            saida += formataCentavos(*totalDe(coluna) - *totalDe(outra));
         else
             saida += m.captured(0);
     }

@@ -2,11 +2,11 @@
 
 #include "protocol/ErroAplicacao.h"
 #include "reports/CsvRelatorio.h"
+#include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
+#include "shell/modGlobais.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 PaginaDocumento::PaginaDocumento(const DocumentoRelatorio& documento, QWidget* pai)
@@ -110,26 +109,24 @@ frmVisualizaDocumento::frmVisualizaDocumento(RelatorioMontado relatorio, QWidget
     connect(imprimir, &QPushButton::clicked, this, &frmVisualizaDocumento::imprime);
     connect(fechar, &QPushButton::clicked, this, &QDialog::close);
     connect(pdf, &QPushButton::clicked, this, [this] {
-        const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString arquivo =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Relatório em PDF"),
-                                         QDir(pasta).filePath(m_documento.relatorio().nome + QStringLiteral(".pdf")),
-                                         QStringLiteral("Arquivos PDF (*.pdf)"));
+        const QString arquivo = DialogoArquivo::salvar(
+            this, QStringLiteral("Salvar Relatório em PDF"),
+            DialogoArquivo::caminhoSugerido(m_documento.relatorio().tituloJanela, QStringLiteral("pdf")),
+            QStringLiteral("Arquivos PDF (*.pdf)"));
         if (!arquivo.isEmpty())
             salvaPdf(arquivo);
     });
     connect(csv, &QPushButton::clicked, this, [this] {
-        const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString arquivo =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Relatório em CSV"),
-                                         QDir(pasta).filePath(m_documento.relatorio().nome + QStringLiteral(".csv")),
-                                         QStringLiteral("Planilhas CSV (*.csv)"));
+        const QString arquivo = DialogoArquivo::salvar(
+            this, QStringLiteral("Salvar Relatório em CSV"),
+            DialogoArquivo::caminhoSugerido(m_documento.relatorio().tituloJanela, QStringLiteral("csv")),
+            QStringLiteral("Planilhas CSV (*.csv)"));
         if (!arquivo.isEmpty())
             salvaCsv(arquivo);
     });
 
     atualiza();
-    resize(900, 1000);
+    resize(TamanhoNaTela(this, QSize(900, 1000)));
 }
 
 qreal frmVisualizaDocumento::zoom() const

@@ -1,17 +1,14 @@
 #include "reports/frmVisualizaRelatorio.h"
 
 #include "reports/clsImpressora.h"
+#include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
-#include "shell/core/Configuracao.h"
+#include "shell/modGlobais.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 frmVisualizaRelatorio::frmVisualizaRelatorio(QString texto, QWidget* dono)
@@ -45,27 +42,13 @@ frmVisualizaRelatorio::frmVisualizaRelatorio(QString texto, QWidget* dono)
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(m_visualizacao);
     principal->addLayout(botoes);
-    resize(tamanhoInicial());
-}
-
-QSize frmVisualizaRelatorio::tamanhoInicial() const
-{
-    // A page's shape where the screen allows it; on a small screen (1024×768)
-    // the whole window, title bar and buttons included, still fits.
-    const QSize preferido(760, 900);
-    const QScreen* tela = screen();
-    if (!tela)
-        return preferido;
-    const QSize disponivel = tela->availableGeometry().size() - QSize(margemMoldura, margemMoldura);
-    return preferido.boundedTo(disponivel).expandedTo(minimumSizeHint());
+    // A page's shape where the screen allows it.
+    resize(TamanhoNaTela(this, QSize(760, 900)));
 }
 
 QString frmVisualizaRelatorio::arquivoSugerido()
 {
-    QString pasta = Configuracao::pastaRelatorios();
-    if (pasta.isEmpty() || !QDir().mkpath(pasta))
-        pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(pasta).filePath(QStringLiteral("Relatorio.pdf"));
+    return DialogoArquivo::caminhoSugerido(QStringLiteral("Relatório"), QStringLiteral("pdf"));
 }
 
 frmVisualizaRelatorio::~frmVisualizaRelatorio()
@@ -85,8 +68,8 @@ void frmVisualizaRelatorio::desenha(QPrinter* printer)
 
 void frmVisualizaRelatorio::salvaPdf()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Relatório em PDF"),
-                                                         arquivoSugerido(), QStringLiteral("Arquivos PDF (*.pdf)"));
+    const QString arquivo = DialogoArquivo::salvar(this, QStringLiteral("Salvar Relatório em PDF"), arquivoSugerido(),
+                                                   QStringLiteral("Arquivos PDF (*.pdf)"));
     if (arquivo.isEmpty())
         return;
     try {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QSize>
 #include <QString>
 
 class QPrinter;
@@ -18,15 +17,11 @@ public:
     explicit frmVisualizaRelatorio(QString texto, QWidget* dono = nullptr);
     ~frmVisualizaRelatorio() override;
 
-    // Where "Salvar PDF..." proposes to save: the configured reports folder
-    // (created when missing).
+    // Where "Salvar PDF..." proposes to save: "Relatório.pdf" in the
+    // configured reports folder (created when missing).
     static QString arquivoSugerido();
 
 private:
-    // Room left around the window for its frame and title bar.
-    static constexpr int margemMoldura = 60;
-
-    QSize tamanhoInicial() const;
     void desenha(QPrinter* printer);
     void salvaPdf();
 

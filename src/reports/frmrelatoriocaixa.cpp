@@ -3,6 +3,7 @@
 #include "localdb/ConsultasReferencia.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
+#include "reports/DisposicaoPainel.h"
 #include "reports/ListaRecarregavel.h"
 #include "reports/TextosPeriodo.h"
 #include "reports/frmVisualizaDocumento.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -24,6 +24,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace
@@ -104,6 +105,12 @@ frmrelatoriocaixa::~frmrelatoriocaixa() = default;
 
 void frmrelatoriocaixa::montaAreaVisivel()
 {
+    // The visible area keeps its size and its place in the window wherever
+    // the panel opens.
+    m_areaVisivel = new QWidget(this);
+    m_areaVisivel->setObjectName(QStringLiteral("areaVisivel"));
+    m_areaVisivel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
     auto* aviso = new QLabel(QStringLiteral("Digite uma data válida."), this);
     aviso->setObjectName(QStringLiteral("Label1_1"));
     aviso->setAlignment(Qt::AlignCenter);
@@ -148,7 +155,8 @@ void frmrelatoriocaixa::montaAreaVisivel()
     btnMais->setCheckable(true);
     btnMais->setAutoDefault(false);
 
-    auto* grade = new QGridLayout;
+    auto* grade = new QGridLayout(m_areaVisivel);
+    grade->setContentsMargins(QMargins());
     grade->addWidget(aviso, 0, 0, 1, 4);
     grade->addWidget(new QLabel(QStringLiteral("Data Inicial:"), this), 1, 0, 1, 2);
     grade->addWidget(new QLabel(QStringLiteral("Data Final:"), this), 1, 2, 1, 2);
@@ -161,11 +169,9 @@ void frmrelatoriocaixa::montaAreaVisivel()
     grade->addWidget(diario, 5, 0, 1, 2);
     grade->addWidget(setorial, 5, 2, 1, 2);
     grade->addWidget(btnMais, 6, 2, 1, 2);
-    // The visible area keeps its size and place when the panel opens beside it.
-    grade->setRowStretch(7, 1);
 
-    auto* principal = new QHBoxLayout(this);
-    principal->addLayout(grade);
+    auto* principal = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    principal->addWidget(m_areaVisivel, 0, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void frmrelatoriocaixa::montaPainel()
@@ -173,7 +179,7 @@ void frmrelatoriocaixa::montaPainel()
     painel = new QGroupBox(QStringLiteral("Outros relatórios"), this);
     painel->setObjectName(QStringLiteral("painel"));
     painel->setVisible(false);
-    connect(btnMais, &QPushButton::toggled, painel, &QWidget::setVisible);
+    connect(btnMais, &QPushButton::toggled, this, &frmrelatoriocaixa::mostraPainel);
 
     txtdescricao2 =
         new ListaRecarregavel([this] { return ConsultasReferencia(m_banco).descricoesConta(); }, false, painel);
@@ -267,7 +273,38 @@ void frmrelatoriocaixa::montaPainel()
     auto* disposicao = new QVBoxLayout(painel);
     disposicao->addLayout(escolhas);
     disposicao->addLayout(colunas);
-    static_cast<QHBoxLayout*>(layout())->addWidget(painel);
+    static_cast<QBoxLayout*>(layout())->addWidget(painel, 0, Qt::AlignLeft | Qt::AlignTop);
+}
+
+void frmrelatoriocaixa::mostraPainel(bool mostrar)
+{
+    auto* principal = static_cast<QBoxLayout*>(layout());
+    const QScreen* tela = screen();
+    const QRect disponivel = tela ? tela->availableGeometry() : QRect();
+    if (mostrar && tela) {
+        // The window frame, the margins and the spacing between the two parts.
+        const QSize moldura = frameGeometry().size() - size();
+        const QMargins margens = principal->contentsMargins();
+        const int extra = moldura.width() + margens.left() + margens.right() + std::max(0, principal->spacing());
+        principal->setDirection(
+            DisposicaoPainel::direcao(m_areaVisivel->sizeHint(), painel->sizeHint(), extra, disponivel));
+    }
+    const QPoint antes = pos();
+    painel->setVisible(mostrar);
+    // The fixed-size layout resizes the window now rather than at the next
+    // event, so the new frame can be placed.
+    principal->activate();
+    if (!tela || !isVisible())
+        return;
+    if (mostrar) {
+        move(DisposicaoPainel::posicaoDentro(frameGeometry(), disponivel));
+        m_volta = pos() != antes ? std::optional<Volta>({antes, pos()}) : std::nullopt;
+    } else {
+        // Back where the user had it, unless they moved it meanwhile.
+        if (m_volta && pos() == m_volta->deOnde)
+            move(m_volta->paraOnde);
+        m_volta.reset();
+    }
 }
 
 QPushButton* frmrelatoriocaixa::comando(const QString& controle, const QString& legenda, QWidget* pai)

@@ -4,8 +4,10 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPoint>
 
 #include <functional>
+#include <optional>
 
 class BancoLocal;
 class ListaRecarregavel;
@@ -56,6 +58,10 @@ protected:
 private:
     void montaAreaVisivel();
     void montaPainel();
+    // Opens or closes the panel: beside the visible area, or under it when
+    // beside would not fit the screen; the window is then moved back inside
+    // the screen, and back where it was when the panel closes.
+    void mostraPainel(bool mostrar);
     QPushButton* comando(const QString& controle, const QString& legenda, QWidget* pai);
     QRadioButton* opcao(const QString& controle, const QString& legenda, QWidget* pai);
     void periodoEditado();
@@ -76,6 +82,7 @@ private:
     ListaRecarregavel* txtnomecomp = nullptr;
     QLineEdit* txtcodsetor = nullptr;
     QLineEdit* txtsetor = nullptr;
+    QWidget* m_areaVisivel = nullptr;
     QPushButton* btnMais = nullptr;
     QGroupBox* painel = nullptr;
     ListaRecarregavel* txtdescricao2 = nullptr;
@@ -85,4 +92,11 @@ private:
     ListaRecarregavel* txtnome2 = nullptr;
     QLineEdit* txtficha3 = nullptr;
     QRadioButton* Option1 = nullptr;
+
+    // Where opening the panel moved the window from and to.
+    struct Volta {
+        QPoint paraOnde;
+        QPoint deOnde;
+    };
+    std::optional<Volta> m_volta;
 };

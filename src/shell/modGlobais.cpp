@@ -71,6 +71,21 @@ bool ConfirmaEncerramento()
            Caixa::Resposta::Sim;
 }
 
+QSize TamanhoDentro(QSize preferido, QSize disponivel, QSize minimo)
+{
+    // Room left around the window for its frame and title bar.
+    constexpr int margemMoldura = 60;
+    return preferido.boundedTo(disponivel - QSize(margemMoldura, margemMoldura)).expandedTo(minimo);
+}
+
+QSize TamanhoNaTela(const QWidget* janela, QSize preferido)
+{
+    const QScreen* tela = janela->screen();
+    if (!tela)
+        return preferido.expandedTo(janela->minimumSizeHint());
+    return TamanhoDentro(preferido, tela->availableGeometry().size(), janela->minimumSizeHint());
+}
+
 void CentraJanela(QWidget* janela)
 {
     const QWidget* pai = janela->parentWidget();

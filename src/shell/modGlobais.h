@@ -2,6 +2,8 @@
 
 #include "shell/core/CaixaErro.h"
 
+#include <QSize>
+
 class QWidget;
 
 // Windows register themselves when they load, so the orderly end can close
@@ -21,6 +23,13 @@ bool ConfirmaEncerramento();
 // Centres a window on the window of its parent, or on its screen when it
 // has none.
 void CentraJanela(QWidget* janela);
+
+// The size a window opens at: `preferido` where its screen allows it, else
+// as much as the screen's available area leaves once the frame and title
+// bar have room (1024×768 included); never under the window's minimum size.
+QSize TamanhoNaTela(const QWidget* janela, QSize preferido);
+// The same rule with the sizes given.
+QSize TamanhoDentro(QSize preferido, QSize disponivel, QSize minimo);
 
 // Empties every label of the window whose "Tag" property is "labelDeErro".
 void LimpaLabelsDeErro(QWidget* janela);

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -194,6 +195,46 @@ private slots:
                  u"Saldo do mês: "_qs + BrFormat::formatAmount((100000 - total(r, u"saida"_qs)) / 100.0));
     }
 
+    void balanceteDaOSaldoDoPeriodo()
+    {
+        const RelatorioMontado r = roda(u"Command6"_qs);
+        const QString marco = u"FROM caixa WHERE data BETWEEN '2021-03-01' AND '2021-03-31' AND codent = 1"_qs;
+        const qint64 entradas = centavosSql(u"SELECT SUM(entrada) "_qs + marco);
+        const qint64 saidas = centavosSql(u"SELECT SUM(saida) "_qs + marco);
+        QVERIFY(entradas > 0 && saidas > 0);
+        QCOMPARE(r.rodape.value(0),
+                 u"Saldo do período: %1 (entradas %2, saídas %3)"_qs.arg(
+                     BrFormat::formatAmount((entradas - saidas) / 100.0), BrFormat::formatAmount(entradas / 100.0),
+                     BrFormat::formatAmount(saidas / 100.0)));
+    }
+
+    void diferencaEntreTotais_data()
+    {
+        QTest::addColumn<QString>("rodape");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("entradas menos saídas") << u"{DIFERENCA:e:s}"_qs << u"1.000,25"_qs;
+        QTest::newRow("negativa") << u"{DIFERENCA:s:e}"_qs << u"-1.000,25"_qs;
+        QTest::newRow("zero") << u"{DIFERENCA:e:e}"_qs << u"0,00"_qs;
+        QTest::newRow("coluna desconhecida") << u"{DIFERENCA:e:nada}"_qs << u"{DIFERENCA:e:nada}"_qs;
+        QTest::newRow("falta a segunda") << u"{DIFERENCA:e}"_qs << u"{DIFERENCA:e}"_qs;
+        QTest::newRow("total não leva duas") << u"{TOTAL:e:s}"_qs << u"{TOTAL:e:s}"_qs;
+    }
+    void diferencaEntreTotais()
+    {
+        QFETCH(QString, rodape);
+        QFETCH(QString, impresso);
+        const DefinicaoRelatorio d = DefinicaoRelatorio::le(u"origem = caixa\n"
+                                                            "coluna = x | X | texto | 9\n"
+                                                            "coluna = e | Entrada | valor | 9 | soma\n"
+                                                            "coluna = s | Saída | valor | 9 | soma\n"
+                                                            "rodape = "_qs +
+                                                                rodape,
+                                                            u"t"_qs, u"t"_qs);
+        const QList<QVariantList> linhas = {{u"a"_qs, QVariant(1200.5), QVariant(150.0)},
+                                            {u"b"_qs, u"0,25"_qs, u"50,50"_qs}};
+        QCOMPARE(MontaRelatorio::monta(d, linhas, {}, {}, {}).rodape, QStringList{impresso});
+    }
+
     void inicioDepoisDoFimNaoSelecionaNada()
     {
         const RelatorioMontado r = roda(u"Command1"_qs, u"31/03/21"_qs, u"01/03/21"_qs);
@@ -282,6 +323,52 @@ private slots:
         QVERIFY(info.waitForFinished(30000));
         QVERIFY(
             QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Title:\\s+Livro Diário"_qs)));
+    }
+
+    // Dates print whole (dd/MM/yyyy) and congregation names whole: two
+    // congregations may share their first words.
+    void datasECongregacoesInteiras_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::newRow("Livro Diário") << u"Command1"_qs;
+        QTest::newRow("Livro Setorial") << u"Command8"_qs;
+        QTest::newRow("Razão Analítico") << u"Command3"_qs;
+        QTest::newRow("Razão por Conta") << u"Command4"_qs;
+        QTest::newRow("Razão por Grupo") << u"Command5"_qs;
+        QTest::newRow("Gerar Folha") << u"Command9"_qs;
+        QTest::newRow("PLANILHA CUSTO OBREIROS") << u"Command12"_qs;
+        QTest::newRow("Pedidos em Aberto") << u"Option3"_qs;
+    }
+    void datasECongregacoesInteiras()
+    {
+        if (!TextoDePdf::ferramentasDisponiveis())
+            QSKIP("pdftotext/pdfinfo not installed");
+        QFETCH(QString, controle);
+        const RelatorioMontado r = roda(controle);
+        const DocumentoRelatorio doc(r, DocumentoRelatorio::areaA4(r.paisagem));
+        const QString pdf = m_dir.filePath(controle + u".pdf"_qs);
+        doc.salvaPdf(pdf);
+        const QStringList texto = TextoDePdf::linhasNaoVazias(TextoDePdf::texto(pdf));
+        int conferidas = 0;
+        for (qsizetype i = 0; i < r.colunas.size(); ++i) {
+            const DefinicaoRelatorio::Coluna& coluna = r.colunas[i];
+            if (coluna.formato != DefinicaoRelatorio::Formato::Data && coluna.campo != u"congregacao"_qs)
+                continue;
+            // Each detail row's cell, whole, on a printed line of its own
+            // further down than the previous row's.
+            qsizetype de = 0;
+            for (const LinhaRelatorio& l : r.linhas) {
+                const QString celula = l.celulas.value(i);
+                if (l.tipo != LinhaRelatorio::Tipo::Detalhe || celula.isEmpty())
+                    continue;
+                const qsizetype em = texto.indexOf(
+                    QRegularExpression(u"(.* )?"_qs + QRegularExpression::escape(celula) + u"( .*)?"_qs), de);
+                QVERIFY2(em >= 0, qPrintable(coluna.titulo + u": "_qs + celula));
+                de = em + 1;
+                ++conferidas;
+            }
+        }
+        QVERIFY(conferidas > 0);
     }
 
     void pdfEmPastaInexistente()

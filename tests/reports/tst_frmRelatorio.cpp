@@ -259,7 +259,7 @@ void tst_frmRelatorio::pdfSugeridoNaPastaDosRelatorios()
 {
     const QString pasta = m_config->arquivo(QStringLiteral("meus relatorios"));
     m_config->define(QStringLiteral("Relatorios/pasta"), pasta);
-    QCOMPARE(frmVisualizaRelatorio::arquivoSugerido(), QDir(pasta).filePath(QStringLiteral("Relatorio.pdf")));
+    QCOMPARE(frmVisualizaRelatorio::arquivoSugerido(), QDir(pasta).filePath(QStringLiteral("Relatório.pdf")));
     QVERIFY(QDir(pasta).exists());
 }
 

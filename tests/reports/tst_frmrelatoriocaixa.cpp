@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -89,6 +90,42 @@ private slots:
         campo<QPushButton>(u"btnMais"_qs)->click();
         QVERIFY(campo<QWidget>(u"painel"_qs)->isVisible());
         QVERIFY(campo<QWidget>(u"Command21_2"_qs)->isVisible());
+    }
+
+    void painelAbertoCabeNaTela()
+    {
+        const QRect tela = m_janela->screen()->availableGeometry();
+        // Opened near the right bottom corner, as a user may leave it.
+        m_janela->move(tela.right() - m_janela->frameGeometry().width() - 10,
+                       tela.bottom() - m_janela->frameGeometry().height() - 10);
+        const QPoint fechada = m_janela->pos();
+        const QSize tamanhoFechada = m_janela->size();
+        auto* area = campo(u"areaVisivel"_qs);
+        const QRect areaFechada = area->geometry();
+
+        campo<QPushButton>(u"btnMais"_qs)->click();
+        QVERIFY(campo(u"painel"_qs)->isVisible());
+        QVERIFY(m_janela->width() > tamanhoFechada.width() || m_janela->height() > tamanhoFechada.height());
+        // Inside the screen; a screen too small for it (the test's 800x600)
+        // gets its top left corner.
+        const QRect quadro = m_janela->frameGeometry();
+        const QString onde = u"%1,%2 %3x%4"_qs.arg(quadro.x()).arg(quadro.y()).arg(quadro.width()).arg(quadro.height());
+        if (quadro.width() <= tela.width())
+            QVERIFY2(quadro.left() >= tela.left() && quadro.right() <= tela.right(), qPrintable(onde));
+        else
+            QCOMPARE(quadro.left(), tela.left());
+        if (quadro.height() <= tela.height())
+            QVERIFY2(quadro.top() >= tela.top() && quadro.bottom() <= tela.bottom(), qPrintable(onde));
+        else
+            QCOMPARE(quadro.top(), tela.top());
+        QVERIFY(!campo(u"painel"_qs)->geometry().intersects(area->geometry()));
+        QCOMPARE(area->geometry(), areaFechada);
+
+        campo<QPushButton>(u"btnMais"_qs)->click();
+        QVERIFY(!campo(u"painel"_qs)->isVisible());
+        QCOMPARE(m_janela->size(), tamanhoFechada);
+        QCOMPARE(m_janela->pos(), fechada);
+        QCOMPARE(area->geometry(), areaFechada);
     }
 
     void abreComOPeriodoGravado()
@@ -203,6 +240,12 @@ private slots:
         QVERIFY(v->isVisible());
         QVERIFY(!v->isModal());
         QCOMPARE(v->windowTitle(), u"Livro Diário"_qs);
+        // The whole preview on the screen, title bar and buttons included
+        // (no narrower than its button row, wider than the test's screen).
+        const QSize tela = v->screen()->availableGeometry().size();
+        const QString tamanho = u"%1x%2"_qs.arg(v->width()).arg(v->height());
+        QVERIFY2(v->height() < tela.height(), qPrintable(tamanho));
+        QVERIFY2(v->width() <= std::max(tela.width(), v->minimumSizeHint().width()), qPrintable(tamanho));
         const RelatorioMontado& r = v->documento().relatorio();
         QSqlQuery q = m_banco->executa(
             u"teste"_qs,

@@ -67,6 +67,30 @@ private slots:
         QCOMPARE(solta.geometry().center(), solta.screen()->availableGeometry().center());
     }
 
+    void tamanhoNaTela_data()
+    {
+        QTest::addColumn<QSize>("disponivel");
+        QTest::addColumn<QSize>("minimo");
+        QTest::addColumn<QSize>("tamanho");
+        QTest::newRow("tela grande: o preferido") << QSize(1920, 1080) << QSize(300, 200) << QSize(900, 1000);
+        QTest::newRow("1024x768: cabe com a moldura") << QSize(1024, 738) << QSize(300, 200) << QSize(900, 678);
+        QTest::newRow("800x600: menor nos dois") << QSize(800, 570) << QSize(300, 200) << QSize(740, 510);
+        QTest::newRow("nunca abaixo do mínimo") << QSize(400, 300) << QSize(500, 260) << QSize(500, 260);
+    }
+    void tamanhoNaTela()
+    {
+        QFETCH(QSize, disponivel);
+        QFETCH(QSize, minimo);
+        QFETCH(QSize, tamanho);
+        QCOMPARE(TamanhoDentro(QSize(900, 1000), disponivel, minimo), tamanho);
+
+        // On this screen: no larger than what it leaves.
+        QWidget janela;
+        const QSize tela = janela.screen()->availableGeometry().size();
+        const QSize aberta = TamanhoNaTela(&janela, QSize(5000, 5000));
+        QVERIFY(aberta.width() < tela.width() && aberta.height() < tela.height());
+    }
+
     void limpaSoOsLabelsDeErro()
     {
         QWidget janela;
