@@ -28,7 +28,10 @@ public:
 
     QString type(const QFileInfo& info) const override
     {
-        // Folders and drives are told by their kind, without reading.
+        // Folders and drives are told by their kind, without reading; Qt's
+        // Portuguese translation lacks the folder's name.
+        if (info.isDir() && !info.isRoot())
+            return QStringLiteral("Pasta");
         if (!info.isFile())
             return QFileIconProvider::type(info);
         const QMimeType tipo = tipoPeloNome(info);
