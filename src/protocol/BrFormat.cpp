@@ -323,9 +323,13 @@ std::optional<QDate> readBoxDate(QStringView text)
 {
     if (!isBoxDate(text))
         return std::nullopt;
-    const QDate date(boxPiece(text, 6, 4).value_or(0), boxPiece(text, 3, 2).value_or(0),
-                     boxPiece(text, 0, 2).value_or(0));
-    if (!date.isValid())
+    // "15/06/21" means 2021, as everywhere else in the program; a year the
+    // wire form cannot carry is no date to send.
+    const QStringView yearText = text.mid(6, 4).trimmed();
+    const bool twoDigits = yearText.size() <= 2 && yearText.front().isDigit();
+    const int year = fullYear(boxPiece(text, 6, 4).value_or(0), twoDigits ? 2 : 4);
+    const QDate date(year, boxPiece(text, 3, 2).value_or(0), boxPiece(text, 0, 2).value_or(0));
+    if (!date.isValid() || year < 100)
         return std::nullopt;
     return date;
 }
