@@ -1,6 +1,7 @@
 #include "protocol/BrFormat.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -230,6 +231,12 @@ std::optional<QDate> parseDate(QStringView text)
     if (!date.isValid() || date.year() < 100)
         return std::nullopt;
     return date;
+}
+
+bool isAcceptableDateText(QStringView text)
+{
+    static const QRegularExpression dayMonthYear(QStringLiteral(R"(^\s*\d{1,2}[/.-]\d{1,2}[/.-]\d{1,4}(\s.*)?$)"));
+    return !dayMonthYear.match(text).hasMatch() || parseDate(text).has_value();
 }
 
 QCollator ordemAlfabetica()

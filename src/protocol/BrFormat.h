@@ -47,6 +47,12 @@ bool isBoxDate(QStringView text);
 // the year is below 100 ("0021"), which no record can carry.
 std::optional<QDate> readBoxDate(QStringView text);
 
+// A date the record keeps as free text (a card's validity, the posting and
+// conference dates): any text passes ("dez/2031", ".", "__/__/____") unless
+// it is written as day, month and year, which must then be a day of the
+// calendar that parseDate() reads ("31/02/2031" and "99/99/9999" are not).
+bool isAcceptableDateText(QStringView text);
+
 // Alphabetical order of Portuguese text, letter case ignored, the same on
 // every machine.
 QCollator ordemAlfabetica();

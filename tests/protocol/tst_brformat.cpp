@@ -154,6 +154,34 @@ private slots:
         if (date.isValid())
             QVERIFY(BrFormat::isBoxDate(text));
     }
+
+    void isAcceptableDateText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("acceptable");
+        QTest::newRow("calendar date") << "31/12/2031" << true;
+        QTest::newRow("leap day") << "29/02/2032" << true;
+        QTest::newRow("two-digit year") << "15/06/21" << true;
+        QTest::newRow("with a time") << "15/06/2021 10:30" << true;
+        QTest::newRow("month and year in words") << "dez/2031" << true;
+        QTest::newRow("month and year") << "12/2031" << true;
+        QTest::newRow("a mask") << "__/__/____" << true;
+        QTest::newRow("a dot") << "." << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("no 31st of February") << "31/02/2031" << false;
+        QTest::newRow("no 29th in a common year") << "29/02/2031" << false;
+        QTest::newRow("nines") << "99/99/9999" << false;
+        QTest::newRow("month 13") << "01/13/2031" << false;
+        QTest::newRow("year below 100") << "01/01/0021" << false;
+        QTest::newRow("dashes") << "31-04-2031" << false;
+        QTest::newRow("blank then no time") << "15/06/2021 x" << false;
+    }
+    void isAcceptableDateText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, acceptable);
+        QCOMPARE(BrFormat::isAcceptableDateText(text), acceptable);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstBrFormat)

@@ -541,6 +541,84 @@ private slots:
         QCOMPARE(j.comandos.caixasetores().numeroFicha, 41);
     }
 
+    // The dates the server checks are refused before sending; free texts
+    // it keeps as they are still go.
+    void impossibleDatesAreRefused_data()
+    {
+        QTest::addColumn<QString>("validade");
+        QTest::addColumn<QString>("admissao");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("validity 99/99/9999") << "99/99/9999"
+                                             << ""
+                                             << "txtvalidade"
+                                             << "Validade";
+        QTest::newRow("validity 31/02/2031") << "31/02/2031"
+                                             << ""
+                                             << "txtvalidade"
+                                             << "Validade";
+        QTest::newRow("validity 29/02 of a common year") << "29/02/2031"
+                                                         << ""
+                                                         << "txtvalidade"
+                                                         << "Validade";
+        QTest::newRow("carried admission date") << "31/12/2031"
+                                                << "31/04/2020"
+                                                << "txtdataadmissao"
+                                                << "Data de Admissão";
+        QTest::newRow("validity dez/2031") << "dez/2031"
+                                           << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("validity leap day") << "29/02/2032"
+                                           << "01/02/2020"
+                                           << ""
+                                           << "";
+        QTest::newRow("validity two-digit year") << "31/12/31"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+    }
+    void impossibleDatesAreRefused()
+    {
+        QFETCH(QString, validade);
+        QFETCH(QString, admissao);
+        QFETCH(QString, foco);
+        QFETCH(QString, rotulo);
+        Caixa::Gravador gravador;
+        Janela j;
+        clsAgenda r = membro(41, QStringLiteral("M-77"), QStringLiteral("ANA"));
+        r.dataadmissao = admissao;
+        j.carregaEsquerda(r);
+        j.comandos.campos().txtvalidade = validade;
+        j.canal.respostas << resposta(Codigo::Salvo, 41);
+        j.comandos.AlteraMembro();
+        QCOMPARE(j.comandos.tomaFoco(), foco);
+        QCOMPARE(gravador.mostradas.size(), 1);
+        if (foco.isEmpty()) {
+            QCOMPARE(j.canal.enviados.size(), 1);
+            QCOMPARE(enviado(j.canal.enviados[0]).validade, validade);
+            QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("ALTERADO"));
+            return;
+        }
+        QVERIFY(j.canal.enviados.isEmpty());
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Data inválida"));
+        QCOMPARE(gravador.mostradas[0].icone, Caixa::Icone::Exclamacao);
+        QVERIFY2(gravador.mostradas[0].texto.contains(QLatin1Char('"') + rotulo + QLatin1Char('"')),
+                 qPrintable(gravador.mostradas[0].texto));
+        // Nothing lost: the box keeps what was typed, the record what it had.
+        QCOMPARE(j.comandos.campos().txtvalidade, validade);
+        QCOMPARE(j.comandos.caixasetores().validade, QStringLiteral("31/12/2024"));
+
+        // An add is refused the same way.
+        j.comandos.LimpaCadastro();
+        j.comandos.campos().txtvalidade = validade;
+        j.comandos.campos().txtdataadmissao = admissao;
+        j.comandos.IncluiMembro();
+        QCOMPARE(j.comandos.tomaFoco(), foco);
+        QVERIFY(j.canal.enviados.isEmpty());
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Data inválida"));
+    }
+
     void textThatCannotTravelIsRefused()
     {
         Caixa::Gravador gravador;
