@@ -18,7 +18,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
-#include <QRegularExpression>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -54,15 +53,6 @@ struct EstadoGravacao {
     QString texto;
     bool repetido = false; // a new-entry save already stored, answered again
 };
-
-// The posting and conference dates travel as text. One written as a day,
-// month and year must name a day of the calendar ("31/02/2021" does not):
-// the client's local copy would refuse what the server had kept.
-bool dataAceitavel(const QString& texto)
-{
-    static const QRegularExpression formaDeData(QStringLiteral(R"(^\s*\d{1,2}[/.-]\d{1,2}[/.-]\d{1,4}(\s.*)?$)"));
-    return !formaDeData.match(texto).hasMatch() || BrFormat::parseDate(texto).has_value();
-}
 
 // Identifies a new-entry save by who sent it and everything it carried,
 // the capture stamp included, so that a repeat after a lost reply is
@@ -264,7 +254,11 @@ void Atendente::grava(qint32 c, const QByteArray& conteudo, const Sessao& sessao
         registro.fromPipeString(Windows1252::decode(conteudo));
         if (!std::isfinite(registro.Valor) || std::abs(registro.Valor) > valorMaximo)
             throw ErroAplicacao(QString::fromLatin1(clsAgenda::sourceName), QStringLiteral("valor fora da faixa"));
-        if (!dataAceitavel(registro.dataadmissao) || !dataAceitavel(registro.validade))
+        // The posting and conference dates travel as text; one that names
+        // no day of the calendar would be refused by the client's local copy
+        // once kept. The client refuses the same texts before sending.
+        if (!BrFormat::isAcceptableDateText(registro.dataadmissao) ||
+            !BrFormat::isAcceptableDateText(registro.validade))
             throw ErroAplicacao(QString::fromLatin1(clsAgenda::sourceName), QStringLiteral("data inexistente"));
         registro.departamento = sessao.departamento;
         // Nothing is stored that could not be sent back.

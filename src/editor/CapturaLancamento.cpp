@@ -100,6 +100,10 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
             return QString::fromLatin1(d.nome);
         }
     }
+    // The server keeps no posting or conference date that names no day.
+    const QString semData = FichaMembro::RecusaDataInexistente(std::span(digitados).subspan(1, 2));
+    if (!semData.isEmpty())
+        return semData;
     // The reference month goes to the server as text and into the local
     // books as a date: a month that does not exist would be kept as typed.
     if (!c.txtnascido.trimmed().isEmpty() && !BrFormat::parseDate(c.txtnascido)) {

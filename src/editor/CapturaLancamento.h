@@ -41,8 +41,9 @@ public:
     static bool ValidaCampos(CamposLancamento& campos);
 
     // Refuses, with a box naming the field, a typed text that cannot travel
-    // ("|", "@@@", a character outside Windows-1252) and a value box that
-    // holds something other than an amount. Empty when all is well.
+    // ("|", "@@@", a character outside Windows-1252), a value box that
+    // holds something other than an amount and a posting or conference date
+    // that names no day of the calendar. Empty when all is well.
     static QString VerificaEntrada(const CamposLancamento& campos);
 
     // Before a new entry or an update is sent: the posting and conference

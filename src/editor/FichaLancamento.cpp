@@ -2,6 +2,7 @@
 
 #include "editor/IconesEditor.h"
 #include "editor/ListaConsulta.h"
+#include "shell/MostraTexto.h"
 #include "shell/modGlobais.h"
 #include "shell/windows/Twips.h"
 
@@ -380,10 +381,8 @@ void FichaLancamento::leFicha(CamposLancamento& c) const
 void FichaLancamento::mostraFicha(const CamposLancamento& c)
 {
     const auto caixas = caixasDeTexto();
-    for (const auto& [caixa, campo] : caixas) {
-        if (caixa->text() != c.*campo)
-            caixa->setText(c.*campo);
-    }
+    for (const auto& [caixa, campo] : caixas)
+        MostraTexto(caixa, c.*campo);
     // A text longer than its box shows its start, not its end.
     for (const auto& [lista, texto] : {std::pair{txtconta, &c.txtconta}, std::pair{txtdescricao2, &c.txtdescricao2},
                                        std::pair{txtIGREJA, &c.txtIGREJA}}) {

@@ -198,6 +198,19 @@ QString RecusaTextoQueNaoViaja(std::span<const Digitado> digitados, const QStrin
     return QString();
 }
 
+QString RecusaDataInexistente(std::span<const Digitado> datas)
+{
+    for (const Digitado& d : datas) {
+        if (BrFormat::isAcceptableDateText(*d.valor))
+            continue;
+        Caixa::mostra(QStringLiteral("Data inválida"),
+                      QStringLiteral("O campo \"%1\" não contém uma data existente: \"%2\".").arg(d.rotulo, *d.valor),
+                      Caixa::Icone::Exclamacao);
+        return QString::fromLatin1(d.nome);
+    }
+    return QString();
+}
+
 void AvisaSemUsuario(const QString& janela)
 {
     MostraErroAplicacao(ErroAplicacao(janela, QStringLiteral("Nenhum usuário conectado: faça o login novamente.")));

@@ -58,6 +58,12 @@ struct Digitado {
 // field of `janela`; returns its name, empty when every text can travel.
 QString RecusaTextoQueNaoViaja(std::span<const Digitado> digitados, const QString& janela);
 
+// The first box holding a date the server would refuse (written as day,
+// month and year but no day of the calendar, "31/02/2031") is refused with
+// a "Data inválida" box naming it; returns its name, empty when every date
+// can be kept. Free texts such as "dez/2031" pass.
+QString RecusaDataInexistente(std::span<const Digitado> datas);
+
 // The binding without a logged-in user: the error box of `janela`.
 void AvisaSemUsuario(const QString& janela);
 

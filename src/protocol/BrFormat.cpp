@@ -1,6 +1,7 @@
 #include "protocol/BrFormat.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -250,6 +251,12 @@ std::optional<QDate> parseDate(QStringView text)
     return date;
 }
 
+bool isAcceptableDateText(QStringView text)
+{
+    static const QRegularExpression dayMonthYear(QStringLiteral(R"(^\s*\d{1,2}[/.-]\d{1,2}[/.-]\d{1,4}(\s.*)?$)"));
+    return !dayMonthYear.match(text).hasMatch() || parseDate(text).has_value();
+}
+
 QCollator ordemAlfabetica()
 {
     QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -341,9 +348,13 @@ std::optional<QDate> readBoxDate(QStringView text)
 {
     if (!isBoxDate(text))
         return std::nullopt;
-    const QDate date(boxPiece(text, 6, 4).value_or(0), boxPiece(text, 3, 2).value_or(0),
-                     boxPiece(text, 0, 2).value_or(0));
-    if (!date.isValid())
+    // "15/06/21" means 2021, as everywhere else in the program; a year the
+    // wire form cannot carry is no date to send.
+    const QStringView yearText = text.mid(6, 4).trimmed();
+    const bool twoDigits = yearText.size() <= 2 && yearText.front().isDigit();
+    const int year = fullYear(boxPiece(text, 6, 4).value_or(0), twoDigits ? 2 : 4);
+    const QDate date(year, boxPiece(text, 3, 2).value_or(0), boxPiece(text, 0, 2).value_or(0));
+    if (!date.isValid() || year < 100)
         return std::nullopt;
     return date;
 }

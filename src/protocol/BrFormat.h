@@ -46,9 +46,16 @@ std::optional<QDate> parseDate(QStringView text);
 // number (blanks around ignored); the separators are not looked at. The day
 // must exist in that month (full Gregorian leap years).
 bool isBoxDate(QStringView text);
-// The date of such a box; nothing when isBoxDate() refuses it or the
-// calendar has no such day (year 0).
+// The date of such a box, a year of one or two digits taken as parseDate()
+// takes it (21 is 2021, 30 is 1930); nothing when isBoxDate() refuses it or
+// the year is below 100 ("0021"), which no record can carry.
 std::optional<QDate> readBoxDate(QStringView text);
+
+// A date the record keeps as free text (a card's validity, the posting and
+// conference dates): any text passes ("dez/2031", ".", "__/__/____") unless
+// it is written as day, month and year, which must then be a day of the
+// calendar that parseDate() reads ("31/02/2031" and "99/99/9999" are not).
+bool isAcceptableDateText(QStringView text);
 
 // Alphabetical order of Portuguese text, letter case ignored, the same on
 // every machine.

@@ -23,7 +23,16 @@ QString VerificaEntrada(const CamposCarteira& c)
         {&c.txtcidadecong, "txtcidadecong", QStringLiteral("Cidade")},
         {&c.txtufcong, "txtufcong", QStringLiteral("UF")},
     };
-    return FichaMembro::RecusaTextoQueNaoViaja(digitados, QStringLiteral("frmprincipal2"));
+    const QString recusado = FichaMembro::RecusaTextoQueNaoViaja(digitados, QStringLiteral("frmprincipal2"));
+    if (!recusado.isEmpty())
+        return recusado;
+    // The dates the server checks: the validity typed on the card and the
+    // admission date the member file carries.
+    const FichaMembro::Digitado datas[] = {
+        digitados[0],
+        {&c.txtdataadmissao, "txtdataadmissao", QStringLiteral("Data de Admissão")},
+    };
+    return FichaMembro::RecusaDataInexistente(datas);
 }
 
 void Captura(const CamposCarteira& c, clsAgenda& r, bool comSistema)

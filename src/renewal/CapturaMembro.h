@@ -18,7 +18,8 @@ void AplicaPadroes(CamposCarteira& campos);
 bool ValidaCamposMembro(CamposCarteira& campos);
 
 // A card box whose typed text the record cannot carry ("|", "@@@", a
-// character outside Windows-1252) is refused with a box naming it; returns
+// character outside Windows-1252), then a validity or admission date that
+// names no day of the calendar, is refused with a box naming it; returns
 // the box's name, empty when all is well.
 QString VerificaEntrada(const CamposCarteira& campos);
 

@@ -76,9 +76,10 @@ void ComandosCarteira::AlteraMembro()
     m_campos.txtdatausuario = Relogio::agora();
     if (!ValidaCamposMembro())
         return;
-    // A member added here has no member number to show, but the server's
-    // number lets it be updated.
-    if (!temMembro()) {
+    // Only a member shown with its member number is updated: a record
+    // without one (a ledger entry found by its number, a member added here
+    // without a number) would be overwritten as a member file.
+    if (m_campos.txtNFicha.isEmpty() || caixasetores().numeroFicha == 0) {
         PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Primeiro localize um cadastro"));
         return;
     }

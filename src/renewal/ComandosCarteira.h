@@ -57,8 +57,8 @@ public:
     QString tomaFoco() { return std::exchange(m_foco, QString()); }
 
 private:
-    // A member the window can update: a shown member number, or a number
-    // the server gave.
+    // A member on screen that an add must not store a second time: a shown
+    // member number, or a number the server gave.
     bool temMembro();
 
     CanalRequisicao* m_canal;

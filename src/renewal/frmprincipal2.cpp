@@ -9,6 +9,7 @@
 #include "renewal/ImpressaoCarteiras.h"
 #include "renewal/frmVisualizaCarteiras.h"
 #include "search/frmlocalizarcarteira.h"
+#include "shell/MostraTexto.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
@@ -359,15 +360,11 @@ void frmprincipal2::leCampos()
 void frmprincipal2::mostraCampos()
 {
     const CamposCarteira& c = m_comandos.campos();
-    for (const auto& [caixa, campo] : std::as_const(m_caixas)) {
-        if (caixa->text() != c.*campo)
-            caixa->setText(c.*campo);
-    }
+    for (const auto& [caixa, campo] : std::as_const(m_caixas))
+        MostraTexto(caixa, c.*campo);
     const CartaoDireito& d = m_comandos.cartaoDireito();
-    for (const auto& [caixa, campo] : std::as_const(m_caixasDireitas)) {
-        if (caixa->text() != d.*campo)
-            caixa->setText(d.*campo);
-    }
+    for (const auto& [caixa, campo] : std::as_const(m_caixasDireitas))
+        MostraTexto(caixa, d.*campo);
     m_txtregistro->setText(c.txtregistro);
     m_lblDataErro->setText(c.lblDataErro);
     m_lblValorErro->setText(c.lblValorErro);

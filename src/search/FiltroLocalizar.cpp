@@ -1,6 +1,10 @@
 #include "search/FiltroLocalizar.h"
 
 #include "protocol/BrFormat.h"
+#include "protocol/ErroAplicacao.h"
+#include "protocol/PipeText.h"
+#include "protocol/clsFiltroBusca.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <algorithm>
 
@@ -52,6 +56,17 @@ std::optional<clsFiltroBusca> MontaFiltro(const TextosFiltro& textos, qint32 idD
     if (!textos.dataFinal.isEmpty())
         filtro.dataFinal = *LeData(textos.dataFinal);
     return filtro;
+}
+
+bool RecusaNome(const QString& nome, const QString& rotulo)
+{
+    try {
+        PipeText::checkText(nome, rotulo, QString::fromLatin1(clsFiltroBusca::sourceName));
+        return false;
+    } catch (const ErroAplicacao& erro) {
+        Caixa::mostra(QStringLiteral("Texto inválido"), erro.description(), Caixa::Icone::Exclamacao);
+        return true;
+    }
 }
 
 QString FormataLinhaResultado(const clsAgenda& registro)

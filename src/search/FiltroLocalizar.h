@@ -36,6 +36,11 @@ ErrosFiltro ValidaFiltro(const TextosFiltro& textos);
 // range, or the box empty. Returns the filter when everything passes.
 std::optional<clsFiltroBusca> MontaFiltro(const TextosFiltro& textos, qint32 idDepartamento, ErrosFiltro* erros);
 
+// A name the filter cannot carry ("|", "@@@", a character outside
+// Windows-1252) gets a "Texto inválido" box naming the field `rotulo`, and
+// nothing is sent; true when refused.
+bool RecusaNome(const QString& nome, const QString& rotulo);
+
 // A date box's date by the validator's positions (day, month, year);
 // nothing when the validator rejects it or the date does not exist.
 std::optional<QDate> LeData(const QString& texto);

@@ -127,6 +127,10 @@ void frmLocalizar::btnLocalizar_Click()
     lblDataFinalErro->setText(erros.dataFinal);
     if (!filtro)
         return;
+    if (FiltroLocalizar::RecusaNome(filtro->nome, QStringLiteral("Historico"))) {
+        txtNome->setFocus();
+        return;
+    }
 
     defineOcupado(true);
     m_resultadoBusca = BuscaRegistros(*filtro, m_destino.canal ? m_destino.canal() : nullptr);

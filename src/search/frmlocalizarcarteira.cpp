@@ -177,6 +177,10 @@ bool frmlocalizarcarteira::BuscaRegistros()
     }
     if (!filtro)
         return false;
+    if (FiltroLocalizar::RecusaNome(filtro->nome, QStringLiteral("Nome"))) {
+        txtNome->setFocus();
+        return false;
+    }
 
     defineOcupado(true);
     m_resultadoBusca = ::BuscaRegistros(*filtro, m_destino.canal ? m_destino.canal() : nullptr);

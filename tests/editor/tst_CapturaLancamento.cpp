@@ -289,6 +289,26 @@ private slots:
                                     << ""
                                     << ""
                                     << "";
+        QTest::newRow("conference date 31/02") << "txtvalidade"
+                                               << "31/02/2031"
+                                               << "txtvalidade"
+                                               << "Data inválida"
+                                               << "Data Conf.";
+        QTest::newRow("posting date 99/99/9999") << "txtdataadmissao"
+                                                 << "99/99/9999"
+                                                 << "txtdataadmissao"
+                                                 << "Data inválida"
+                                                 << "Data de Lanc.";
+        QTest::newRow("conference date as a month text") << "txtvalidade"
+                                                         << "dez/2031"
+                                                         << ""
+                                                         << ""
+                                                         << "";
+        QTest::newRow("posting date left as its mask") << "txtdataadmissao"
+                                                       << "__/__/____"
+                                                       << ""
+                                                       << ""
+                                                       << "";
     }
     void verificaEntrada()
     {
@@ -307,6 +327,10 @@ private slots:
             c.txtn = valor;
         else if (campo == QLatin1String("txtnascido"))
             c.txtnascido = valor;
+        else if (campo == QLatin1String("txtvalidade"))
+            c.txtvalidade = valor;
+        else if (campo == QLatin1String("txtdataadmissao"))
+            c.txtdataadmissao = valor;
         else
             c.txtbairro = valor;
         QCOMPARE(CapturaLancamento::VerificaEntrada(c), foco);

@@ -274,6 +274,20 @@ private slots:
         QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Conta de luz"));
     }
 
+    // A long text bound to its box shows its start, not its end.
+    void longTextsShowTheirStart()
+    {
+        clsAgenda r = carregado();
+        r.nome = QStringLiteral("Conta de luz do templo central e das salas de aula do setor 1 - centro");
+        r.cidadecong = QStringLiteral("SETOR 1 - CENTRO - PARQUE SÃO JORGE - ZONA LESTE");
+        m_janela->setCaixasetores(r);
+        m_janela->AtualizaGUI();
+        for (const char* nome : {"txtNome", "txtcidadecong", "txtNFicha"}) {
+            QVERIFY2(!caixa(nome)->text().isEmpty(), nome);
+            QVERIFY2(caixa(nome)->cursorPosition() == 0, nome);
+        }
+    }
+
     void textThatCannotTravelIsRefused()
     {
         Caixa::Gravador gravador;

@@ -160,6 +160,15 @@ private slots:
         QTest::newRow("no such day") << "31/04/2021" << QDate();
         QTest::newRow("common year") << "29/02/2023" << QDate();
         QTest::newRow("year 0 has no calendar") << "01/01/0000" << QDate();
+        QTest::newRow("two-digit year") << "15/06/21" << QDate(2021, 6, 15);
+        QTest::newRow("two-digit year, last of 2000s") << "31/12/29" << QDate(2029, 12, 31);
+        QTest::newRow("two-digit year, first of 1900s") << "01/01/30" << QDate(1930, 1, 1);
+        QTest::newRow("two-digit leap day of 2000") << "29/02/00" << QDate(2000, 2, 29);
+        QTest::newRow("one-digit year") << "15/06/5" << QDate(2005, 6, 15);
+        QTest::newRow("two-digit year, blank after") << "15/06/21  " << QDate(2021, 6, 15);
+        QTest::newRow("four digits below 100") << "15/06/0021" << QDate();
+        QTest::newRow("three digits") << "15/06/021" << QDate();
+        QTest::newRow("negative year") << "15/06/-1" << QDate();
         QTest::newRow("letters") << "ab/06/2021" << QDate();
         QTest::newRow("too short") << "15/06" << QDate();
         QTest::newRow("empty") << "" << QDate();
@@ -172,6 +181,34 @@ private slots:
         QCOMPARE(read.value_or(QDate()), date);
         if (date.isValid())
             QVERIFY(BrFormat::isBoxDate(text));
+    }
+
+    void isAcceptableDateText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("acceptable");
+        QTest::newRow("calendar date") << "31/12/2031" << true;
+        QTest::newRow("leap day") << "29/02/2032" << true;
+        QTest::newRow("two-digit year") << "15/06/21" << true;
+        QTest::newRow("with a time") << "15/06/2021 10:30" << true;
+        QTest::newRow("month and year in words") << "dez/2031" << true;
+        QTest::newRow("month and year") << "12/2031" << true;
+        QTest::newRow("a mask") << "__/__/____" << true;
+        QTest::newRow("a dot") << "." << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("no 31st of February") << "31/02/2031" << false;
+        QTest::newRow("no 29th in a common year") << "29/02/2031" << false;
+        QTest::newRow("nines") << "99/99/9999" << false;
+        QTest::newRow("month 13") << "01/13/2031" << false;
+        QTest::newRow("year below 100") << "01/01/0021" << false;
+        QTest::newRow("dashes") << "31-04-2031" << false;
+        QTest::newRow("blank then no time") << "15/06/2021 x" << false;
+    }
+    void isAcceptableDateText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, acceptable);
+        QCOMPARE(BrFormat::isAcceptableDateText(text), acceptable);
     }
 };
 

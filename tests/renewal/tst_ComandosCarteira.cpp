@@ -307,20 +307,77 @@ private slots:
         QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro SALVO com sucesso"));
         QCOMPARE(j.comandos.caixasetores().numeroFicha, 501);
 
-        // The server's number is kept for the next update, and the member is
-        // not added twice.
+        // The server's number is kept, and the member is not added twice.
         j.comandos.IncluiMembro();
         QCOMPARE(gravador.mostradas.size(), 2);
         QCOMPARE(gravador.mostradas[1].texto,
                  QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario"));
         QCOMPARE(j.canal.enviados.size(), 1);
+        // Without a member number on the card it is not updated either.
+        QCOMPARE(j.comandos.campos().txtNFicha, QString());
         j.comandos.campos().txtvalidade = QStringLiteral("31/12/2026");
-        j.canal.respostas << resposta(Codigo::Salvo, 501);
         j.comandos.AlteraMembro();
-        QCOMPARE(j.canal.enviados.size(), 2);
-        QVERIFY(j.canal.enviados[1].startsWith(QLatin1String("6|501|")));
-        QCOMPARE(enviado(j.canal.enviados[1]).validade, QStringLiteral("31/12/2026"));
-        QCOMPARE(gravador.mostradas[2].titulo, QStringLiteral("ALTERADO"));
+        QCOMPARE(gravador.mostradas.size(), 3);
+        QCOMPARE(gravador.mostradas[2].texto, QStringLiteral("Primeiro localize um cadastro"));
+        QCOMPARE(j.canal.enviados.size(), 1);
+        QCOMPARE(j.comandos.caixasetores().numeroFicha, 501);
+    }
+
+    // Which record on the left card each save command accepts: the member
+    // number shown (sistema) and the server's record number.
+    void saveAcceptsOnlyItsKindOfRecord_data()
+    {
+        QTest::addColumn<QString>("sistema");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<bool>("alterar");
+        QTest::addColumn<QString>("recusa");
+        const QString localize = QStringLiteral("Primeiro localize um cadastro");
+        const QString limpe = QStringLiteral("Para que seja gerado um novo cadastro, limpe o formulario");
+        QTest::newRow("alterar: loaded member") << "M-77" << 41 << true << "";
+        QTest::newRow("alterar: ledger entry, no member number") << "" << 1001 << true << localize;
+        QTest::newRow("alterar: member number, no record") << "M-77" << 0 << true << localize;
+        QTest::newRow("alterar: fresh record") << "" << 0 << true << localize;
+        QTest::newRow("incluir: fresh record") << "" << 0 << false << "";
+        QTest::newRow("incluir: ledger entry, no member number") << "" << 1001 << false << limpe;
+        QTest::newRow("incluir: member number, no record") << "M-77" << 0 << false << limpe;
+        QTest::newRow("incluir: loaded member") << "M-77" << 41 << false << limpe;
+    }
+    void saveAcceptsOnlyItsKindOfRecord()
+    {
+        QFETCH(QString, sistema);
+        QFETCH(int, numero);
+        QFETCH(bool, alterar);
+        QFETCH(QString, recusa);
+        Caixa::Gravador gravador;
+        Janela j;
+        clsAgenda r = membro(numero, sistema, QStringLiteral("ANA"));
+        r.registro = QStringLiteral("LIVRO");
+        r.nascido = QStringLiteral("01/01/2021");
+        r.niver = r.nascido;
+        j.carregaEsquerda(r);
+        j.comandos.campos().txtvalidade = QStringLiteral("31/12/2025");
+        j.canal.respostas << resposta(Codigo::Salvo, numero == 0 ? 502 : numero);
+        if (alterar)
+            j.comandos.AlteraMembro();
+        else
+            j.comandos.IncluiMembro();
+
+        if (recusa.isEmpty()) {
+            QCOMPARE(j.canal.enviados.size(), 1);
+            QCOMPARE(gravador.mostradas.size(), 1);
+            QCOMPARE(gravador.mostradas[0].titulo, alterar ? QStringLiteral("ALTERADO") : QStringLiteral("SALVOU"));
+            return;
+        }
+        QVERIFY(j.canal.enviados.isEmpty());
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Opção Inválida"));
+        QCOMPARE(gravador.mostradas[0].texto, recusa);
+        QCOMPARE(gravador.mostradas[0].icone, Caixa::Icone::Exclamacao);
+        // The record is not captured: it keeps its own kind and texts.
+        QCOMPARE(j.comandos.caixasetores().registro, QStringLiteral("LIVRO"));
+        QCOMPARE(j.comandos.caixasetores().nascido, QStringLiteral("01/01/2021"));
+        QCOMPARE(j.comandos.caixasetores().validade, QStringLiteral("31/12/2024"));
+        QCOMPARE(j.comandos.caixasetores().numeroFicha, numero);
     }
 
     void refusedPreconditions()
@@ -482,6 +539,84 @@ private slots:
         QVERIFY(gravador.mostradas.isEmpty());
         QCOMPARE(j.comandos.caixasetores().validade, QStringLiteral("31/12/2025"));
         QCOMPARE(j.comandos.caixasetores().numeroFicha, 41);
+    }
+
+    // The dates the server checks are refused before sending; free texts
+    // it keeps as they are still go.
+    void impossibleDatesAreRefused_data()
+    {
+        QTest::addColumn<QString>("validade");
+        QTest::addColumn<QString>("admissao");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("validity 99/99/9999") << "99/99/9999"
+                                             << ""
+                                             << "txtvalidade"
+                                             << "Validade";
+        QTest::newRow("validity 31/02/2031") << "31/02/2031"
+                                             << ""
+                                             << "txtvalidade"
+                                             << "Validade";
+        QTest::newRow("validity 29/02 of a common year") << "29/02/2031"
+                                                         << ""
+                                                         << "txtvalidade"
+                                                         << "Validade";
+        QTest::newRow("carried admission date") << "31/12/2031"
+                                                << "31/04/2020"
+                                                << "txtdataadmissao"
+                                                << "Data de Admissão";
+        QTest::newRow("validity dez/2031") << "dez/2031"
+                                           << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("validity leap day") << "29/02/2032"
+                                           << "01/02/2020"
+                                           << ""
+                                           << "";
+        QTest::newRow("validity two-digit year") << "31/12/31"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+    }
+    void impossibleDatesAreRefused()
+    {
+        QFETCH(QString, validade);
+        QFETCH(QString, admissao);
+        QFETCH(QString, foco);
+        QFETCH(QString, rotulo);
+        Caixa::Gravador gravador;
+        Janela j;
+        clsAgenda r = membro(41, QStringLiteral("M-77"), QStringLiteral("ANA"));
+        r.dataadmissao = admissao;
+        j.carregaEsquerda(r);
+        j.comandos.campos().txtvalidade = validade;
+        j.canal.respostas << resposta(Codigo::Salvo, 41);
+        j.comandos.AlteraMembro();
+        QCOMPARE(j.comandos.tomaFoco(), foco);
+        QCOMPARE(gravador.mostradas.size(), 1);
+        if (foco.isEmpty()) {
+            QCOMPARE(j.canal.enviados.size(), 1);
+            QCOMPARE(enviado(j.canal.enviados[0]).validade, validade);
+            QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("ALTERADO"));
+            return;
+        }
+        QVERIFY(j.canal.enviados.isEmpty());
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Data inválida"));
+        QCOMPARE(gravador.mostradas[0].icone, Caixa::Icone::Exclamacao);
+        QVERIFY2(gravador.mostradas[0].texto.contains(QLatin1Char('"') + rotulo + QLatin1Char('"')),
+                 qPrintable(gravador.mostradas[0].texto));
+        // Nothing lost: the box keeps what was typed, the record what it had.
+        QCOMPARE(j.comandos.campos().txtvalidade, validade);
+        QCOMPARE(j.comandos.caixasetores().validade, QStringLiteral("31/12/2024"));
+
+        // An add is refused the same way.
+        j.comandos.LimpaCadastro();
+        j.comandos.campos().txtvalidade = validade;
+        j.comandos.campos().txtdataadmissao = admissao;
+        j.comandos.IncluiMembro();
+        QCOMPARE(j.comandos.tomaFoco(), foco);
+        QVERIFY(j.canal.enviados.isEmpty());
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Data inválida"));
     }
 
     void textThatCannotTravelIsRefused()

@@ -230,6 +230,32 @@ private slots:
         QCOMPARE(m_janela->caixasetores().numeroFicha, 41);
     }
 
+    // A long text bound to a narrow box shows its start, on both cards.
+    void longTextsShowTheirStart()
+    {
+        const QString igreja = QStringLiteral("Congregação Parque São Jorge - SETOR 2 - ZONA LESTE SP");
+        const QString setor = QStringLiteral("SETOR 1 - CENTRO - PARQUE SÃO JORGE");
+        caixa("txtNome")->setText(QStringLiteral("x"));
+        m_janela->setCaixasetores(membro(41, QStringLiteral("M-1041"), igreja, QStringLiteral("31/12/2025"), setor));
+        m_janela->AtualizaGUI();
+        m_janela->CarregaCarteiraDireita(
+            membro(52, QStringLiteral("M-2052"), igreja, QStringLiteral("30/06/2025"), setor));
+        for (const char* nome : {"txtIGREJA", "txtcidadecong", "txtIGREJA2", "txtcidadecong2", "txtNome"}) {
+            QVERIFY2(!caixa(nome)->text().isEmpty(), nome);
+            QVERIFY2(caixa(nome)->cursorPosition() == 0, nome);
+        }
+        // The box is too narrow for the whole text: what shows is its start.
+        QVERIFY(caixa("txtIGREJA")->fontMetrics().horizontalAdvance(igreja) > caixa("txtIGREJA")->width());
+
+        // A box the user is typing in keeps the cursor where it is.
+        QLineEdit* validade = caixa("txtvalidade");
+        validade->setFocus();
+        QTRY_VERIFY(validade->hasFocus());
+        validade->setCursorPosition(5);
+        m_janela->AtualizaGUI();
+        QCOMPARE(validade->cursorPosition(), 5);
+    }
+
     void membrosDoesNothing()
     {
         preencheCartoes();

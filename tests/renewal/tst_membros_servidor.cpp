@@ -5,6 +5,7 @@
 #include "renewal/ImpressaoCarteiras.h"
 #include "renewal/frmprincipal2.h"
 #include "search/BuscaLancamentos.h"
+#include "search/FiltroLocalizar.h"
 #include "search/frmlocalizarcarteira.h"
 #include "server/ServidorTesouraria.h"
 #include "shell/core/CaixaMensagem.h"
@@ -75,7 +76,9 @@ private slots:
         ComandosCarteira comandos(&m_canal);
         comandos.Carrega();
 
-        // A new member from a cleared window.
+        // A new member from a cleared window, with the member number the
+        // entry editor gives members (the card can update only such one).
+        comandos.campos().TXTSISTEMA = QStringLiteral("M-301");
         comandos.campos().txtNome = QStringLiteral("Joaquim Araújo");
         comandos.campos().txtvalidade = QStringLiteral("31/12/2025");
         comandos.campos().txtcidadecong = QStringLiteral("Campinas");
@@ -92,6 +95,7 @@ private slots:
         QCOMPARE(achados->size(), 1);
         clsAgenda achado = achados->first();
         QCOMPARE(achado.numeroFicha, numero);
+        QCOMPARE(achado.sistema, QStringLiteral("M-301"));
         QCOMPARE(achado.validade, QStringLiteral("31/12/2025"));
         QCOMPARE(achado.cep, QStringLiteral("00000000"));
         QCOMPARE(achado.bairro, QStringLiteral("0,00"));
@@ -124,6 +128,35 @@ private slots:
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Nenhum Registro"));
     }
 
+    // Dates typed with two-digit years search the years they mean.
+    void twoDigitYearsFindTheirEntries()
+    {
+        Caixa::Gravador gravador;
+        ComandosCarteira comandos(&m_canal);
+        comandos.Carrega();
+        for (const auto& [nome, data] : {std::pair{QStringLiteral("Ezequiel Buzi"), QStringLiteral("20/06/2021")},
+                                         std::pair{QStringLiteral("Ezequiel Antes"), QStringLiteral("14/06/2021")},
+                                         std::pair{QStringLiteral("Ezequiel Seculo"), QStringLiteral("20/06/1921")}}) {
+            comandos.LimpaCadastro();
+            comandos.campos().txtNome = nome;
+            comandos.campos().txtData = data;
+            comandos.IncluiMembro();
+        }
+        QCOMPARE(gravador.mostradas.size(), 3);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("SALVOU"));
+
+        ErrosFiltro erros;
+        const std::optional<clsFiltroBusca> filtro = FiltroLocalizar::MontaFiltro(
+            {QString(), QStringLiteral("Ezequiel"), QStringLiteral("15/06/21"), QStringLiteral("30/06/21")}, 1, &erros);
+        QVERIFY(filtro);
+        const auto achados = BuscaRegistros(*filtro, &m_canal);
+        QVERIFY(achados);
+        QCOMPARE(gravador.mostradas.size(), 3); // no failure box
+        QCOMPARE(achados->size(), 1);
+        QCOMPARE(achados->first().nome, QStringLiteral("Ezequiel Buzi"));
+        QCOMPARE(achados->first().Data, QDate(2021, 6, 20));
+    }
+
     // The whole renewal: two members found and put on the cards, the left
     // card's validity renewed, both cards printed, the change saved, and
     // back to the editor.
@@ -134,6 +167,7 @@ private slots:
         cadastro.Carrega();
         for (const QString& nome : {QStringLiteral("Rute Moabita"), QStringLiteral("Boaz Efrateu")}) {
             cadastro.LimpaCadastro();
+            cadastro.campos().TXTSISTEMA = QStringLiteral("M-") + nome.left(4);
             cadastro.campos().txtNome = nome;
             cadastro.campos().txtvalidade = QStringLiteral("31/12/2024");
             cadastro.IncluiMembro();

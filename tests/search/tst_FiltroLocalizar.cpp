@@ -1,4 +1,5 @@
 #include "search/FiltroLocalizar.h"
+#include "shell/core/CaixaMensagem.h"
 
 #include <QTest>
 
@@ -12,6 +13,8 @@ private slots:
     void MontaFiltro_data();
     void MontaFiltro();
     void FormataLinhaResultado();
+    void RecusaNome_data();
+    void RecusaNome();
 };
 
 void tst_FiltroLocalizar::ValidaFiltro_data()
@@ -98,6 +101,32 @@ void tst_FiltroLocalizar::FormataLinhaResultado()
     registro.nome = QStringLiteral("Oferta culto domingo");
     QCOMPARE(FiltroLocalizar::FormataLinhaResultado(registro),
              QStringLiteral("1532\t14/03/2021\tOferta culto domingo"));
+}
+
+void tst_FiltroLocalizar::RecusaNome_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("recusado");
+    QTest::newRow("pipe") << QStringLiteral("ana|maria") << true;
+    QTest::newRow("record separator") << QStringLiteral("ana@@@maria") << true;
+    QTest::newRow("outside cp1252") << QStringLiteral("Ofertas ✓") << true;
+    QTest::newRow("accented name") << QStringLiteral("João D'Ávila") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void tst_FiltroLocalizar::RecusaNome()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, recusado);
+    Caixa::Gravador gravador;
+    QCOMPARE(FiltroLocalizar::RecusaNome(nome, QStringLiteral("Nome")), recusado);
+    QCOMPARE(gravador.mostradas.size(), recusado ? 1 : 0);
+    if (recusado) {
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Texto inválido"));
+        QCOMPARE(gravador.mostradas[0].icone, Caixa::Icone::Exclamacao);
+        QVERIFY2(gravador.mostradas[0].texto.contains(QLatin1String("\"Nome\"")),
+                 qPrintable(gravador.mostradas[0].texto));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FiltroLocalizar)

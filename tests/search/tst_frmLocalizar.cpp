@@ -276,7 +276,11 @@ void tst_frmLocalizar::textoQueNaoViajaMostraErro()
     controle<QLineEdit>("txtNome")->setText(QStringLiteral("luz|agua"));
     localiza();
     QCOMPARE(m_caixas->mostradas.size(), 1);
-    QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Erro no Aplicativo"));
+    QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Texto inválido"));
+    QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Exclamacao);
+    QVERIFY2(m_caixas->mostradas[0].texto.contains(QLatin1String("\"Historico\"")),
+             qPrintable(m_caixas->mostradas[0].texto));
+    QCOMPARE(controle<QLineEdit>("txtNome")->text(), QStringLiteral("luz|agua"));
     QTest::qWait(50);
     QVERIFY(m_peer->pedidos.isEmpty());
     QVERIFY(m_dialogo->isVisible());

@@ -248,6 +248,32 @@ private slots:
         QVERIFY(m_caixas->mostradas[0].texto.contains(QLatin1String("2147483647")));
         QCOMPARE(controle<QLineEdit>("txtNFicha")->text(), QStringLiteral("99999999999"));
     }
+
+    // A "|" pasted into the name is refused with a box naming the field;
+    // nothing is sent and the lists keep what they had.
+    void nameThatCannotTravelIsRefused_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("upper search") << "btnLocalizar";
+        QTest::newRow("lower search") << "btnLocalizar2";
+    }
+    void nameThatCannotTravelIsRefused()
+    {
+        QFETCH(QString, botao);
+        controle<QLineEdit>("txtNome")->setText(QStringLiteral("ana|maria"));
+        clica(botao.toLatin1().constData());
+        QTest::qWait(50);
+        QVERIFY(m_peer->pedidos.isEmpty());
+        QCOMPARE(m_caixas->mostradas.size(), 1);
+        QCOMPARE(m_caixas->mostradas[0].titulo, QStringLiteral("Texto inválido"));
+        QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Exclamacao);
+        QVERIFY2(m_caixas->mostradas[0].texto.contains(QLatin1String("\"Nome\"")),
+                 qPrintable(m_caixas->mostradas[0].texto));
+        QVERIFY(linhas("lstResultados").isEmpty());
+        QVERIFY(linhas("lstResultados2").isEmpty());
+        QCOMPARE(controle<QLineEdit>("txtNome")->text(), QStringLiteral("ana|maria"));
+        QVERIFY(m_dialogo->isVisible());
+    }
 };
 
 QTEST_MAIN(tst_frmlocalizarcarteira)

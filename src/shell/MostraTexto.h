@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// Puts a bound text into its box. A text longer than the box shows its
+// start, as it is read ("SETOR 1 - CENTRO", not "ETOR 1 - CENTRO"), unless
+// the user is typing in that box.
+void MostraTexto(QLineEdit* caixa, const QString& texto);
