@@ -155,6 +155,9 @@ void frmVisualizaDocumento::imprime()
     printer.setDocName(m_documento.relatorio().tituloJanela);
     printer.setPageOrientation(m_documento.relatorio().paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialogo(&printer, this);
+    // Its file chooser reads the files it lists, which would drop SQLite's
+    // locks on the local database; "Salvar PDF..." writes files instead.
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     try {

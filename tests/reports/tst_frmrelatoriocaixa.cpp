@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -261,6 +263,28 @@ private slots:
         QCOMPARE(caixas.mostradas.constLast().titulo, u"Erro ao Salvar Relatório"_qs);
         v->vaiParaPagina(99);
         QCOMPARE(v->paginaAtual(), v->documento().paginas() - 1);
+
+        // The print dialog offers no printing to a file: its file chooser
+        // would read the local database's files. "Salvar PDF..." does that.
+        bool semArquivo = false;
+        bool viuDialogo = false;
+        QTimer espera;
+        int voltas = 0;
+        connect(&espera, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* d = qobject_cast<QPrintDialog*>(modal)) {
+                viuDialogo = true;
+                semArquivo = !d->testOption(QAbstractPrintDialog::PrintToFile);
+                d->reject();
+            } else if (++voltas > 100 && modal) {
+                modal->close(); // not the print dialog: fail, do not hang
+            }
+        });
+        espera.start(50);
+        v->findChild<QPushButton*>(u"btnImprimir"_qs)->click();
+        espera.stop();
+        QVERIFY(viuDialogo);
+        QVERIFY(semArquivo);
     }
 
     void saidasGravamAReceitaDoMes()
