@@ -383,14 +383,9 @@ void FichaLancamento::mostraFicha(const CamposLancamento& c)
     const auto caixas = caixasDeTexto();
     for (const auto& [caixa, campo] : caixas)
         MostraTexto(caixa, c.*campo);
-    // A text longer than its box shows its start, not its end.
     for (const auto& [lista, texto] : {std::pair{txtconta, &c.txtconta}, std::pair{txtdescricao2, &c.txtdescricao2},
-                                       std::pair{txtIGREJA, &c.txtIGREJA}}) {
-        if (lista->currentText() != *texto)
-            lista->setEditText(*texto);
-        if (!lista->lineEdit()->hasFocus())
-            lista->lineEdit()->setCursorPosition(0);
-    }
+                                       std::pair{txtIGREJA, &c.txtIGREJA}})
+        MostraTexto(lista->lineEdit(), *texto);
     txtregistro->setText(c.txtregistro);
     Label14->setText(c.Label14);
     lblNFichaErro->setText(c.lblNFichaErro);
