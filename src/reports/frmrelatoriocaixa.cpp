@@ -11,6 +11,7 @@
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDate>
@@ -312,7 +313,7 @@ QPushButton* frmrelatoriocaixa::comando(const QString& controle, const QString& 
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(controle);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, controle] { executa(controle); });
+    connect(b, &QPushButton::clicked, this, [this, controle] { clique(controle); });
     return b;
 }
 
@@ -324,7 +325,7 @@ QRadioButton* frmrelatoriocaixa::opcao(const QString& controle, const QString& l
         // The choice moves to the hidden option, so the same report can be
         // chosen again.
         Option1->setChecked(true);
-        executa(controle);
+        clique(controle);
     });
     return o;
 }
@@ -426,6 +427,23 @@ void frmrelatoriocaixa::focaliza(ComandosRelatorio::Foco foco)
     alvo->setFocus(Qt::OtherFocusReason);
 }
 
+void frmrelatoriocaixa::clique(const QString& controle)
+{
+    // The second click of a double click comes once the first one's report
+    // is open or printed: it is the same request, not another one.
+    if (controle == m_ultimoPedido && m_desdeUltimoPedido.isValid() &&
+        m_desdeUltimoPedido.elapsed() < QApplication::doubleClickInterval())
+        return;
+    m_ultimoPedido.clear();
+    executa(controle);
+}
+
+void frmrelatoriocaixa::atendido(const QString& controle)
+{
+    m_ultimoPedido = controle;
+    m_desdeUltimoPedido.start();
+}
+
 void frmrelatoriocaixa::executa(const QString& controle)
 {
     m_sessao.campos.txtdatade = txtdatade->text();
@@ -447,6 +465,7 @@ void frmrelatoriocaixa::executa(const QString& controle)
     if (r.relatorio->destino == DefinicaoRelatorio::Destino::Impressora) {
         try {
             m_impressaoDireta(*r.relatorio);
+            atendido(controle);
         } catch (const ErroAplicacao& e) {
             Caixa::mostra(QStringLiteral("Imprimir"), e.description(), Caixa::Icone::Critico);
         }
@@ -455,6 +474,7 @@ void frmrelatoriocaixa::executa(const QString& controle)
     auto* visualizacao = new frmVisualizaDocumento(std::move(*r.relatorio), this);
     visualizacao->setWindowModality(Qt::NonModal);
     visualizacao->show();
+    atendido(controle);
     emit relatorioAberto(visualizacao);
 }
 

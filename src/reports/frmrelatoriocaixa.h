@@ -3,6 +3,7 @@
 #include "reports/SessaoRelatorioCaixa.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPoint>
 
@@ -58,6 +59,8 @@ protected:
 private:
     void montaAreaVisivel();
     void montaPainel();
+    void clique(const QString& controle);
+    void atendido(const QString& controle);
     // Opens or closes the panel: beside the visible area, or under it when
     // beside would not fit the screen; the window is then moved back inside
     // the screen, and back where it was when the panel closes.
@@ -92,6 +95,11 @@ private:
     ListaRecarregavel* txtnome2 = nullptr;
     QLineEdit* txtficha3 = nullptr;
     QRadioButton* Option1 = nullptr;
+
+    // The last report opened or printed, and since when: a double click on
+    // its button asks for it twice.
+    QString m_ultimoPedido;
+    QElapsedTimer m_desdeUltimoPedido;
 
     // Where opening the panel moved the window from and to.
     struct Volta {

@@ -287,6 +287,26 @@ private slots:
         QVERIFY(semArquivo);
     }
 
+    void cliqueDuploAbreUmaVisualizacao()
+    {
+        Caixa::Gravador caixas;
+        periodo(u"01/03/21"_qs, u"31/03/21"_qs);
+        escolhe(u"txtnomecomp"_qs, u"Sede - Templo Central"_qs);
+        QSignalSpy aberto(m_janela.get(), &frmrelatoriocaixa::relatorioAberto);
+        auto* botao = campo<QPushButton>(u"Command1"_qs);
+        // A double click: two clicks, the second once the first is answered.
+        botao->click();
+        botao->click();
+        QCOMPARE(aberto.size(), 1);
+        QCOMPARE(m_janela->visualizacoes().size(), 1);
+        // Another report at once, and the same one clicked again later, open.
+        campo<QPushButton>(u"Command2"_qs)->click();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        botao->click();
+        QVERIFY(caixas.mostradas.isEmpty());
+        QCOMPARE(aberto.size(), 3);
+    }
+
     void saidasGravamAReceitaDoMes()
     {
         Caixa::Gravador caixas;
