@@ -184,6 +184,12 @@ void ConexaoCliente::atende(const Quadro& quadro)
     const qint32 comando = quadro.codigo;
     m_atendente.atende(comando, quadro.conteudo, m_sessao, this, [this, comando](const Resposta& r) {
         m_ocupado = false;
+        if (m_finalizada) {
+            // The connection closed meanwhile: what was done is still logged.
+            responde(r, comando);
+            emit encerrada(this);
+            return;
+        }
         if (comando == Codigo::Login) {
             m_enquadrador.defineDepartamento(m_sessao.logado ? Windows1252::encode(m_sessao.departamento.dsDepartamento)
                                                              : QByteArray());
@@ -202,21 +208,25 @@ void ConexaoCliente::atende(const Quadro& quadro)
 
 void ConexaoCliente::responde(const Resposta& resposta, qint32 comando)
 {
-    if (m_encerrando)
-        return;
-    m_socket->write(resposta.bytes);
-    // Sent now rather than on the next turn of the event loop.
-    m_socket->flush();
-    if (!m_parando)
-        m_ocioso.start();
+    // Once the connection is closing nothing more is sent, but what the
+    // request did is still logged.
+    const bool enviada = !m_encerrando;
+    if (enviada) {
+        m_socket->write(resposta.bytes);
+        // Sent now rather than on the next turn of the event loop.
+        m_socket->flush();
+        if (!m_parando)
+            m_ocioso.start();
+    }
     if (m_r.config.registrarRequisicoes) {
         const double ms = m_duracao.isValid() ? double(m_duracao.nsecsElapsed()) / 1e6 : 0.0;
-        registra(QStringLiteral("conexao %1 usuario=%2 comando=%3 resposta=%4 ms=%5")
+        registra(QStringLiteral("conexao %1 usuario=%2 comando=%3 resposta=%4 ms=%5%6")
                      .arg(m_id)
                      .arg(m_sessao.logado ? m_sessao.usuario : QStringLiteral("-"))
                      .arg(comando < 0 ? QStringLiteral("?") : QString::number(comando))
                      .arg(resposta.resumo)
-                     .arg(ms, 0, 'f', 2));
+                     .arg(ms, 0, 'f', 2)
+                     .arg(enviada ? QString() : QStringLiteral(" (conexao ja encerrada, resposta nao enviada)")));
     }
     m_duracao.invalidate();
 }
@@ -281,5 +291,8 @@ void ConexaoCliente::finaliza()
     m_prazoLogin.stop();
     m_dreno.stop();
     m_continua.stop();
-    emit encerrada(this);
+    // A request under way keeps the connection until its answer, so that
+    // what it did reaches the log.
+    if (!m_ocupado)
+        emit encerrada(this);
 }

@@ -3,9 +3,37 @@
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <algorithm>
+
+namespace
+{
+// The server's log lines while it lives.
+struct CapturaRegistro {
+    inline static QStringList* destino = nullptr;
+    QStringList linhas;
+    QtMessageHandler anterior;
+
+    CapturaRegistro() : anterior(qInstallMessageHandler(guarda)) { destino = &linhas; }
+    ~CapturaRegistro()
+    {
+        qInstallMessageHandler(anterior);
+        destino = nullptr;
+    }
+    static void guarda(QtMsgType, const QMessageLogContext&, const QString& texto)
+    {
+        if (destino)
+            destino->append(texto);
+    }
+};
+
+bool algumaContem(const QStringList& linhas, const QString& trecho)
+{
+    return std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.contains(trecho); });
+}
+} // namespace
 
 // Every command and reply over a real socket, the framing of the byte
 // stream, malformed requests and a restart over the same store file.
@@ -104,6 +132,39 @@ private slots:
         const QList<clsAgenda> achados = registrosDe(c->resposta());
         QCOMPARE(achados.size(), 1);
         QCOMPARE(achados[0], r);
+    }
+
+    void gravacaoDeClienteQueSaiuRegistrada()
+    {
+        m_srv->para();
+        QVERIFY(m_srv->inicia([](ConfiguracaoServidor& c) { c.registrarRequisicoes = true; }));
+        auto c = entra();
+        QVERIFY(c);
+        CapturaRegistro registro;
+        const QStringList& linhas = registro.linhas;
+        // The store held by another connection: the save waits for it while
+        // the client hangs up.
+        QSqlDatabase db = m_srv->abreDireto(QStringLiteral("trava"));
+        QSqlQuery q(db);
+        const bool travou =
+            ServidorDeTeste::comPostgres()
+                ? q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("LOCK TABLE lancamentos IN EXCLUSIVE MODE"))
+                : q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        c->envia(pedido(6, lancamento(0, QStringLiteral("Oferta"), QDate(2025, 3, 9), 10)));
+        c->socket().disconnectFromHost();
+        QTRY_VERIFY(algumaContem(linhas, QStringLiteral("fechada pelo cliente")));
+        q.exec(QStringLiteral("ROLLBACK"));
+        QTRY_VERIFY(algumaContem(linhas, QStringLiteral("comando=6")));
+        q = QSqlQuery();
+        db.close();
+        QVERIFY(travou);
+
+        const QList<EntradaAuditoria> gravadas = auditoria();
+        QCOMPARE(gravadas.size(), 1);
+        const QString linha = *std::find_if(linhas.begin(), linhas.end(),
+                                            [](const QString& l) { return l.contains(QStringLiteral("comando=6")); });
+        QVERIFY2(linha.contains(QStringLiteral("numero=%1").arg(gravadas[0].numero)), qPrintable(linha));
+        QVERIFY2(linha.contains(QStringLiteral("resposta nao enviada")), qPrintable(linha));
     }
 
     void novoRepetidoAposRespostaPerdida()
