@@ -28,14 +28,10 @@ QString cabecalho()
            clsRelatorios::AjustaColuna(QStringLiteral("Valor"), Valor);
 }
 
-// A ledger entry carries its posting date and its income and expense as
-// the editor captured them; Data and Valor are read only for records that
-// carry neither amount (older records, other callers).
-QDate dataDoLancamento(const clsAgenda& registro)
-{
-    return BrFormat::parseDate(registro.dataadmissao.trimmed()).value_or(registro.Data);
-}
-
+// A ledger entry carries its income and expense as the editor captured
+// them (its Valor stays 0); Valor is read only for records that carry
+// neither amount (older records, other callers). The date printed is the
+// record's Data, the one the server selected the range by.
 double valorDoLancamento(const clsAgenda& registro)
 {
     const std::optional<double> entrada = BrFormat::parseAmount(registro.n.trimmed());
@@ -55,7 +51,7 @@ QString linha(const clsAgenda& registro)
     const auto larguraNumero = static_cast<qint16>(std::max<qsizetype>(NFicha, numero.size()));
     const auto larguraNome = static_cast<qint16>(Nome - (larguraNumero - NFicha));
     const QString valor = BrFormat::formatAmount(valorDoLancamento(registro));
-    return margem + clsRelatorios::AjustaColuna(BrFormat::formatDate(dataDoLancamento(registro)), Data) +
+    return margem + clsRelatorios::AjustaColuna(BrFormat::formatDate(registro.Data), Data) +
            clsRelatorios::AjustaColuna(registro.departamento.dsDepartamento, Departamento) +
            clsRelatorios::AjustaColuna(numero, larguraNumero) +
            clsRelatorios::AjustaColuna(registro.nome, larguraNome) +

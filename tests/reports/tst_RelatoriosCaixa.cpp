@@ -185,6 +185,34 @@ private slots:
         QVERIFY(esperados.size() > 1);
     }
 
+    // An entry typed on one day for another: the books go by its posting day.
+    void livrosPelaDataDoLancamento()
+    {
+        QSqlQuery q = m_banco->executa(u"teste"_qs, u"SELECT nr_ficha, datalanc FROM caixasetores WHERE codcong = 101 "
+                                                    "AND nascido BETWEEN '2021-03-01' AND '2021-03-31' "
+                                                    "ORDER BY datalanc DESC LIMIT 1"_qs);
+        QVERIFY(q.next());
+        const QString ficha = q.value(0).toString();
+        const QString lancamento = QDate::fromString(q.value(1).toString(), Qt::ISODate).toString(u"dd/MM/yyyy"_qs);
+        m_banco->executa(u"teste"_qs, u"UPDATE caixasetores SET data = '2021-01-02' WHERE nr_ficha = "_qs + ficha);
+        for (const QString& controle : {u"Command1"_qs, u"Command8"_qs}) {
+            const RelatorioMontado r = roda(controle);
+            QStringList fichas;
+            QString dataImpressa;
+            for (const LinhaRelatorio& l : r.linhas) {
+                if (l.tipo != LinhaRelatorio::Tipo::Detalhe)
+                    continue;
+                fichas << l.celulas.value(1);
+                if (l.celulas.value(1) == ficha)
+                    dataImpressa = l.celulas.value(0);
+            }
+            QCOMPARE(dataImpressa, lancamento);
+            if (controle == u"Command1"_qs)
+                QCOMPARE(fichas.constLast(), ficha); // the last posting day comes last
+        }
+        m_banco->executa(u"teste"_qs, u"UPDATE caixasetores SET data = datalanc WHERE nr_ficha = "_qs + ficha);
+    }
+
     void saidasMostramAReceitaDoMes()
     {
         const RelatorioMontado r = roda(u"Command21"_qs);

@@ -160,8 +160,9 @@ void tst_clsRelatorios::totalDoDia()
     QCOMPARE(texto, comoIntervalo);
 }
 
-// As the editor stores them: the posting date and the income or expense as
-// texts, Data and Valor left at their defaults.
+// As the editor stores them: the income or expense as texts, Valor left at
+// its default. The date is the record's, which the range selects by, not
+// the posting date.
 void tst_clsRelatorios::entradaESaidaDoEditor_data()
 {
     QTest::addColumn<QString>("entrada");
@@ -179,8 +180,8 @@ void tst_clsRelatorios::entradaESaidaDoEditor()
     QFETCH(QString, saida);
     QFETCH(QString, valor);
 
-    clsAgenda registro = lancamento(1532, BrFormat::zeroDate(), QStringLiteral("Oferta"), 0.0);
-    registro.dataadmissao = QStringLiteral("03/05/2021");
+    clsAgenda registro = lancamento(1532, QDate(2021, 5, 3), QStringLiteral("Oferta"), 0.0);
+    registro.dataadmissao = QStringLiteral("31/12/2021");
     registro.n = entrada;
     registro.saida = saida;
     const QString esperado =
