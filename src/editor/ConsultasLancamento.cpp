@@ -95,6 +95,41 @@ ConsultasLancamento::Efeito ConsultasLancamento::ConsultaConta(CamposLancamento&
     return efeito;
 }
 
+ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaDigitada(CamposLancamento& campos) const
+{
+    // Without the local database there is no chart to check the code against.
+    if (!m_referencia)
+        return {};
+    const QString codigo = campos.txtconta;
+    const std::optional<ContaPlano> conta = le([&] { return m_referencia->contaPorCodigo(codigo); });
+    if (!conta) {
+        campos.txtdescricao2.clear();
+        campos.txttipo.clear();
+        campos.Label13.clear();
+        campos.Label14.clear();
+        return {};
+    }
+    if (aplicada(campos, *conta))
+        return {};
+    return ConsultaConta(campos, false);
+}
+
+bool ConsultasLancamento::aplicada(const CamposLancamento& campos, const ContaPlano& conta)
+{
+    return campos.txtconta == conta.codtexto && campos.txtdescricao2 == conta.descricao &&
+           campos.txttipo == conta.tipo && campos.Label13 == conta.codgrupotexto &&
+           campos.Label14 == conta.descricaogrupo;
+}
+
+bool ConsultasLancamento::ContaJaAplicada(const CamposLancamento& campos) const
+{
+    if (!m_referencia)
+        return false;
+    const QString codigo = campos.txtconta;
+    const std::optional<ContaPlano> conta = le([&] { return m_referencia->contaPorCodigo(codigo); });
+    return conta && aplicada(campos, *conta);
+}
+
 ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaPorDescricao(CamposLancamento& campos) const
 {
     const QString descricao = campos.txtdescricao2;

@@ -51,6 +51,16 @@ public:
     // By account code (txtconta). `porEnter`: run by the default button,
     // so the focus moves to the congregation when the account is found.
     Efeito ConsultaConta(CamposLancamento& campos, bool porEnter) const;
+    // A code typed into the account box and left: the lookup, unless that
+    // account is already applied (so its effects, the special accounts' box
+    // among them, do not come twice). A code that is no account leaves none applied
+    // (description, type and group emptied), so an earlier account's
+    // description cannot be saved under it.
+    Efeito ConsultaContaDigitada(CamposLancamento& campos) const;
+    // True when the account of the code is applied: its description, type
+    // and group filled in. The lists report a text they are left with as
+    // chosen; such a choice of the applied account changes nothing.
+    bool ContaJaAplicada(const CamposLancamento& campos) const;
     // By account description (txtdescricao2).
     Efeito ConsultaContaPorDescricao(CamposLancamento& campos) const;
     // By congregation name (txtIGREJA). True when the congregation was found.
@@ -75,6 +85,7 @@ public:
 
 private:
     static Efeito avisaContaEspecial();
+    static bool aplicada(const CamposLancamento& campos, const ContaPlano& conta);
 
     const ConsultasReferencia* m_referencia;
 };

@@ -233,6 +233,9 @@ void frmPrincipal::ligaFicha(QWidget* ficha)
         connect(escolha, &QComboBox::activated, this, [this, escolha] { consultaLista(escolha); });
     // A typed congregation name counts as chosen when the box is left.
     connect(txtIGREJA->lineEdit(), &QLineEdit::editingFinished, this, &frmPrincipal::consultaIgrejaDigitada);
+    // So does a typed account code, not to save an entry under an account
+    // whose description was never looked up.
+    connect(txtconta->lineEdit(), &QLineEdit::editingFinished, this, &frmPrincipal::consultaContaDigitada);
     connect(Command7, &QToolButton::clicked, this, [this] { executa(&ComandosLancamento::NovoLancamento); });
     connect(btnLimparFormulario, &QPushButton::clicked, this, [this] { executa(&ComandosLancamento::LimpaCadastro); });
     connect(Command1, &QPushButton::clicked, this, [this] { executa(&ComandosLancamento::VerificaNumero); });
@@ -303,6 +306,8 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
     CamposLancamento& c = m_comandos.campos();
     if (lista == txtconta) {
         const bool porEnter = std::exchange(m_enterNaLista, nullptr) == txtconta;
+        if (!porEnter && m_consultas.ContaJaAplicada(c))
+            return;
         auto efeito = m_consultas.ConsultaConta(c, porEnter);
         mostraCampos();
         // The completion list is still closing and would take the focus
@@ -313,6 +318,8 @@ void frmPrincipal::consultaLista(ListaConsulta* lista)
             QMetaObject::invokeMethod(
                 this, [this, foco] { aplicaFoco(foco); }, Qt::QueuedConnection);
     } else if (lista == txtdescricao2) {
+        if (m_consultas.ContaJaAplicada(c))
+            return;
         const auto efeito = m_consultas.ConsultaContaPorDescricao(c);
         mostraCampos();
         aplicaEfeito(efeito);
@@ -333,6 +340,16 @@ void frmPrincipal::consultaIgrejaDigitada()
     leCampos();
     m_consultas.ConsultaCongregacaoDigitada(m_comandos.campos());
     mostraCampos();
+}
+
+void frmPrincipal::consultaContaDigitada()
+{
+    if (ocupado())
+        return;
+    leCampos();
+    const ConsultasLancamento::Efeito efeito = m_consultas.ConsultaContaDigitada(m_comandos.campos());
+    mostraCampos();
+    aplicaEfeito(efeito);
 }
 
 void frmPrincipal::aplicaEfeito(const ConsultasLancamento::Efeito& efeito)

@@ -156,6 +156,7 @@ private:
     void aplicaEfeito(const ConsultasLancamento::Efeito& efeito);
     void consultaLista(ListaConsulta* lista);
     void consultaIgrejaDigitada();
+    void consultaContaDigitada();
     void executaPadrao();
     void tornaPadrao(bool command2);
     void VerificaSetor();

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -297,6 +298,43 @@ private slots:
         aciona("btnlimpa");
         QCOMPARE(controle<QLabel>("lblEntrada")->isVisible(), controle("txtn")->isVisible());
         QCOMPARE(controle<QLabel>("lblSaida")->isVisible(), controle("txtbairro")->isVisible());
+    }
+
+    // Tab out of a typed code looks it up as a choice would, each time; an
+    // account already applied is not applied again.
+    void typedAccountCodeIsLookedUpOnLeaving()
+    {
+        Caixa::Gravador gravador;
+        auto* conta = controle<QComboBox>("txtconta");
+        auto* descricao = controle<QComboBox>("txtdescricao2");
+        const auto digitaESai = [&](const QString& codigo) {
+            conta->setFocus();
+            QTRY_COMPARE(focado(), QStringLiteral("txtconta"));
+            conta->setEditText(codigo);
+            descricao->setFocus(Qt::TabFocusReason);
+        };
+        for (int vez = 0; vez < 2; ++vez) {
+            digitaESai(u"011001"_qs);
+            QCOMPARE(descricao->currentText(), QStringLiteral("DÍZIMOS"));
+            QCOMPARE(controle<QLabel>("Label14")->text(), QStringLiteral("RECEITAS ECLESIÁSTICAS"));
+            QVERIFY(controle("txtn")->isVisible());
+            controle<QToolButton>("Command7")->click();
+            QCOMPARE(descricao->currentText(), QString());
+        }
+
+        digitaESai(u"021221"_qs);
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("DESCREVA A OBSERVAÇÃO"));
+        QTRY_COMPARE(focado(), QStringLiteral("txtNome"));
+        digitaESai(u"021221"_qs);
+        QCOMPARE(gravador.mostradas.size(), 1);
+
+        // A code that is no account leaves no account's description behind.
+        digitaESai(u"777777"_qs);
+        QCOMPARE(descricao->currentText(), QString());
+        QCOMPARE(controle<QLabel>("Label14")->text(), QString());
+        QCOMPARE(conta->currentText(), u"777777"_qs);
+        QCOMPARE(gravador.mostradas.size(), 1);
     }
 
     // Typing opens the completion list, which takes the Enter: it still
