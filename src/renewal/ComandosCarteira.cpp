@@ -45,6 +45,9 @@ void ComandosCarteira::LimpaCadastro()
 {
     m_registro = clsAgenda();
     AtualizaGUI();
+    // A new capture: the server tells a member typed again after a lost
+    // reply from a new one, typed alike, by this stamp.
+    FichaMembro::MarcaAutoria(m_campos, usuarioLogado, Relogio::agora());
 }
 
 bool ComandosCarteira::temMembro()

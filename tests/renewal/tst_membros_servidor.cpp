@@ -9,6 +9,7 @@
 #include "search/frmlocalizarcarteira.h"
 #include "server/ServidorTesouraria.h"
 #include "shell/core/CaixaMensagem.h"
+#include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 #include "tests/support/ConfiguracaoTeste.h"
 #include "tests/support/ServidorReal.h"
@@ -126,6 +127,32 @@ private slots:
         QVERIFY(achados);
         QVERIFY(achados->isEmpty());
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Nenhum Registro"));
+    }
+
+    // Two members typed alike, one after the other in the same window
+    // session, are two members: the second is not taken for a repeat of
+    // the first.
+    void twoAlikeMembersAddedOneAfterTheOther()
+    {
+        Caixa::Gravador gravador;
+        ComandosCarteira comandos(&m_canal);
+        const QDateTime inicio = QDateTime::currentDateTime();
+        Relogio::fixa(inicio);
+        comandos.Carrega();
+        for (int i = 0; i < 2; ++i) {
+            Relogio::fixa(inicio.addSecs(60 * i));
+            comandos.LimpaCadastro();
+            comandos.campos().txtNome = QStringLiteral("Gêmeo Igual");
+            comandos.campos().txtvalidade = QStringLiteral("31/12/2040");
+            comandos.IncluiMembro();
+        }
+        Relogio::fixa(QDateTime());
+        QCOMPARE(gravador.mostradas.size(), 2);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("SALVOU"));
+        const auto achados = busca(QStringLiteral("Gêmeo Igual"));
+        QVERIFY(achados);
+        QCOMPARE(achados->size(), 2);
+        QVERIFY(achados->at(0).numeroFicha != achados->at(1).numeroFicha);
     }
 
     // Dates typed with two-digit years search the years they mean.
