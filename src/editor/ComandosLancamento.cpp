@@ -95,6 +95,10 @@ void ComandosLancamento::IncluiLancamento()
     }
     if (recusaEntrada())
         return;
+    // Each new entry is a capture of its own: the server takes a save with
+    // the same stamp and fields for a repeat of one it stored (a lost
+    // reply), so two entries typed alike must not share it.
+    m_campos.txtdatausuario = Relogio::agora();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::NovoLancamento, contexto());
     if (!SalvaLancamento() && m_canal->desfechoDesconhecido()) {
         m_pendente = SalvamentoPendente{caixasetores(), m_campos};

@@ -4,6 +4,7 @@
 #include "server/ServidorTesouraria.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
+#include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 #include "tests/support/ConfiguracaoTeste.h"
 #include "tests/support/ServidorReal.h"
@@ -195,6 +196,40 @@ private slots:
         janela->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         QCOMPARE(gravador.mostradas.size(), 6);
         QCOMPARE(gravador.mostradas[5].texto, QStringLiteral("Ficha Autorizada para Cadastro."));
+
+        janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!janela);
+    }
+
+    // Two entries typed alike, one after the other: two entries, not one
+    // taken for a repeat of the other.
+    void doisLancamentosIguaisSeguidos()
+    {
+        Caixa::Gravador gravador;
+        const QDateTime inicio = QDateTime::currentDateTime();
+        Relogio::fixa(inicio);
+        QString semBanco;
+        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
+        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
+        const QString historico = QStringLiteral("Dízimo igual");
+        QList<qint32> numeros;
+        for (int i = 0; i < 2; ++i) {
+            Relogio::fixa(inicio.addSecs(60 * (i + 1)));
+            janela->comandos().NovoLancamento();
+            janela->AtualizaGUI();
+            preencheLancamento(janela);
+            caixa("txtNome")->setText(historico);
+            caixa("txtn")->setText(QStringLiteral("50,00"));
+            janela->acaoBarra(QStringLiteral("btnIncluir"))->trigger();
+            QCOMPARE(gravador.mostradas.size(), i + 1);
+            QCOMPARE(gravador.mostradas.last().texto, QStringLiteral("Registro SALVO com sucesso"));
+            numeros << caixa("txtNFicha")->text().toInt();
+        }
+        Relogio::fixa(QDateTime());
+        QVERIFY(numeros[0] > 0 && numeros[1] > numeros[0]);
+        QCOMPARE(lancamentosCom(historico), 2);
 
         janela->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
