@@ -256,6 +256,31 @@ private slots:
         QCOMPARE(validade->cursorPosition(), 5);
     }
 
+    // A stored text longer than its box's typing limit goes back whole:
+    // the box limits what is typed, not what was stored.
+    void longStoredTextsAreKeptWhole()
+    {
+        clsAgenda r = membro(41, QStringLiteral("M-1041"), QString(140, u'I'), QStringLiteral("31/12/2025"),
+                             QStringLiteral("Campinas"));
+        r.nome = QString(130, u'N');
+        r.telComercial = QStringLiteral("11987650003999");
+        m_janela->setCaixasetores(r);
+        m_janela->AtualizaGUI();
+        QCOMPARE(caixa("txtNome")->text(), r.nome);
+        QCOMPARE(caixa("txtIGREJA")->text(), r.IGREJA);
+        QCOMPARE(caixa("txtTelComDDD")->text() + caixa("txtTelCom")->text(), r.telComercial);
+        m_janela->leCampos();
+        QCOMPARE(m_janela->comandos().campos().txtNome, r.nome);
+        QCOMPARE(m_janela->comandos().campos().txtIGREJA, r.IGREJA);
+
+        // Another member: the limit for typing is the box's own again.
+        m_janela->setCaixasetores(membro(42, QStringLiteral("M-1042"), QStringLiteral("CENTRAL"),
+                                         QStringLiteral("31/12/2025"), QStringLiteral("Campinas")));
+        m_janela->AtualizaGUI();
+        QCOMPARE(caixa("txtTelCom")->maxLength(), 10);
+        QCOMPARE(caixa("txtIGREJA")->maxLength(), 100);
+    }
+
     void membrosDoesNothing()
     {
         preencheCartoes();
