@@ -344,6 +344,12 @@ void frmPrincipal::consultaIgrejaDigitada()
 
 void frmPrincipal::consultaContaDigitada()
 {
+    // Enter in the completion list on the code the box already held: the
+    // box reports no choice, but Enter asks for the lookup and moves on.
+    if (m_enterNaLista == txtconta) {
+        consultaLista(txtconta);
+        return;
+    }
     if (ocupado())
         return;
     leCampos();

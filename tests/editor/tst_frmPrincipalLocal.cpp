@@ -351,6 +351,28 @@ private slots:
         QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), QStringLiteral("OFERTAS DOS CULTOS"));
         QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
         QCOMPARE(gravador.mostradas.size(), 0);
+
+        // The next entry, of the same account: looked up again, by Enter in
+        // the list or in the box.
+        for (const bool naLista : {true, false}) {
+            controle<QToolButton>("Command7")->click();
+            QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), QString());
+            // The list that closed took the window's activation with it.
+            QApplication::setActiveWindow(m_janela);
+            QVERIFY(QTest::qWaitForWindowActive(m_janela));
+            conta->setFocus();
+            QTRY_COMPARE(focado(), QStringLiteral("txtconta"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("011002"));
+            if (naLista) {
+                QTRY_VERIFY(conta->completer()->popup()->isVisible());
+                QTest::keyClick(conta->completer()->popup(), Qt::Key_Return);
+            } else {
+                conta->completer()->popup()->hide();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), QStringLiteral("OFERTAS DOS CULTOS"));
+            QTRY_COMPARE(focado(), QStringLiteral("txtIGREJA"));
+        }
     }
 
     void typedCongregationIsLookedUp_data()
