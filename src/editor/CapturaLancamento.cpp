@@ -124,8 +124,11 @@ QString CapturaLancamento::VerificaLancamento(const CamposLancamento& c)
     };
     for (const Data& d : {Data{&c.txtdataadmissao, "txtdataadmissao", QStringLiteral("Data de Lanc.")},
                           Data{&c.txtvalidade, "txtvalidade", QStringLiteral("Data Conf.")}}) {
-        // A box left as its mask ("__/__/____") holds no date to check.
-        const bool digitada = std::any_of(d.valor->begin(), d.valor->end(), [](QChar ch) { return ch.isDigit(); });
+        // A box left as its mask ("__/__/____") holds no date to check;
+        // anything else typed must be a date, or the entry could not be
+        // kept in the local copy the books are printed from.
+        const bool digitada = !std::all_of(d.valor->begin(), d.valor->end(),
+                                           [](QChar ch) { return ch == u'_' || ch == u'/' || ch.isSpace(); });
         if (digitada && !(ValidaData(*d.valor) && BrFormat::parseDate(*d.valor))) {
             Caixa::mostra(
                 QStringLiteral("Valor de data inválido"),

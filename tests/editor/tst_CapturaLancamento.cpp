@@ -366,6 +366,16 @@ private slots:
             << "31/04/2021"
             << "txtvalidade"
             << "O campo \"Data Conf.\" não é uma data válida (dd/mm/aaaa): \"31/04/2021\".";
+        QTest::newRow("posting date of letters")
+            << "txtdataadmissao"
+            << "abc"
+            << "txtdataadmissao"
+            << "O campo \"Data de Lanc.\" não é uma data válida (dd/mm/aaaa): \"abc\".";
+        QTest::newRow("conference date of letters")
+            << "txtvalidade"
+            << "xyz"
+            << "txtvalidade"
+            << "O campo \"Data Conf.\" não é uma data válida (dd/mm/aaaa): \"xyz\".";
         QTest::newRow("date left as its mask") << "txtvalidade"
                                                << "__/__/____"
                                                << ""
