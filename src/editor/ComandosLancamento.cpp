@@ -246,6 +246,18 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
     return true;
 }
 
+bool ComandosLancamento::PodeSair()
+{
+    if (conferePendente())
+        return true;
+    const QString texto =
+        QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\". Se sair agora, confira depois com "
+                       "Localizar se ele foi salvo e, se não foi, digite-o de novo. Sair assim mesmo?")
+            .arg(m_pendente->registro.nome);
+    return Caixa::pergunta(QStringLiteral("Lançamento Não Confirmado"), texto, Caixa::Icone::Exclamacao) ==
+           Caixa::Resposta::Sim;
+}
+
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
 {
     conferePendente();

@@ -208,9 +208,19 @@ void frmPrincipal::ligaBarra()
             [this] { executa(&ComandosLancamento::ConfirmaExclusao); });
     connect(acaoBarra(QStringLiteral("Relatorio")), &QAction::triggered, this, &frmPrincipal::relatorioSolicitado);
     connect(acaoBarra(QStringLiteral("btnLocalizarcong")), &QAction::triggered, this, &frmPrincipal::LocalizarIgrejas);
-    connect(acaoBarra(QStringLiteral("btnRelatorio")), &QAction::triggered, this, &frmPrincipal::AbreRenovacaoCarteira);
-    connect(acaoBarra(QStringLiteral("btnLogoff")), &QAction::triggered, this, &frmPrincipal::EfetuaLogoff);
-    connect(acaoBarra(QStringLiteral("btnSair")), &QAction::triggered, this, &frmPrincipal::fechaPorComando);
+    // Leaving the editor first settles a save left unconfirmed.
+    connect(acaoBarra(QStringLiteral("btnRelatorio")), &QAction::triggered, this, [this] {
+        if (podeSair())
+            AbreRenovacaoCarteira();
+    });
+    connect(acaoBarra(QStringLiteral("btnLogoff")), &QAction::triggered, this, [this] {
+        if (podeSair())
+            EfetuaLogoff();
+    });
+    connect(acaoBarra(QStringLiteral("btnSair")), &QAction::triggered, this, [this] {
+        if (podeSair())
+            fechaPorComando();
+    });
     connect(acaoBarra(QStringLiteral("mnuTotais")), &QAction::triggered, this, &frmPrincipal::totaisSolicitados);
 }
 
@@ -580,8 +590,18 @@ void frmPrincipal::AbreRenovacaoCarteira()
     emit renovarCarteiraSolicitada();
 }
 
+bool frmPrincipal::podeSair()
+{
+    return !ocupado() && m_comandos.PodeSair();
+}
+
 void frmPrincipal::closeEvent(QCloseEvent* evento)
 {
+    const bool peloUsuario = evento->spontaneous() && !m_fechandoPorComando;
+    if (peloUsuario && !AplicacaoEncerrando() && !podeSair()) {
+        evento->ignore();
+        return;
+    }
     // A close the user did not start (a command, the program) asks nothing.
     if (!FechamentoJanela::Fecha(evento, ocupado(), m_fechandoPorComando || !evento->spontaneous()))
         m_fechandoPorComando = false;

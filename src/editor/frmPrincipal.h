@@ -157,6 +157,9 @@ private:
     void consultaLista(ListaConsulta* lista);
     void consultaIgrejaDigitada();
     void consultaContaDigitada();
+    // False when a request is under way, or a save left unconfirmed could
+    // not be settled and the user chose to stay.
+    bool podeSair();
     void executaPadrao();
     void tornaPadrao(bool command2);
     void VerificaSetor();

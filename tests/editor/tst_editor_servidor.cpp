@@ -202,6 +202,49 @@ private slots:
         QVERIFY(!janela);
     }
 
+    // "Sair" with a save left unconfirmed: it is settled first; while it
+    // cannot be, the user is asked and may stay.
+    void sairComLancamentoPendente()
+    {
+        Caixa::Gravador gravador;
+        QString semBanco;
+        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
+        janela->show();
+        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
+        auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+
+        const QString historico = QStringLiteral("Oferta pendente ao sair");
+        preencheLancamento(janela);
+        caixa("txtNome")->setText(historico);
+        caixa("txtn")->setText(QStringLiteral("12,34"));
+        m_rele->perdeRespostaCom = "7|";
+        aciona("btnIncluir");
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
+        QVERIFY(janela->comandos().temSalvamentoPendente());
+
+        // Still no answer: asked, and staying keeps the window and the save.
+        m_rele->perdeRespostaCom = "7|";
+        gravador.proximaResposta(Caixa::Resposta::Nao);
+        aciona("btnSair");
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
+        QVERIFY(gravador.mostradas.last().texto.contains(historico));
+        QVERIFY(janela->isVisible());
+        QVERIFY(janela->comandos().temSalvamentoPendente());
+
+        // Answered now: settled, and the window goes.
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        const qsizetype antes = gravador.mostradas.size();
+        aciona("btnSair");
+        QCOMPARE(gravador.mostradas.size(), antes + 1);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("SALVOU"));
+        QVERIFY(!janela->isVisible());
+        QVERIFY(!janela->comandos().temSalvamentoPendente());
+        QCOMPARE(lancamentosCom(historico), 1);
+        delete janela;
+    }
+
     // Two entries typed alike, one after the other: two entries, not one
     // taken for a repeat of the other.
     void doisLancamentosIguaisSeguidos()
