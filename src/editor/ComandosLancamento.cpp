@@ -155,8 +155,18 @@ void ComandosLancamento::AlteraLancamento()
     m_foco = QStringLiteral("txtconta");
     // Not confirmed (no reply, no connection, refused): the change stays on
     // screen, so it is not lost and "Alterar Cadastro" can send it again.
-    if (!alterado)
+    // Without a reply the server may have stored it: it is sent again at the
+    // next contact, so the local copy cannot stay behind the server.
+    if (!alterado) {
+        if (m_canal->desfechoDesconhecido()) {
+            m_alteracaoPendente = SalvamentoPendente{caixasetores(), m_campos};
+            Caixa::mostra(QStringLiteral("Alteração Não Confirmada"),
+                          QStringLiteral("O servidor não confirmou se a alteração foi salva. No próximo contato com "
+                                         "o servidor o sistema a envia de novo."),
+                          Caixa::Icone::Exclamacao);
+        }
         return;
+    }
     if (m_copiaLocal)
         m_copiaLocal->AtualizaCopiaLocal(m_campos, caixasetores());
     novoRegistro();
@@ -246,14 +256,39 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
     return true;
 }
 
+bool ComandosLancamento::confereAlteracaoPendente()
+{
+    if (!m_alteracaoPendente)
+        return true;
+    const auto resposta = PedidosFicha::Envia(*m_canal, m_alteracaoPendente->registro, Codigo::Salvar, Codigo::Salvo);
+    // Refused (the entry deleted meanwhile, say): the server said no, and
+    // its box told the user so; there is nothing left to settle.
+    if (!resposta && m_canal->desfechoDesconhecido())
+        return false;
+    SalvamentoPendente pendente = std::move(*m_alteracaoPendente);
+    m_alteracaoPendente.reset();
+    if (!resposta)
+        return true;
+    if (m_copiaLocal)
+        m_copiaLocal->AtualizaCopiaLocal(pendente.campos, pendente.registro);
+    Caixa::mostra(QStringLiteral("ALTERADO"),
+                  QStringLiteral("A alteração do lançamento %1, que ficou sem confirmação, está salva.")
+                      .arg(pendente.registro.numeroFicha),
+                  Caixa::Icone::Informacao);
+    return true;
+}
+
 bool ComandosLancamento::PodeSair()
 {
-    if (conferePendente())
+    const bool salvo = conferePendente();
+    if (salvo && confereAlteracaoPendente())
         return true;
     const QString texto =
-        QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\". Se sair agora, confira depois com "
-                       "Localizar se ele foi salvo e, se não foi, digite-o de novo. Sair assim mesmo?")
-            .arg(m_pendente->registro.nome);
+        (salvo ? QStringLiteral("O servidor ainda não confirmou a alteração do lançamento %1.")
+                     .arg(m_alteracaoPendente->registro.numeroFicha)
+               : QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\".").arg(m_pendente->registro.nome)) +
+        QStringLiteral(" Se sair agora, confira depois com Localizar se foi salvo e, se não foi, faça de novo. "
+                       "Sair assim mesmo?");
     return Caixa::pergunta(QStringLiteral("Lançamento Não Confirmado"), texto, Caixa::Icone::Exclamacao) ==
            Caixa::Resposta::Sim;
 }
@@ -261,6 +296,7 @@ bool ComandosLancamento::PodeSair()
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
 {
     conferePendente();
+    confereAlteracaoPendente();
     return PedidosFicha::Envia(*m_canal, registro, comando, esperado);
 }
 

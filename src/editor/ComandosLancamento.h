@@ -81,6 +81,9 @@ private:
     // Repeats the pending save; true when it is settled (or there was none)
     // and then the stored entry is the returned one.
     bool conferePendente(clsAgenda* salvo = nullptr);
+    // Repeats the update that got no reply (the same values again change
+    // nothing) and then keeps it in the local copy; true when settled.
+    bool confereAlteracaoPendente();
     // Whether the server still has the entry; nothing when it did not answer.
     std::optional<bool> existeNoServidor(qint32 numero);
     std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);
@@ -93,6 +96,7 @@ private:
     CamposLancamento m_campos;
     std::optional<clsAgenda> m_registro;
     std::optional<SalvamentoPendente> m_pendente;
+    std::optional<SalvamentoPendente> m_alteracaoPendente;
     // The entry whose delete got no reply: it may be gone already.
     qint32 m_exclusaoIncerta = 0;
     QString m_foco;

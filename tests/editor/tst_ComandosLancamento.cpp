@@ -352,7 +352,9 @@ private slots:
         QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtconta"));
     }
 
-    // An update that is not confirmed stays on screen, to be sent again.
+    // An update that is not confirmed stays on screen, to be sent again; the
+    // server may have stored it, so it is sent again at the next contact
+    // and then kept in the local copy.
     void alteraSemResposta()
     {
         Caixa::Gravador gravador;
@@ -363,17 +365,27 @@ private slots:
         e.canal.respostasPerdidas = 1;
         e.comandos.AlteraCadastro();
         QCOMPARE(e.canal.enviados.size(), 1);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
         QCOMPARE(e.copia.chamadas, QStringList());
         QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1532"));
         QCOMPARE(e.comandos.campos().txtNome, QStringLiteral("Conta de luz corrigida"));
         QCOMPARE(e.comandos.caixasetores().numeroFicha, 1532);
 
-        e.canal.respostas << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"));
+        e.canal.respostas << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"))
+                          << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"));
         e.comandos.AlteraCadastro();
-        QCOMPARE(e.canal.enviados.size(), 2);
+        QCOMPARE(e.canal.enviados.size(), 3);
         QCOMPARE(enviado(e.canal.enviados[1]).nome, QStringLiteral("Conta de luz corrigida"));
-        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("atualiza 1532")});
+        QCOMPARE(enviado(e.canal.enviados[2]).nome, QStringLiteral("Conta de luz corrigida"));
+        QCOMPARE(e.copia.chamadas, (QStringList{QStringLiteral("atualiza 1532"), QStringLiteral("atualiza 1532")}));
         QCOMPARE(e.comandos.caixasetores().numeroFicha, 0);
+
+        // Settled: the next request sends only itself.
+        e.canal.respostas << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"));
+        e.comandos.setCaixasetores(carregado());
+        e.comandos.AtualizaGUI();
+        e.comandos.AlteraCadastro();
+        QCOMPARE(e.canal.enviados.size(), 4);
     }
 
     void incluiCadastroDuplicate()

@@ -232,7 +232,7 @@ private slots:
         aciona("btnSalvar");
         QCOMPARE(m_peer->pedidos.size(), 1);
         QCOMPARE(gravador.mostradas.last().titulo,
-                 confirma ? QStringLiteral("ALTERADO") : QStringLiteral("Sem Resposta"));
+                 confirma ? QStringLiteral("ALTERADO") : QStringLiteral("Alteração Não Confirmada"));
         QCOMPARE(grade()->model()->rowCount(), 5);
         QCOMPARE(grade()->model()->index(linha, 3).data().toString(),
                  confirma ? QStringLiteral("Oferta de missões corrigida") : antes);
