@@ -96,6 +96,12 @@ void ComandosCarteira::AlteraMembro()
 
 void ComandosCarteira::ConfirmaExclusaoMembro()
 {
+    // The member search also finds ledger entries; this window deletes
+    // member files only (the editor deletes an entry and its local copy).
+    if (caixasetores().registro.trimmed() == QStringLiteral("LIVRO")) {
+        PedidosFicha::AvisaOpcaoInvalida(QStringLiteral("Primeiro localize um cadastro"));
+        return;
+    }
     const QString pergunta = QStringLiteral("Deseja realmente excluir a ficha de número: ");
     if (!PedidosFicha::ConfirmaExclusao(caixasetores().numeroFicha, pergunta))
         return;

@@ -516,6 +516,26 @@ private slots:
         QCOMPARE(j.comandos.campos().txtNFicha, QString());
     }
 
+    // A ledger entry the member search found is no member file: neither
+    // changed nor deleted here (its local copy would outlive it).
+    void ledgerEntryIsNotDeleted()
+    {
+        Caixa::Gravador gravador;
+        Janela j;
+        clsAgenda lancamento = membro(1023, QString(), QStringLiteral("Ofertas do mês"));
+        lancamento.registro = QStringLiteral("LIVRO");
+        j.carregaEsquerda(lancamento);
+        j.comandos.ConfirmaExclusaoMembro();
+        j.comandos.AlteraMembro();
+        QCOMPARE(gravador.mostradas.size(), 2);
+        for (const Caixa::Mensagem& m : gravador.mostradas) {
+            QCOMPARE(m.titulo, QStringLiteral("Opção Inválida"));
+            QCOMPARE(m.texto, QStringLiteral("Primeiro localize um cadastro"));
+        }
+        QVERIFY(j.canal.enviados.isEmpty());
+        QCOMPARE(j.comandos.caixasetores().numeroFicha, 1023);
+    }
+
     void failedDeleteKeepsTheMember()
     {
         Caixa::Gravador gravador;
