@@ -3,6 +3,7 @@
 #include "protocol/ErroAplicacao.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -31,6 +32,15 @@ ErroAplicacao falha(const QString& descricao)
 namespace ImpressaoCarteiras
 {
 
+QFont FonteQueCabe(QFont fonte, int tamanho, const QString& texto, qreal largura)
+{
+    fonte.setPixelSize(tamanho);
+    for (int menor = tamanho - 1; menor >= tamanho * 2 / 3 && QFontMetricsF(fonte).horizontalAdvance(texto) > largura;
+         --menor)
+        fonte.setPixelSize(menor);
+    return fonte;
+}
+
 void Desenha(QPrinter& printer, QWidget* ficha)
 {
     QPainter painter;
@@ -52,10 +62,10 @@ void Desenha(QPrinter& printer, QWidget* ficha)
             continue;
         // In screen pixels: a size in points would follow the printer's
         // resolution and outgrow the scaled page.
-        QFont fonte = caixa->font();
-        fonte.setPixelSize(QFontInfo(caixa->font()).pixelSize());
-        painter.setFont(fonte);
         const QRect lugar = caixa->geometry().adjusted(margemTexto, 0, -margemTexto, 0);
+        const QFont fonte =
+            FonteQueCabe(caixa->font(), QFontInfo(caixa->font()).pixelSize(), caixa->displayText(), lugar.width());
+        painter.setFont(fonte);
         const Qt::Alignment horizontal = caixa->alignment() & Qt::AlignHorizontal_Mask;
         painter.drawText(lugar, int(horizontal | Qt::AlignVCenter), caixa->displayText());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QPrinter;
@@ -15,6 +16,11 @@ namespace ImpressaoCarteiras
 // Draws `ficha` on a printer already set up (a preview, a PDF file, a real
 // printer). Throws ErroAplicacao when the printer cannot be drawn on.
 void Desenha(QPrinter& printer, QWidget* ficha);
+
+// `fonte` at `tamanho` pixels, or smaller (down to two thirds) while
+// `texto` is wider than `largura`: a long name is set smaller rather than
+// cut at the edge of its box.
+QFont FonteQueCabe(QFont fonte, int tamanho, const QString& texto, qreal largura);
 
 // Into a PDF file (A4, landscape). Throws as Desenha does.
 void SalvaPdf(QWidget* ficha, const QString& arquivo);

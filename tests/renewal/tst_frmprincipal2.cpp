@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,6 +363,31 @@ private slots:
                      qPrintable(QString::fromUtf8(esperado) + u'\n' + texto));
         // The carried member file is not printed.
         QVERIFY(!texto.contains(QLatin1String("Membro M-1041")));
+    }
+
+    // Names longer than their box are printed in a smaller type, down to
+    // two thirds of the box's; short ones keep it.
+    void longNamesPrintSmaller()
+    {
+        const QString igreja = QStringLiteral("Congregação Parque São Jorge");
+        m_janela->setCaixasetores(membro(41, QStringLiteral("M-1041"), igreja, QStringLiteral("31/12/2025"),
+                                         QStringLiteral("São José dos Pinhais")));
+        m_janela->AtualizaGUI();
+        for (const char* nome : {"txtIGREJA", "txtcidadecong"}) {
+            const QLineEdit* c = caixa(nome);
+            const int tamanho = QFontInfo(c->font()).pixelSize();
+            QVERIFY2(c->fontMetrics().horizontalAdvance(c->text()) > c->width() - 4, nome);
+            const QFont f = ImpressaoCarteiras::FonteQueCabe(c->font(), tamanho, c->text(), c->width() - 4);
+            QVERIFY2(QFontMetricsF(f).horizontalAdvance(c->text()) <= c->width() - 4, nome);
+            QVERIFY2(f.pixelSize() < tamanho && f.pixelSize() >= tamanho * 2 / 3, nome);
+        }
+        const QLineEdit* uf = caixa("txtufcong");
+        const int tamanho = QFontInfo(uf->font()).pixelSize();
+        QCOMPARE(ImpressaoCarteiras::FonteQueCabe(uf->font(), tamanho, uf->text(), uf->width() - 4).pixelSize(),
+                 tamanho);
+        // Beyond two thirds it stops: the rest runs past the box.
+        QCOMPARE(ImpressaoCarteiras::FonteQueCabe(uf->font(), tamanho, QString(80, u'W'), uf->width()).pixelSize(),
+                 tamanho * 2 / 3);
     }
 
     void pdfIntoAMissingFolderFails()
