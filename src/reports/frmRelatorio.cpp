@@ -23,6 +23,9 @@ QLineEdit* caixaDeData(const QString& nome, QWidget* dono)
 {
     auto* campo = new QLineEdit(dono);
     campo->setObjectName(nome);
+    // A date is ten characters: typing on after one would be read as the
+    // date it starts with and search a range nobody asked for.
+    campo->setMaxLength(10);
     // Digits, backspace, "/" and Ctrl+C; every other key is dropped.
     FiltroDeTeclas::instala(campo, [](int tecla) {
         return FiltraTeclaNumerica(tecla, true, false, false, false, false, false, true, false);

@@ -146,6 +146,10 @@ void tst_frmRelatorio::teclasDasDatas()
     campo->setFocus();
     QTest::keyClicks(campo, QStringLiteral("a0x1/-0.5,/ 2021z"));
     QCOMPARE(campo->text(), QStringLiteral("01/05/2021"));
+    // Typing on after a whole date adds nothing.
+    campo->end(false);
+    QTest::keyClicks(campo, QStringLiteral("/12/2026"));
+    QCOMPARE(campo->text(), QStringLiteral("01/05/2021"));
 }
 
 void tst_frmRelatorio::nenhumRegistroNaoImprime()
