@@ -100,16 +100,11 @@ ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaDigitada(CamposLan
     // Without the local database there is no chart to check the code against.
     if (!m_referencia)
         return {};
+    // A code that is no account changes nothing, as with Enter: a loaded
+    // entry whose account the local chart lacks keeps its description.
     const QString codigo = campos.txtconta;
     const std::optional<ContaPlano> conta = le([&] { return m_referencia->contaPorCodigo(codigo); });
-    if (!conta) {
-        campos.txtdescricao2.clear();
-        campos.txttipo.clear();
-        campos.Label13.clear();
-        campos.Label14.clear();
-        return {};
-    }
-    if (aplicada(campos, *conta))
+    if (!conta || aplicada(campos, *conta))
         return {};
     return ConsultaConta(campos, false);
 }

@@ -53,9 +53,7 @@ public:
     Efeito ConsultaConta(CamposLancamento& campos, bool porEnter) const;
     // A code typed into the account box and left: the lookup, unless that
     // account is already applied (so its effects, the special accounts' box
-    // among them, do not come twice). A code that is no account leaves none applied
-    // (description, type and group emptied), so an earlier account's
-    // description cannot be saved under it.
+    // among them, do not come twice) or there is no such account.
     Efeito ConsultaContaDigitada(CamposLancamento& campos) const;
     // True when the account of the code is applied: its description, type
     // and group filled in. The lists report a text they are left with as

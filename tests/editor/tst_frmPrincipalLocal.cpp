@@ -329,10 +329,9 @@ private slots:
         digitaESai(u"021221"_qs);
         QCOMPARE(gravador.mostradas.size(), 1);
 
-        // A code that is no account leaves no account's description behind.
+        // A code that is no account changes nothing, as with Enter.
         digitaESai(u"777777"_qs);
-        QCOMPARE(descricao->currentText(), QString());
-        QCOMPARE(controle<QLabel>("Label14")->text(), QString());
+        QCOMPARE(descricao->currentText(), QStringLiteral("OUTROS PAGAMENTOS A OBREIROS (DESCREVER NO HISTÓRICO)"));
         QCOMPARE(conta->currentText(), u"777777"_qs);
         QCOMPARE(gravador.mostradas.size(), 1);
     }
