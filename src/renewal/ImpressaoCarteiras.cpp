@@ -32,13 +32,26 @@ ErroAplicacao falha(const QString& descricao)
 namespace ImpressaoCarteiras
 {
 
-QFont FonteQueCabe(QFont fonte, int tamanho, const QString& texto, qreal largura)
+Composicao ComposicaoQueCabe(QFont fonte, int tamanho, const QString& texto, const QSizeF& caixa,
+                             Qt::Alignment horizontal)
 {
-    fonte.setPixelSize(tamanho);
-    for (int menor = tamanho - 1; menor >= tamanho * 2 / 3 && QFontMetricsF(fonte).horizontalAdvance(texto) > largura;
-         --menor)
-        fonte.setPixelSize(menor);
-    return fonte;
+    const int umaLinha = int(horizontal | Qt::AlignVCenter);
+    const int doisTercos = tamanho * 2 / 3;
+    for (int t = tamanho; t >= doisTercos; --t) {
+        fonte.setPixelSize(t);
+        if (QFontMetricsF(fonte).horizontalAdvance(texto) <= caixa.width())
+            return {fonte, umaLinha};
+    }
+    const int quebrado = umaLinha | Qt::TextWordWrap;
+    for (int t = doisTercos; t >= tamanho / 2; --t) {
+        fonte.setPixelSize(t);
+        const QRectF ocupado =
+            QFontMetricsF(fonte).boundingRect(QRectF(QPointF(), QSizeF(caixa.width(), 1e6)), quebrado, texto);
+        if (ocupado.height() <= caixa.height() && ocupado.width() <= caixa.width())
+            return {fonte, quebrado};
+    }
+    fonte.setPixelSize(doisTercos);
+    return {fonte, umaLinha};
 }
 
 void Desenha(QPrinter& printer, QWidget* ficha)
@@ -63,11 +76,11 @@ void Desenha(QPrinter& printer, QWidget* ficha)
         // In screen pixels: a size in points would follow the printer's
         // resolution and outgrow the scaled page.
         const QRect lugar = caixa->geometry().adjusted(margemTexto, 0, -margemTexto, 0);
-        const QFont fonte =
-            FonteQueCabe(caixa->font(), QFontInfo(caixa->font()).pixelSize(), caixa->displayText(), lugar.width());
-        painter.setFont(fonte);
-        const Qt::Alignment horizontal = caixa->alignment() & Qt::AlignHorizontal_Mask;
-        painter.drawText(lugar, int(horizontal | Qt::AlignVCenter), caixa->displayText());
+        const Composicao c =
+            ComposicaoQueCabe(caixa->font(), QFontInfo(caixa->font()).pixelSize(), caixa->displayText(), lugar.size(),
+                              caixa->alignment() & Qt::AlignHorizontal_Mask);
+        painter.setFont(c.fonte);
+        painter.drawText(lugar, c.opcoes, caixa->displayText());
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw falha(QStringLiteral("A impressora recusou a impressão das carteiras."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 class QPrinter;
@@ -17,10 +18,17 @@ namespace ImpressaoCarteiras
 // printer). Throws ErroAplicacao when the printer cannot be drawn on.
 void Desenha(QPrinter& printer, QWidget* ficha);
 
-// `fonte` at `tamanho` pixels, or smaller (down to two thirds) while
-// `texto` is wider than `largura`: a long name is set smaller rather than
-// cut at the edge of its box.
-QFont FonteQueCabe(QFont fonte, int tamanho, const QString& texto, qreal largura);
+// How a box's text is set on the card, so that a long name is not cut at
+// the edge of its box: in `fonte` at `tamanho` pixels, or smaller (down to
+// two thirds) on one line; still too wide, on lines broken between words
+// (down to half the size) when they fit the box's height; else on one line
+// at two thirds, cut. `opcoes` are QPainter::drawText's flags.
+struct Composicao {
+    QFont fonte;
+    int opcoes = 0;
+};
+Composicao ComposicaoQueCabe(QFont fonte, int tamanho, const QString& texto, const QSizeF& caixa,
+                             Qt::Alignment horizontal);
 
 // Into a PDF file (A4, landscape). Throws as Desenha does.
 void SalvaPdf(QWidget* ficha, const QString& arquivo);

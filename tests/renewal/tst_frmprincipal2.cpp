@@ -365,29 +365,45 @@ private slots:
         QVERIFY(!texto.contains(QLatin1String("Membro M-1041")));
     }
 
-    // Names longer than their box are printed in a smaller type, down to
-    // two thirds of the box's; short ones keep it.
+    // Names longer than their box are printed in a smaller type, on one
+    // line, or on two when one would still be too wide; short ones keep
+    // the box's type.
+    void longNamesPrintSmaller_data()
+    {
+        QTest::addColumn<QString>("igreja");
+        QTest::addColumn<bool>("quebrado");
+        QTest::newRow("smaller, one line") << QStringLiteral("Congregação Parque São Jorge") << false;
+        QTest::newRow("two lines") << QStringLiteral("Igreja Evangélica Assembleia de Deus - Vila Formosa") << true;
+    }
     void longNamesPrintSmaller()
     {
-        const QString igreja = QStringLiteral("Congregação Parque São Jorge");
+        QFETCH(QString, igreja);
+        QFETCH(bool, quebrado);
         m_janela->setCaixasetores(membro(41, QStringLiteral("M-1041"), igreja, QStringLiteral("31/12/2025"),
                                          QStringLiteral("São José dos Pinhais")));
         m_janela->AtualizaGUI();
-        for (const char* nome : {"txtIGREJA", "txtcidadecong"}) {
-            const QLineEdit* c = caixa(nome);
-            const int tamanho = QFontInfo(c->font()).pixelSize();
-            QVERIFY2(c->fontMetrics().horizontalAdvance(c->text()) > c->width() - 4, nome);
-            const QFont f = ImpressaoCarteiras::FonteQueCabe(c->font(), tamanho, c->text(), c->width() - 4);
-            QVERIFY2(QFontMetricsF(f).horizontalAdvance(c->text()) <= c->width() - 4, nome);
-            QVERIFY2(f.pixelSize() < tamanho && f.pixelSize() >= tamanho * 2 / 3, nome);
-        }
+        const QLineEdit* c = caixa("txtIGREJA");
+        const int tamanho = QFontInfo(c->font()).pixelSize();
+        const QSizeF lugar(c->width() - 4, c->height());
+        QVERIFY(c->fontMetrics().horizontalAdvance(igreja) > lugar.width());
+        const auto composicao = ImpressaoCarteiras::ComposicaoQueCabe(c->font(), tamanho, igreja, lugar, Qt::AlignLeft);
+        QCOMPARE(bool(composicao.opcoes & Qt::TextWordWrap), quebrado);
+        QVERIFY(composicao.fonte.pixelSize() < tamanho && composicao.fonte.pixelSize() >= tamanho / 2);
+        const QRectF ocupado =
+            QFontMetricsF(composicao.fonte).boundingRect(QRectF(QPointF(), lugar), composicao.opcoes, igreja);
+        QVERIFY2(ocupado.width() <= lugar.width() && ocupado.height() <= lugar.height(),
+                 qPrintable(u"%1x%2"_qs.arg(ocupado.width()).arg(ocupado.height())));
+
         const QLineEdit* uf = caixa("txtufcong");
-        const int tamanho = QFontInfo(uf->font()).pixelSize();
-        QCOMPARE(ImpressaoCarteiras::FonteQueCabe(uf->font(), tamanho, uf->text(), uf->width() - 4).pixelSize(),
-                 tamanho);
-        // Beyond two thirds it stops: the rest runs past the box.
-        QCOMPARE(ImpressaoCarteiras::FonteQueCabe(uf->font(), tamanho, QString(80, u'W'), uf->width()).pixelSize(),
-                 tamanho * 2 / 3);
+        const int doUf = QFontInfo(uf->font()).pixelSize();
+        QCOMPARE(ImpressaoCarteiras::ComposicaoQueCabe(uf->font(), doUf, uf->text(), uf->size(), Qt::AlignLeft)
+                     .fonte.pixelSize(),
+                 doUf);
+        // Too long for any of it: one line at two thirds, cut.
+        const auto longo =
+            ImpressaoCarteiras::ComposicaoQueCabe(c->font(), tamanho, QString(300, u'W'), lugar, Qt::AlignLeft);
+        QCOMPARE(longo.fonte.pixelSize(), tamanho * 2 / 3);
+        QVERIFY(!(longo.opcoes & Qt::TextWordWrap));
     }
 
     void pdfIntoAMissingFolderFails()
