@@ -278,6 +278,12 @@ bool ComandosLancamento::confereAlteracaoPendente()
     return true;
 }
 
+void ComandosLancamento::ConferePendencias()
+{
+    conferePendente();
+    confereAlteracaoPendente();
+}
+
 bool ComandosLancamento::PodeSair()
 {
     const bool salvo = conferePendente();
@@ -295,8 +301,7 @@ bool ComandosLancamento::PodeSair()
 
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
 {
-    conferePendente();
-    confereAlteracaoPendente();
+    ConferePendencias();
     return PedidosFicha::Envia(*m_canal, registro, comando, esperado);
 }
 

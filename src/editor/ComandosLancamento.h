@@ -57,10 +57,14 @@ public:
     // entry is never stored twice, then saves what is on screen if that is
     // another entry.
     bool temSalvamentoPendente() const { return m_pendente.has_value(); }
+    bool temAlteracaoPendente() const { return m_alteracaoPendente.has_value(); }
     // Before the editor goes (Sair, Logoff, closing): a save left
     // unconfirmed is settled now; when it cannot be, the user is asked
     // whether to leave anyway, knowing it may not be stored. True: leave.
     bool PodeSair();
+    // Settles what a save or an update left unconfirmed, before a request
+    // of another window (a search) that should find it.
+    void ConferePendencias();
 
     // The control that should get the focus after the last command (its
     // object name), emptied by the call; empty when none.

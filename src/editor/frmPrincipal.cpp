@@ -202,8 +202,13 @@ void frmPrincipal::ligaBarra()
             [this] { executa(&ComandosLancamento::IncluiCadastro); });
     connect(acaoBarra(QStringLiteral("btnSalvar")), &QAction::triggered, this,
             [this] { executa(&ComandosLancamento::AlteraCadastro); });
-    connect(acaoBarra(QStringLiteral("btnLocalizar")), &QAction::triggered, this,
-            &frmPrincipal::localizarCadastroSolicitado);
+    // A search must find what a save or an update left unconfirmed stored.
+    connect(acaoBarra(QStringLiteral("btnLocalizar")), &QAction::triggered, this, [this] {
+        if (ocupado())
+            return;
+        m_comandos.ConferePendencias();
+        emit localizarCadastroSolicitado();
+    });
     connect(acaoBarra(QStringLiteral("btnExcluir")), &QAction::triggered, this,
             [this] { executa(&ComandosLancamento::ConfirmaExclusao); });
     connect(acaoBarra(QStringLiteral("Relatorio")), &QAction::triggered, this, &frmPrincipal::relatorioSolicitado);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -242,6 +243,40 @@ private slots:
         QVERIFY(!janela->isVisible());
         QVERIFY(!janela->comandos().temSalvamentoPendente());
         QCOMPARE(lancamentosCom(historico), 1);
+        delete janela;
+    }
+
+    // An update without a reply is sent again before the search window
+    // opens (the local copy then follows, as the commands' own test shows).
+    void alteracaoPendenteAntesDeLocalizar()
+    {
+        Caixa::Gravador gravador;
+        QString semBanco;
+        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
+        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
+        auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
+        preencheLancamento(janela);
+        caixa("txtNome")->setText(QStringLiteral("Oferta antes da busca"));
+        caixa("txtn")->setText(QStringLiteral("20,00"));
+        aciona("btnIncluir");
+        const qint32 numero = caixa("txtNFicha")->text().toInt();
+        QVERIFY(numero > 0);
+
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+        caixa("txtNome")->setText(QStringLiteral("Oferta alterada antes da busca"));
+        m_rele->perdeRespostaCom = "7|";
+        aciona("btnSalvar");
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
+
+        QSignalSpy localizar(janela.data(), &frmPrincipal::localizarCadastroSolicitado);
+        janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
+        aciona("btnLocalizar");
+        QCOMPARE(localizar.size(), 1);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("ALTERADO"));
+        QVERIFY(gravador.mostradas.last().texto.contains(QString::number(numero)));
+        QVERIFY(!janela->comandos().temAlteracaoPendente());
         delete janela;
     }
 
