@@ -84,10 +84,51 @@ qreal DocumentoRelatorio::alturaCabecalho() const
 void DocumentoRelatorio::pagina()
 {
     const qreal util = m_pagina.height() - alturaCabecalho() - alturaRodapePagina;
-    const qsizetype porPagina = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor(util / alturaLinha)));
+    qsizetype porPagina = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor(util / alturaLinha)));
     const qsizetype total = m_relatorio.linhas.size() + m_relatorio.rodape.size();
+    const bool soma = std::any_of(m_relatorio.colunas.cbegin(), m_relatorio.colunas.cend(),
+                                  [](const DefinicaoRelatorio::Coluna& c) { return c.soma; });
+    // Room on every page for the two carried-totals lines.
+    const bool transporta = soma && total > porPagina && porPagina > 2;
+    if (transporta)
+        porPagina -= 2;
     for (qsizetype de = 0; de < std::max<qsizetype>(1, total); de += porPagina)
         m_inicioPagina << de;
+    if (transporta)
+        somaTransportes();
+}
+
+void DocumentoRelatorio::somaTransportes()
+{
+    QList<qint64> soma(m_relatorio.colunas.size(), 0);
+    qsizetype linha = 0;
+    for (const qsizetype inicio : std::as_const(m_inicioPagina)) {
+        for (; linha < inicio && linha < m_relatorio.linhas.size(); ++linha) {
+            const LinhaRelatorio& l = m_relatorio.linhas[linha];
+            if (l.tipo != LinhaRelatorio::Tipo::Detalhe)
+                continue;
+            for (qsizetype c = 0; c < soma.size(); ++c) {
+                if (m_relatorio.colunas[c].soma)
+                    soma[c] += MontaRelatorio::centavos(l.celulas.value(c)).value_or(0);
+            }
+        }
+        m_transporte << soma;
+    }
+}
+
+QStringList DocumentoRelatorio::linhaDeTransporte(const QString& rotulo, const QList<qint64>& centavos) const
+{
+    QStringList celulas;
+    for (qsizetype c = 0; c < m_relatorio.colunas.size(); ++c)
+        celulas << (m_relatorio.colunas[c].soma ? BrFormat::formatAmount(centavos.value(c) / 100.0) : QString());
+    // The label goes in the first cell that is not summed.
+    for (QString& celula : celulas) {
+        if (celula.isEmpty()) {
+            celula = rotulo;
+            break;
+        }
+    }
+    return celulas;
 }
 
 void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
@@ -161,6 +202,8 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
     const qsizetype de = m_inicioPagina[indice];
     const qsizetype ate =
         indice + 1 < paginas() ? m_inicioPagina[indice + 1] : m_relatorio.linhas.size() + m_relatorio.rodape.size();
+    if (!m_transporte.isEmpty() && indice > 0)
+        celulas(linhaDeTransporte(QStringLiteral("Transporte"), m_transporte[indice]), true, true);
     for (qsizetype i = de; i < ate; ++i) {
         if (i >= m_relatorio.linhas.size()) {
             p.setFont(m_negrito);
@@ -185,6 +228,11 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
             celulas(l.celulas, true, true);
             break;
         }
+    }
+
+    if (!m_transporte.isEmpty() && indice + 1 < paginas()) {
+        p.drawLine(QPointF(0, y + 0.5), QPointF(largura, y + 0.5));
+        celulas(linhaDeTransporte(QStringLiteral("A transportar"), m_transporte[indice + 1]), true, true);
     }
 
     p.setFont(m_fonte);

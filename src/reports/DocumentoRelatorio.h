@@ -12,7 +12,9 @@ class QPagedPaintDevice;
 
 // A report laid out on pages: a header on every page (title, heading lines,
 // column headings), one line per row, the footer lines after the grand
-// total, and "Página n de m" at the foot. Everything is measured in
+// total, and "Página n de m" at the foot. A report with summed columns
+// over several pages carries its running totals: "A transportar" closes
+// each page but the last, "Transporte" opens each page but the first. Everything is measured in
 // points; one row is one line (long cells are cut with "…", never
 // wrapped), so laying out 50,000 rows costs no text measuring and any page
 // can be painted on its own.
@@ -44,7 +46,10 @@ public:
 
 private:
     void pagina();
+    void somaTransportes();
     qreal alturaCabecalho() const;
+    // A totals line: the label, then each summed column's amount.
+    QStringList linhaDeTransporte(const QString& rotulo, const QList<qint64>& centavos) const;
 
     RelatorioMontado m_relatorio;
     QSizeF m_pagina;
@@ -54,4 +59,7 @@ private:
     QFont m_titulo;
     QList<qreal> m_larguras;
     QList<qsizetype> m_inicioPagina; // first line of each page
+    // Per page, the summed columns' totals of the detail rows before it
+    // (in cents); empty when the report carries no totals.
+    QList<QList<qint64>> m_transporte;
 };

@@ -353,6 +353,45 @@ private slots:
             QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Title:\\s+Livro Diário"_qs)));
     }
 
+    // Over several pages the summed columns' running totals are carried:
+    // "A transportar" at the foot of a page, the same at the head of the
+    // next as "Transporte".
+    void totaisTransportadosEntrePaginas()
+    {
+        if (!TextoDePdf::ferramentasDisponiveis())
+            QSKIP("pdftotext/pdfinfo not installed");
+        const DefinicaoRelatorio d = DefinicaoRelatorio::le(u"origem = caixa\n"
+                                                            "coluna = x | Histórico | texto | 20\n"
+                                                            "coluna = e | Entrada | valor | 9 | soma\n"
+                                                            "coluna = s | Saída | valor | 9 | soma\n"_qs,
+                                                            u"t"_qs, u"t"_qs);
+        QList<QVariantList> linhas;
+        for (int i = 1; i <= 150; ++i)
+            linhas << QVariantList{u"linha %1"_qs.arg(i), QVariant(1.0), u"0,50"_qs};
+        const DocumentoRelatorio doc(MontaRelatorio::monta(d, linhas, {}, {}, {}), DocumentoRelatorio::areaA4(false));
+        QVERIFY(doc.paginas() >= 3);
+        const QString pdf = m_dir.filePath(u"transporte.pdf"_qs);
+        doc.salvaPdf(pdf);
+        static const QRegularExpression detalhe(u"^linha \\d+ "_qs);
+        int antes = 0; // detail rows on the pages so far
+        for (int pagina = 1; pagina <= doc.paginas(); ++pagina) {
+            const QStringList texto = TextoDePdf::linhasNaoVazias(TextoDePdf::textoDaPagina(pdf, pagina));
+            const auto valores = [](int rows) {
+                return BrFormat::formatAmount(rows * 1.0) + u' ' + BrFormat::formatAmount(rows * 0.5);
+            };
+            QCOMPARE(texto.filter(u"Transporte"_qs).size(), pagina > 1 ? 1 : 0);
+            if (pagina > 1)
+                QCOMPARE(texto.filter(u"Transporte"_qs).first(), u"Transporte "_qs + valores(antes));
+            antes += int(texto.filter(detalhe).size());
+            const QStringList aTransportar = texto.filter(u"A transportar"_qs);
+            if (pagina < doc.paginas())
+                QCOMPARE(aTransportar, QStringList{u"A transportar "_qs + valores(antes)});
+            else
+                QVERIFY(aTransportar.isEmpty());
+        }
+        QCOMPARE(antes, 150);
+    }
+
     // Dates print whole (dd/MM/yyyy) and congregation names whole: two
     // congregations may share their first words.
     void datasECongregacoesInteiras_data()
