@@ -94,6 +94,25 @@ private:
             ->setText(janela->findChild<QLineEdit*>(QStringLiteral("txtDepartamento"))->text());
     }
 
+    // The editor window over the test settings' local database (none
+    // here), with its boxes and toolbar commands at hand.
+    struct Janela {
+        QString semBanco;
+        std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
+        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
+
+        QLineEdit* caixa(const char* nome) const { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); }
+        void aciona(const char* chave) const { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); }
+    };
+
+    // An entry typed as every save needs it, with this history and income.
+    static void digita(const Janela& j, const QString& historico, const QString& entrada)
+    {
+        preencheLancamento(j.janela);
+        j.caixa("txtNome")->setText(historico);
+        j.caixa("txtn")->setText(entrada);
+    }
+
     int lancamentosCom(const QString& historico)
     {
         const QString nome = QStringLiteral("contagem");
@@ -144,31 +163,26 @@ private slots:
     void saveUpdateSearchDelete()
     {
         Caixa::Gravador gravador;
-        QString semBanco;
-        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
-        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
-        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
-        auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
+        Janela j;
+        QPointer<frmPrincipal>& janela = j.janela;
 
         // New entry.
-        preencheLancamento(janela);
-        caixa("txtNome")->setText(QStringLiteral("Oferta do culto de domingo"));
-        caixa("txtn")->setText(QStringLiteral("1234,5"));
-        aciona("btnIncluir");
+        digita(j, QStringLiteral("Oferta do culto de domingo"), QStringLiteral("1234,5"));
+        j.aciona("btnIncluir");
         QCOMPARE(gravador.mostradas.size(), 1);
         QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro SALVO com sucesso"));
-        const qint32 numero = caixa("txtNFicha")->text().toInt();
+        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
         QVERIFY(numero > 0);
 
         // Update it.
-        caixa("txtNome")->setText(QStringLiteral("Oferta do culto de domingo à noite"));
-        aciona("btnSalvar");
+        j.caixa("txtNome")->setText(QStringLiteral("Oferta do culto de domingo à noite"));
+        j.aciona("btnSalvar");
         QCOMPARE(gravador.mostradas.size(), 2);
         QCOMPARE(gravador.mostradas[1].texto, QStringLiteral("Registro ALTERADO com sucesso"));
-        QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QCOMPARE(j.caixa("txtNFicha")->text(), QString());
 
         // The number check finds it.
-        caixa("txtnficha2")->setText(QString::number(numero));
+        j.caixa("txtnficha2")->setText(QString::number(numero));
         janela->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         QCOMPARE(gravador.mostradas.size(), 3);
         QCOMPARE(gravador.mostradas[2].texto, QStringLiteral("Membro já cadastrado."));
@@ -185,15 +199,15 @@ private slots:
         QCOMPARE(encontrados->first().registro, QStringLiteral("LIVRO"));
         janela->setCaixasetores(encontrados->first());
         janela->AtualizaGUI();
-        QCOMPARE(caixa("txtNFicha")->text(), QString::number(numero));
+        QCOMPARE(j.caixa("txtNFicha")->text(), QString::number(numero));
         gravador.proximaResposta(Caixa::Resposta::Sim);
-        aciona("btnExcluir");
+        j.aciona("btnExcluir");
         QCOMPARE(gravador.mostradas.size(), 5);
         QCOMPARE(gravador.mostradas[4].texto, QStringLiteral("Registro excluido com sucesso"));
-        QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QCOMPARE(j.caixa("txtNFicha")->text(), QString());
 
         // Now the number is free.
-        caixa("txtnficha2")->setText(QString::number(numero));
+        j.caixa("txtnficha2")->setText(QString::number(numero));
         janela->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         QCOMPARE(gravador.mostradas.size(), 6);
         QCOMPARE(gravador.mostradas[5].texto, QStringLiteral("Ficha Autorizada para Cadastro."));
@@ -208,27 +222,22 @@ private slots:
     void sairComLancamentoPendente()
     {
         Caixa::Gravador gravador;
-        QString semBanco;
-        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
-        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
+        Janela j;
+        QPointer<frmPrincipal>& janela = j.janela;
         janela->show();
-        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
-        auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
 
         const QString historico = QStringLiteral("Oferta pendente ao sair");
-        preencheLancamento(janela);
-        caixa("txtNome")->setText(historico);
-        caixa("txtn")->setText(QStringLiteral("12,34"));
+        digita(j, historico, QStringLiteral("12,34"));
         m_rele->perdeRespostaCom = "7|";
-        aciona("btnIncluir");
+        j.aciona("btnIncluir");
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
         QVERIFY(janela->comandos().temSalvamentoPendente());
 
         // Still no answer: asked, and staying keeps the window and the save.
         m_rele->perdeRespostaCom = "7|";
         gravador.proximaResposta(Caixa::Resposta::Nao);
-        aciona("btnSair");
+        j.aciona("btnSair");
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
         QVERIFY(gravador.mostradas.last().texto.contains(historico));
         QVERIFY(janela->isVisible());
@@ -237,7 +246,7 @@ private slots:
         // Answered now: settled, and the window goes.
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
         const qsizetype antes = gravador.mostradas.size();
-        aciona("btnSair");
+        j.aciona("btnSair");
         QCOMPARE(gravador.mostradas.size(), antes + 1);
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("SALVOU"));
         QVERIFY(!janela->isVisible());
@@ -251,28 +260,23 @@ private slots:
     void alteracaoPendenteAntesDeLocalizar()
     {
         Caixa::Gravador gravador;
-        QString semBanco;
-        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
-        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
-        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
-        auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
-        preencheLancamento(janela);
-        caixa("txtNome")->setText(QStringLiteral("Oferta antes da busca"));
-        caixa("txtn")->setText(QStringLiteral("20,00"));
-        aciona("btnIncluir");
-        const qint32 numero = caixa("txtNFicha")->text().toInt();
+        Janela j;
+        QPointer<frmPrincipal>& janela = j.janela;
+        digita(j, QStringLiteral("Oferta antes da busca"), QStringLiteral("20,00"));
+        j.aciona("btnIncluir");
+        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
         QVERIFY(numero > 0);
 
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
-        caixa("txtNome")->setText(QStringLiteral("Oferta alterada antes da busca"));
+        j.caixa("txtNome")->setText(QStringLiteral("Oferta alterada antes da busca"));
         m_rele->perdeRespostaCom = "7|";
-        aciona("btnSalvar");
+        j.aciona("btnSalvar");
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
 
         QSignalSpy localizar(janela.data(), &frmPrincipal::localizarCadastroSolicitado);
         janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
-        aciona("btnLocalizar");
+        j.aciona("btnLocalizar");
         QCOMPARE(localizar.size(), 1);
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("ALTERADO"));
         QVERIFY(gravador.mostradas.last().texto.contains(QString::number(numero)));
@@ -287,23 +291,19 @@ private slots:
         Caixa::Gravador gravador;
         const QDateTime inicio = QDateTime::currentDateTime();
         Relogio::fixa(inicio);
-        QString semBanco;
-        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
-        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
-        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
+        Janela j;
+        QPointer<frmPrincipal>& janela = j.janela;
         const QString historico = QStringLiteral("Dízimo igual");
         QList<qint32> numeros;
         for (int i = 0; i < 2; ++i) {
             Relogio::fixa(inicio.addSecs(60 * (i + 1)));
             janela->comandos().NovoLancamento();
             janela->AtualizaGUI();
-            preencheLancamento(janela);
-            caixa("txtNome")->setText(historico);
-            caixa("txtn")->setText(QStringLiteral("50,00"));
+            digita(j, historico, QStringLiteral("50,00"));
             janela->acaoBarra(QStringLiteral("btnIncluir"))->trigger();
             QCOMPARE(gravador.mostradas.size(), i + 1);
             QCOMPARE(gravador.mostradas.last().texto, QStringLiteral("Registro SALVO com sucesso"));
-            numeros << caixa("txtNFicha")->text().toInt();
+            numeros << j.caixa("txtNFicha")->text().toInt();
         }
         Relogio::fixa(QDateTime());
         QVERIFY(numeros[0] > 0 && numeros[1] > numeros[0]);
@@ -331,30 +331,25 @@ private slots:
         QFETCH(bool, cortada);
         QFETCH(QString, primeiraCaixa);
         Caixa::Gravador gravador;
-        QString semBanco;
-        const std::unique_ptr<BancoLocal> banco = BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &semBanco);
-        QPointer<frmPrincipal> janela = new frmPrincipal(banco.get(), semBanco);
-        auto caixa = [&](const char* nome) { return janela->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
-        auto aciona = [&](const char* chave) { janela->acaoBarra(QString::fromLatin1(chave))->trigger(); };
+        Janela j;
+        QPointer<frmPrincipal>& janela = j.janela;
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
 
         const QString historico = QStringLiteral("Oferta com resposta %1").arg(QLatin1String(QTest::currentDataTag()));
-        preencheLancamento(janela);
-        caixa("txtNome")->setText(historico);
-        caixa("txtn")->setText(QStringLiteral("75,00"));
+        digita(j, historico, QStringLiteral("75,00"));
         (cortada ? m_rele->cortaRespostaCom : m_rele->perdeRespostaCom) = "7|";
-        aciona("btnIncluir");
+        j.aciona("btnIncluir");
         QCOMPARE(gravador.mostradas.size(), 2);
         QCOMPARE(gravador.mostradas[0].titulo, primeiraCaixa);
         QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Lançamento Não Confirmado"));
-        QCOMPARE(caixa("txtNFicha")->text(), QString());
+        QCOMPARE(j.caixa("txtNFicha")->text(), QString());
         QTRY_COMPARE(lancamentosCom(historico), 1);
 
-        aciona("btnIncluir");
+        j.aciona("btnIncluir");
         m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
         QCOMPARE(gravador.mostradas.size(), 3);
         QCOMPARE(gravador.mostradas[2].titulo, QStringLiteral("SALVOU"));
-        const qint32 numero = caixa("txtNFicha")->text().toInt();
+        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
         QVERIFY(numero > 0);
         QCOMPARE(gravador.mostradas[2].texto,
                  QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.").arg(numero));
