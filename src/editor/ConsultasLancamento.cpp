@@ -97,16 +97,27 @@ ConsultasLancamento::Efeito ConsultasLancamento::ConsultaConta(CamposLancamento&
 
 ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaDigitada(CamposLancamento& campos) const
 {
-    // Without the local database there is no chart to check the code against.
-    if (!m_referencia)
-        return {};
     // A code that is no account changes nothing, as with Enter: a loaded
     // entry whose account the local chart lacks keeps its description.
-    const QString codigo = campos.txtconta;
-    const std::optional<ContaPlano> conta = le([&] { return m_referencia->contaPorCodigo(codigo); });
+    const std::optional<ContaPlano> conta = contaDoCodigo(campos);
     if (!conta || aplicada(campos, *conta))
         return {};
     return ConsultaConta(campos, false);
+}
+
+bool ConsultasLancamento::ContaJaAplicada(const CamposLancamento& campos) const
+{
+    const std::optional<ContaPlano> conta = contaDoCodigo(campos);
+    return conta && aplicada(campos, *conta);
+}
+
+std::optional<ContaPlano> ConsultasLancamento::contaDoCodigo(const CamposLancamento& campos) const
+{
+    // Without the local database there is no chart to read.
+    if (!m_referencia)
+        return std::nullopt;
+    const QString codigo = campos.txtconta;
+    return le([&] { return m_referencia->contaPorCodigo(codigo); });
 }
 
 bool ConsultasLancamento::aplicada(const CamposLancamento& campos, const ContaPlano& conta)
@@ -114,15 +125,6 @@ bool ConsultasLancamento::aplicada(const CamposLancamento& campos, const ContaPl
     return campos.txtconta == conta.codtexto && campos.txtdescricao2 == conta.descricao &&
            campos.txttipo == conta.tipo && campos.Label13 == conta.codgrupotexto &&
            campos.Label14 == conta.descricaogrupo;
-}
-
-bool ConsultasLancamento::ContaJaAplicada(const CamposLancamento& campos) const
-{
-    if (!m_referencia)
-        return false;
-    const QString codigo = campos.txtconta;
-    const std::optional<ContaPlano> conta = le([&] { return m_referencia->contaPorCodigo(codigo); });
-    return conta && aplicada(campos, *conta);
 }
 
 ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaPorDescricao(CamposLancamento& campos) const

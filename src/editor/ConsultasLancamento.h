@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class ConsultasReferencia;
 
 // The entry editor's account and congregation choosers, without a window:
@@ -83,6 +85,8 @@ public:
 
 private:
     static Efeito avisaContaEspecial();
+    // The chart's account of the typed code; none without the database.
+    std::optional<ContaPlano> contaDoCodigo(const CamposLancamento& campos) const;
     static bool aplicada(const CamposLancamento& campos, const ContaPlano& conta);
 
     const ConsultasReferencia* m_referencia;

@@ -214,18 +214,14 @@ void frmPrincipal::ligaBarra()
     connect(acaoBarra(QStringLiteral("Relatorio")), &QAction::triggered, this, &frmPrincipal::relatorioSolicitado);
     connect(acaoBarra(QStringLiteral("btnLocalizarcong")), &QAction::triggered, this, &frmPrincipal::LocalizarIgrejas);
     // Leaving the editor first settles a save left unconfirmed.
-    connect(acaoBarra(QStringLiteral("btnRelatorio")), &QAction::triggered, this, [this] {
-        if (podeSair())
-            AbreRenovacaoCarteira();
-    });
-    connect(acaoBarra(QStringLiteral("btnLogoff")), &QAction::triggered, this, [this] {
-        if (podeSair())
-            EfetuaLogoff();
-    });
-    connect(acaoBarra(QStringLiteral("btnSair")), &QAction::triggered, this, [this] {
-        if (podeSair())
-            fechaPorComando();
-    });
+    for (const auto& [chave, sai] :
+         {std::pair{"btnRelatorio", &frmPrincipal::AbreRenovacaoCarteira},
+          std::pair{"btnLogoff", &frmPrincipal::EfetuaLogoff}, std::pair{"btnSair", &frmPrincipal::fechaPorComando}}) {
+        connect(acaoBarra(QString::fromLatin1(chave)), &QAction::triggered, this, [this, sai = sai] {
+            if (podeSair())
+                (this->*sai)();
+        });
+    }
     connect(acaoBarra(QStringLiteral("mnuTotais")), &QAction::triggered, this, &frmPrincipal::totaisSolicitados);
 }
 

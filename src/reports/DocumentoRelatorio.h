@@ -14,10 +14,10 @@ class QPagedPaintDevice;
 // column headings), one line per row, the footer lines after the grand
 // total, and "Página n de m" at the foot. A report with summed columns
 // over several pages carries its running totals: "A transportar" closes
-// each page but the last, "Transporte" opens each page but the first. Everything is measured in
-// points; one row is one line (long cells are cut with "…", never
-// wrapped), so laying out 50,000 rows costs no text measuring and any page
-// can be painted on its own.
+// each page but the last, "Transporte" opens each page but the first.
+// Everything is measured in points; one row is one line (long cells are
+// cut with "…", never wrapped), so laying out 50,000 rows costs no text
+// measuring and any page can be painted on its own.
 class DocumentoRelatorio
 {
 public:
