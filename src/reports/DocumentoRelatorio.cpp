@@ -85,17 +85,52 @@ void DocumentoRelatorio::pagina()
 {
     const qreal util = m_pagina.height() - alturaCabecalho() - alturaRodapePagina;
     qsizetype porPagina = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor(util / alturaLinha)));
-    const qsizetype total = m_relatorio.linhas.size() + m_relatorio.rodape.size();
+    const QList<LinhaRelatorio>& linhas = m_relatorio.linhas;
+    const qsizetype total = linhas.size() + m_relatorio.rodape.size();
+    const bool variasPaginas = total > porPagina;
     const bool soma = std::any_of(m_relatorio.colunas.cbegin(), m_relatorio.colunas.cend(),
                                   [](const DefinicaoRelatorio::Coluna& c) { return c.soma; });
     // Room on every page for the two carried-totals lines.
-    const bool transporta = soma && total > porPagina && porPagina > 2;
+    const bool transporta = soma && variasPaginas && porPagina > 2;
     if (transporta)
         porPagina -= 2;
-    for (qsizetype de = 0; de < std::max<qsizetype>(1, total); de += porPagina)
+    // And for a group's heading repeated where the group goes on.
+    const bool agrupado = std::any_of(linhas.cbegin(), linhas.cend(), [](const LinhaRelatorio& l) {
+        return l.tipo == LinhaRelatorio::Tipo::TituloGrupo;
+    });
+    const bool repeteGrupo = agrupado && variasPaginas && porPagina > 2;
+    if (repeteGrupo)
+        porPagina -= 1;
+    for (qsizetype de = 0; de < std::max<qsizetype>(1, total);) {
         m_inicioPagina << de;
+        qsizetype proxima = de + porPagina;
+        // A group's heading never ends a page: it goes over with its rows.
+        if (proxima < linhas.size() && proxima - 1 > de &&
+            linhas[proxima - 1].tipo == LinhaRelatorio::Tipo::TituloGrupo)
+            --proxima;
+        de = proxima;
+    }
     if (transporta)
         somaTransportes();
+    if (repeteGrupo)
+        gruposQueContinuam();
+}
+
+void DocumentoRelatorio::gruposQueContinuam()
+{
+    const QList<LinhaRelatorio>& linhas = m_relatorio.linhas;
+    QString aberto;
+    qsizetype linha = 0;
+    for (const qsizetype inicio : std::as_const(m_inicioPagina)) {
+        for (; linha < inicio && linha < linhas.size(); ++linha) {
+            if (linhas[linha].tipo == LinhaRelatorio::Tipo::TituloGrupo)
+                aberto = linhas[linha].celulas.value(0);
+            else if (linhas[linha].tipo != LinhaRelatorio::Tipo::Detalhe)
+                aberto.clear();
+        }
+        const bool abreGrupo = inicio < linhas.size() && linhas[inicio].tipo == LinhaRelatorio::Tipo::TituloGrupo;
+        m_grupoContinuado << (abreGrupo || aberto.isEmpty() ? QString() : aberto + QStringLiteral(" (continuação)"));
+    }
 }
 
 void DocumentoRelatorio::somaTransportes()
@@ -204,6 +239,11 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
         indice + 1 < paginas() ? m_inicioPagina[indice + 1] : m_relatorio.linhas.size() + m_relatorio.rodape.size();
     if (!m_transporte.isEmpty() && indice > 0)
         celulas(linhaDeTransporte(QStringLiteral("Transporte"), m_transporte[indice]), true, true);
+    if (!m_grupoContinuado.value(indice).isEmpty()) {
+        p.setFont(m_negrito);
+        p.drawText(QRectF(0, y, largura, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter, m_grupoContinuado[indice]);
+        y += alturaLinha;
+    }
     for (qsizetype i = de; i < ate; ++i) {
         if (i >= m_relatorio.linhas.size()) {
             p.setFont(m_negrito);

@@ -14,7 +14,9 @@ class QPagedPaintDevice;
 // column headings), one line per row, the footer lines after the grand
 // total, and "Página n de m" at the foot. A report with summed columns
 // over several pages carries its running totals: "A transportar" closes
-// each page but the last, "Transporte" opens each page but the first.
+// each page but the last, "Transporte" opens each page but the first. A
+// group that goes on to another page has its heading repeated there with
+// "(continuação)", and a group's heading never ends a page.
 // Everything is measured in points; one row is one line (long cells are
 // cut with "…", never wrapped), so laying out 50,000 rows costs no text
 // measuring and any page can be painted on its own.
@@ -47,6 +49,7 @@ public:
 private:
     void pagina();
     void somaTransportes();
+    void gruposQueContinuam();
     qreal alturaCabecalho() const;
     // A totals line: the label, then each summed column's amount.
     QStringList linhaDeTransporte(const QString& rotulo, const QList<qint64>& centavos) const;
@@ -62,4 +65,7 @@ private:
     // Per page, the summed columns' totals of the detail rows before it
     // (in cents); empty when the report carries no totals.
     QList<QList<qint64>> m_transporte;
+    // Per page, the heading of the group it goes on with; empty when the
+    // page opens none.
+    QStringList m_grupoContinuado;
 };

@@ -392,6 +392,61 @@ private slots:
         QCOMPARE(antes, 150);
     }
 
+    // A group that goes on to the next page has its heading repeated there,
+    // and no page ends with a heading whose rows are all on the next. The
+    // page heights vary so that the breaks fall at every place in a group.
+    void gruposContinuamNaPaginaSeguinte()
+    {
+        if (!TextoDePdf::ferramentasDisponiveis())
+            QSKIP("pdftotext/pdfinfo not installed");
+        const DefinicaoRelatorio d = DefinicaoRelatorio::le(u"origem = caixa\n"
+                                                            "grupo = g | Conta\n"
+                                                            "coluna = x | Histórico | texto | 20\n"
+                                                            "coluna = e | Entrada | valor | 9 | soma\n"_qs,
+                                                            u"t"_qs, u"t"_qs);
+        QList<QVariantList> linhas;
+        const auto grupo = [](int linha) { return u"G%1"_qs.arg(linha / 4, 2, 10, QChar(u'0')); };
+        for (int i = 0; i < 40; ++i)
+            linhas << QVariantList{u"linha %1"_qs.arg(i), QVariant(1.0), grupo(i)};
+        const RelatorioMontado r = MontaRelatorio::monta(d, linhas, {}, {}, {});
+        static const QRegularExpression detalhe(u"^linha (\\d+) "_qs);
+        int continuacoes = 0;
+        for (int altura = 180; altura < 180 + 6 * 11; altura += 11) {
+            const DocumentoRelatorio doc(r, QSizeF(400, altura));
+            const QString pdf = m_dir.filePath(u"grupos%1.pdf"_qs.arg(altura));
+            doc.salvaPdf(pdf);
+            const QStringList paginas = TextoDePdf::texto(pdf).split(u'\f', Qt::SkipEmptyParts);
+            QCOMPARE(paginas.size(), doc.paginas());
+            for (int n = 0; n < paginas.size(); ++n) {
+                const QStringList texto = TextoDePdf::linhasNaoVazias(paginas[n]);
+                const QString onde = u"altura %1, página %2"_qs.arg(altura).arg(n + 1);
+                qsizetype primeira = -1;
+                qsizetype ultimoTitulo = -1;
+                qsizetype ultimoDetalhe = -1;
+                for (qsizetype i = 0; i < texto.size(); ++i) {
+                    if (detalhe.match(texto[i]).hasMatch()) {
+                        if (primeira < 0)
+                            primeira = i;
+                        ultimoDetalhe = i;
+                    } else if (texto[i].startsWith(u"Conta: "_qs) && !texto[i].endsWith(u"(continuação)"_qs)) {
+                        ultimoTitulo = i;
+                    }
+                }
+                QVERIFY2(ultimoTitulo < 0 || ultimoTitulo < ultimoDetalhe,
+                         qPrintable(onde + u": a página termina num título"_qs));
+                if (primeira < 0)
+                    continue;
+                const int linha = detalhe.match(texto[primeira]).captured(1).toInt();
+                const QStringList acima = texto.mid(0, primeira);
+                const QString titulo = u"Conta: "_qs + grupo(linha);
+                const bool continua = acima.contains(titulo + u" (continuação)"_qs);
+                QVERIFY2(acima.contains(titulo) || continua, qPrintable(onde + u": falta "_qs + titulo));
+                continuacoes += continua ? 1 : 0;
+            }
+        }
+        QVERIFY(continuacoes > 0);
+    }
+
     // Dates print whole (dd/MM/yyyy) and congregation names whole: two
     // congregations may share their first words.
     void datasECongregacoesInteiras_data()
