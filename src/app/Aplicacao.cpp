@@ -10,6 +10,7 @@
 #include "reports/frmrelatoriocaixa.h"
 #include "search/DestinoLancamento.h"
 #include "search/frmLocalizar.h"
+#include "shell/ConvencoesTeclado.h"
 #include "shell/CursorDeEspera.h"
 #include "shell/core/Configuracao.h"
 #include "shell/core/Sessao.h"
@@ -18,6 +19,9 @@
 #include "shell/windows/Frminicial.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QThread>
+#include <QTimer>
 
 Aplicacao::Aplicacao(QObject* parent)
     : QObject(parent), m_banco(BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &m_motivoSemBanco)),
@@ -75,6 +79,7 @@ void Aplicacao::entrega()
     // without closing, as closing it would drop the new connection.
     delete m_editor.data();
     delete m_renovacao.data();
+    m_nivelLacoSessao = QThread::currentThread()->loopLevel();
     carregaEditor();
 
     if (m_shell) {
@@ -190,6 +195,7 @@ int Aplicacao::executa(int argc, char* argv[])
     // No display name: the desktop would add it to every window title, and
     // the titles are the windows' own texts.
     CarregaTraducoesQt(app);
+    ConvencoesTeclado::instala(&app);
     Configuracao::defineCaminhoPelosArgumentos(QApplication::arguments());
 
     Aplicacao aplicacao;
@@ -206,6 +212,21 @@ void Aplicacao::encerraJa()
 
 void Aplicacao::aposSessaoRecusada()
 {
+    // A dialog open over a window (a search, a report) runs a loop of its
+    // own inside that window's code: the window may go only once the loop
+    // has ended. Close the dialogs first and come back afterwards.
+    if (QThread::currentThread()->loopLevel() > m_nivelLacoSessao) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialogo = qobject_cast<QDialog*>(modal))
+                dialogo->reject();
+            else
+                modal->close();
+        }
+        QTimer::singleShot(20, this, &Aplicacao::aposSessaoRecusada);
+        return;
+    }
+    if (m_renovacao)
+        m_renovacao->EfetuaLogoff();
     if (m_editor)
         m_editor->EfetuaLogoff();
     else

@@ -71,6 +71,9 @@ private:
     void ligaRenovacao(frmprincipal2* renovacao);
 
     ApresentadorQMessageBox m_caixas;
+    // The event loop level the session's windows were handed over at: a
+    // deeper one is a dialog's loop running inside one of them.
+    int m_nivelLacoSessao = 0;
     QString m_motivoSemBanco;
     std::unique_ptr<BancoLocal> m_banco;
     std::unique_ptr<BuscaCongregacoes> m_buscaCongregacoes; // over m_banco

@@ -147,6 +147,55 @@ private slots:
         QTRY_VERIFY(!editor);
     }
 
+    // A refused re-login met by a request of a dialog open over the editor
+    // closes the dialog first: the editor goes only once the dialog's loop
+    // has ended, and the login window comes back.
+    void loginRecusadoComDialogoAbertoVoltaAoLogin_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("Localizar Cadastro") << QStringLiteral("btnLocalizar") << QStringLiteral("btnLocalizar");
+        QTest::newRow("Relatórios") << QStringLiteral("mnuTotais") << QStringLiteral("btnOk");
+    }
+    void loginRecusadoComDialogoAbertoVoltaAoLogin()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, botao);
+        PeerTesouraria servidor;
+        ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
+        Caixa::Gravador caixas;
+        Aplicacao app;
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        QPointer<frmPrincipal> editor = app.editor();
+        QVERIFY(editor);
+
+        QPointer<QWidget> dialogo;
+        QTimer::singleShot(0, [&] {
+            dialogo = QApplication::activeModalWidget();
+            QVERIFY(dialogo);
+            for (const char* data : {"txtDataInicial", "txtDataFinal"}) {
+                if (auto* caixa = dialogo->findChild<QLineEdit*>(QLatin1String(data)))
+                    caixa->setText(QStringLiteral("01/03/2021"));
+            }
+            app.login()->conexao()->EncerraConexaoNoServidor();
+            servidor.respostas.append(QStringLiteral("5"));
+            dialogo->findChild<QPushButton*>(botao)->click();
+        });
+        editor->acaoBarra(chave)->trigger();
+        QVERIFY(!dialogo);
+        QCOMPARE(servidor.pedidos.size(), 2);
+        QCOMPARE(servidor.pedidos[1], QStringLiteral("3|ana|x|0|"));
+        QCOMPARE(caixas.mostradas.size(), 1);
+        QCOMPARE(caixas.mostradas[0].titulo, QStringLiteral("Login Negado"));
+        QTRY_VERIFY(app.login()->isVisible());
+        QTRY_VERIFY(!editor);
+        QVERIFY(!usuarioLogado.has_value());
+        QVERIFY(app.shell()->isHidden());
+    }
+
     // Closing the program while a request waits ends the wait at once,
     // not at its time-out, and shows nothing more.
     void fecharOShellDuranteEsperaEncerraJa()
