@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -102,6 +103,8 @@ FRMPLANOCONTASFISCAL::FRMPLANOCONTASFISCAL(const ConsultasReferencia& consultas,
     connect(Command4, &QPushButton::clicked, this, [this] { lista(Ordem::Pesquisa); });
     connect(txtgerente, &QLineEdit::returnPressed, Command4, &QPushButton::click);
     connect(Grade2, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { Grade2_DblClick(linha); });
+    // A browser, not a form: Esc closes it as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     lista(Ordem::Conta);
 }

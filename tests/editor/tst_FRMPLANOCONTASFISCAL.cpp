@@ -164,6 +164,16 @@ private slots:
         QVERIFY(!m_janela);
     }
 
+    // Esc closes the browser without choosing.
+    void escCloses()
+    {
+        QSignalSpy escolhas(m_janela.data(), &FRMPLANOCONTASFISCAL::contaEscolhida);
+        grade()->setFocus();
+        QTest::keyClick(grade(), Qt::Key_Escape);
+        QVERIFY(!m_janela->isVisible());
+        QCOMPARE(escolhas.size(), 0);
+    }
+
     void doubleClickOnHeadingOrEmptyResultDoesNothing()
     {
         QSignalSpy escolhas(m_janela.data(), &FRMPLANOCONTASFISCAL::contaEscolhida);

@@ -1,0 +1,85 @@
+#include "shell/ConvencoesTeclado.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace
+{
+
+const char* const propriedadeVigiada = "convencoesTecladoVigiada";
+
+bool ehControle(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+bool ehEnter(const QKeyEvent* tecla)
+{
+    return (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+           (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void vigia(QLineEdit* campo)
+{
+    if (campo->property(propriedadeVigiada).toBool())
+        return;
+    campo->setProperty(propriedadeVigiada, true);
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& texto) {
+        const QString limpo = ConvencoesTeclado::semControles(texto);
+        if (limpo == texto)
+            return;
+        const int cursor = campo->cursorPosition();
+        campo->setText(limpo);
+        campo->setCursorPosition(cursor);
+    });
+}
+
+} // namespace
+
+void ConvencoesTeclado::instala(QCoreApplication* aplicacao)
+{
+    aplicacao->installEventFilter(new ConvencoesTeclado(aplicacao));
+}
+
+QString ConvencoesTeclado::semControles(const QString& texto)
+{
+    QString limpo = texto;
+    for (QChar& c : limpo) {
+        if (ehControle(c))
+            c = u' ';
+    }
+    return limpo;
+}
+
+bool ConvencoesTeclado::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::Polish) {
+        if (auto* campo = qobject_cast<QLineEdit*>(alvo))
+            vigia(campo);
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress || !ehEnter(static_cast<QKeyEvent*>(evento)))
+        return false;
+    if (qobject_cast<QPushButton*>(alvo) || qobject_cast<QToolButton*>(alvo)) {
+        auto* botao = static_cast<QAbstractButton*>(alvo);
+        if (botao->isEnabled())
+            botao->click();
+        return true;
+    }
+    if (auto* vista = qobject_cast<QAbstractItemView*>(alvo)) {
+        // A drop-down or completion list keeps its own Enter: it takes the
+        // row and closes.
+        if (vista->window()->windowType() == Qt::Popup)
+            return false;
+        const QModelIndex atual = vista->currentIndex();
+        if (!atual.isValid())
+            return false;
+        emit vista->doubleClicked(atual);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QCoreApplication;
+
+// Keyboard habits every window shares, as users know them from Windows:
+// - Enter presses the button that has the focus, not the window's default
+//   one;
+// - Enter on a row of a list or grid does what a double-click on it does
+//   (drop-down and completion lists keep their own Enter);
+// - a one-line box never keeps a line break, tab or other control
+//   character pasted into it: each becomes a blank, so a record never
+//   carries one into lists and printed rows.
+class ConvencoesTeclado : public QObject
+{
+public:
+    // Watches every widget of the application; the filter lives as long as
+    // `aplicacao`.
+    static void instala(QCoreApplication* aplicacao);
+
+    // `texto` with each control character turned into a blank.
+    static QString semControles(const QString& texto);
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    using QObject::QObject;
+};
