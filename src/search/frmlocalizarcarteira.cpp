@@ -119,6 +119,12 @@ frmlocalizarcarteira::frmlocalizarcarteira(DestinoCarteira destino, QWidget* don
     btnCancelar =
         botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), this, retangulo(6240, 2520, 1215, 375));
 
+    // What lies outside the window takes no focus: Tab would put the
+    // cursor where nothing typed can be seen.
+    for (QWidget* escondido : {static_cast<QWidget*>(txtDataInicial), static_cast<QWidget*>(txtDataFinal),
+                               static_cast<QWidget*>(btnOk), static_cast<QWidget*>(btnCancelar)})
+        escondido->setFocusPolicy(Qt::NoFocus);
+
     FiltroDeTeclas::instala(txtNFicha, teclaNumero);
     FiltroDeTeclas::instala(txtNome, teclaNome);
     FiltroDeTeclas::instala(txtDataInicial, teclaData);

@@ -5,6 +5,7 @@
 #include "tests/support/ConfiguracaoTeste.h"
 #include "tests/support/SessaoTeste.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -120,6 +121,22 @@ private slots:
         // The dates lie outside the frame's visible part.
         auto* frame = m_dialogo->findChild<QWidget*>(QStringLiteral("frameFiltroPesquisa"));
         QVERIFY(controle<QLineEdit>("txtDataInicial")->y() >= frame->height());
+    }
+
+    // Tab visits only what the user sees: the dates and the OK/Cancelar
+    // buttons lie outside the window and take no focus, so nothing typed
+    // can go into them unseen.
+    void tabVisitsOnlyVisibleControls()
+    {
+        controle<QLineEdit>("txtNFicha")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), controle<QLineEdit>("txtNFicha"));
+        for (int i = 0; i < 12; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY2(!foco->visibleRegion().isEmpty(), qPrintable(foco->objectName()));
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
+        for (const char* escondido : {"txtDataInicial", "txtDataFinal", "btnOk", "btnCancelar"})
+            QCOMPARE(controle<QWidget>(escondido)->focusPolicy(), Qt::NoFocus);
     }
 
     void lowerSearchByNameAndSingleClickLoadsTheRightCard()
