@@ -24,13 +24,33 @@ QMessageBox::Icon icone(Caixa::Icone i)
     return QMessageBox::NoIcon;
 }
 
+// A typed text quoted in a message may be one long word: a break
+// opportunity every few dozen characters keeps the box within the screen.
+QString comQuebras(const QString& texto)
+{
+    constexpr int maximo = 40;
+    QString saida;
+    saida.reserve(texto.size() + texto.size() / maximo);
+    int seguidos = 0;
+    for (const QChar c : texto) {
+        seguidos = c.isSpace() ? 0 : seguidos + 1;
+        if (seguidos > maximo) {
+            saida += QChar(0x200B); // zero-width space
+            seguidos = 1;
+        }
+        saida += c;
+    }
+    return saida;
+}
+
 } // namespace
 
 Caixa::Resposta ApresentadorQMessageBox::apresenta(const Caixa::Mensagem& m)
 {
     if (m_silenciado)
         return m.botoes == Caixa::Botoes::SimNao ? Caixa::Resposta::Nao : Caixa::Resposta::Ok;
-    QMessageBox box(icone(m.icone), m.tituloMostrado(), m.texto, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icone(m.icone), m.tituloMostrado(), comQuebras(m.texto), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     if (m.botoes == Caixa::Botoes::SimNao) {
         QPushButton* sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
         QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
