@@ -111,6 +111,8 @@ QLabel* erro(const char* nome, QWidget* pai)
     auto* label = new QLabel(pai);
     label->setObjectName(QString::fromLatin1(nome));
     label->setProperty("erro", true);
+    // A long message goes on two lines rather than over its neighbours.
+    label->setWordWrap(true);
     MarcaLabelDeErro(label);
     return label;
 }
