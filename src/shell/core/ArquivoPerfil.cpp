@@ -1,6 +1,7 @@
 #include "shell/core/ArquivoPerfil.h"
 
 #include "protocol/Windows1252.h"
+#include "shell/core/SobrescritaNoLugar.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,12 +193,17 @@ bool ArquivoPerfil::grava(const QString& secao, const QString& chave, const QStr
     if (atual.exists() && *novo == conteudo)
         return true;
     QSaveFile arquivo(m_caminho);
-    // A file the user may write in a folder the user may not still gets written.
-    arquivo.setDirectWriteFallback(true);
-    if (!arquivo.open(QIODevice::WriteOnly))
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // A file the user may write in a folder where no new file can be
+        // made still gets written, in place and never left cut.
+        return atual.exists() && SobrescreveNoLugar(m_caminho, conteudo, *novo);
+    }
+    // Unbuffered, and flushed before the commit: a full disk must fail the
+    // write here, not leave an empty file to be renamed over the old one.
+    if (arquivo.write(*novo) != novo->size() || !arquivo.flush()) {
+        arquivo.cancelWriting();
         return false;
-    if (arquivo.write(*novo) != novo->size())
-        return false;
+    }
     return arquivo.commit();
 }
 

@@ -1,4 +1,5 @@
 #include "shell/core/ArquivoPerfil.h"
+#include "shell/core/SobrescritaNoLugar.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,9 @@
 #include <QTest>
 
 #include <optional>
+
+#include <csignal>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -20,6 +24,29 @@ QByteArray manual()
     QFile f(QStringLiteral(ARQUIVO_PERFIL_MANUAL));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// While it lives, no file of this process may grow past `bytes`, as on a
+// full disk.
+class LimiteDeTamanho
+{
+public:
+    explicit LimiteDeTamanho(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        rlimit limite = m_antes;
+        limite.rlim_cur = bytes;
+        m_ativo = setrlimit(RLIMIT_FSIZE, &limite) == 0;
+    }
+    ~LimiteDeTamanho() { setrlimit(RLIMIT_FSIZE, &m_antes); }
+    LimiteDeTamanho(const LimiteDeTamanho&) = delete;
+    LimiteDeTamanho& operator=(const LimiteDeTamanho&) = delete;
+    bool ativo() const { return m_ativo; }
+
+private:
+    rlimit m_antes{};
+    bool m_ativo = false;
+};
 
 } // namespace
 
@@ -177,6 +204,41 @@ private slots:
         const QString caminho = copia(manual());
         QVERIFY(!ArquivoPerfil(caminho).grava(secao, chave, valor));
         QCOMPARE(conteudo(caminho), manual());
+    }
+
+    // Written in place (no new file can be made beside it): a text that
+    // cannot be written whole puts the old bytes back; one that can
+    // replaces them, shorter or longer.
+    void sobrescritaNoLugar()
+    {
+        const QString caminho = copia(manual());
+        const QByteArray maior = "[Cliente]\r\nhostRemoto=10.0.0.1\r\n" + manual();
+        const QByteArray menor = manual().left(40);
+        {
+            const LimiteDeTamanho discoCheio(static_cast<rlim_t>(manual().size()));
+            QVERIFY(discoCheio.ativo());
+            QVERIFY(!SobrescreveNoLugar(caminho, manual(), maior));
+        }
+        QCOMPARE(conteudo(caminho), manual());
+        QVERIFY(SobrescreveNoLugar(caminho, manual(), menor));
+        QCOMPARE(conteudo(caminho), menor);
+        QVERIFY(SobrescreveNoLugar(caminho, menor, maior));
+        QCOMPARE(conteudo(caminho), maior);
+        QVERIFY(!SobrescreveNoLugar(m_dir.filePath(u"nao-existe.ini"_qs), {}, maior));
+        QVERIFY(!QFile::exists(m_dir.filePath(u"nao-existe.ini"_qs)));
+    }
+
+    // A disk too full for the new text leaves the file as it was.
+    void discoCheioDeixaOArquivo()
+    {
+        const QString caminho = copia(manual());
+        {
+            const LimiteDeTamanho discoCheio(16);
+            QVERIFY(discoCheio.ativo());
+            QVERIFY(!ArquivoPerfil(caminho).grava(u"Cliente"_qs, u"hostRemoto"_qs, u"172.16.99.99"_qs));
+        }
+        QCOMPARE(conteudo(caminho), manual());
+        QCOMPARE(QDir(m_dir.path()).entryList({u"configtes.ini?*"_qs}, QDir::Files), QStringList());
     }
 
     void arquivoQueNaoPodeSerGravado()
