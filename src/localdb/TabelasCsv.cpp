@@ -3,6 +3,7 @@
 #include "localdb/BancoLocal.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
+#include "protocol/GravacaoInteira.h"
 #include "protocol/LeitorCsv.h"
 
 #include <QDir>
@@ -314,7 +315,7 @@ int exporta(BancoLocal& banco, Tabela tabela, const QString& arquivo)
                                        .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
     f.write("\xEF\xBB\xBF");
     f.write(LeitorCsv::escreve(registros).toUtf8());
-    if (!f.commit())
+    if (!ConcluiGravacao(f))
         throw ErroAplicacao(fonte, QStringLiteral("Não foi possível gravar \"%1\": %2")
                                        .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
     return static_cast<int>(registros.size() - 1);

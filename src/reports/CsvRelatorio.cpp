@@ -1,6 +1,7 @@
 #include "reports/CsvRelatorio.h"
 
 #include "protocol/ErroAplicacao.h"
+#include "protocol/GravacaoInteira.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -62,7 +63,7 @@ QByteArray conteudo(const RelatorioMontado& r)
 void grava(const RelatorioMontado& r, const QString& arquivo)
 {
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo(r)) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo(r)) < 0 || !ConcluiGravacao(f))
         throw ErroAplicacao(QStringLiteral("CsvRelatorio"),
                             QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2")
                                 .arg(QDir::toNativeSeparators(arquivo), f.errorString()));

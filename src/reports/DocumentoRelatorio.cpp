@@ -2,6 +2,7 @@
 
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
+#include "protocol/GravacaoInteira.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -334,6 +335,6 @@ void DocumentoRelatorio::salvaPdf(const QString& arquivo) const
             throw falha();
         }
     }
-    if (!destino.commit())
+    if (!ConcluiGravacao(destino))
         throw falha();
 }

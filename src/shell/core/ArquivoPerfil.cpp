@@ -1,5 +1,6 @@
 #include "shell/core/ArquivoPerfil.h"
 
+#include "protocol/GravacaoInteira.h"
 #include "protocol/Windows1252.h"
 #include "shell/core/SobrescritaNoLugar.h"
 
@@ -193,18 +194,12 @@ bool ArquivoPerfil::grava(const QString& secao, const QString& chave, const QStr
     if (atual.exists() && *novo == conteudo)
         return true;
     QSaveFile arquivo(m_caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!arquivo.open(QIODevice::WriteOnly)) {
         // A file the user may write in a folder where no new file can be
         // made still gets written, in place and never left cut.
         return atual.exists() && SobrescreveNoLugar(m_caminho, conteudo, *novo);
     }
-    // Unbuffered, and flushed before the commit: a full disk must fail the
-    // write here, not leave an empty file to be renamed over the old one.
-    if (arquivo.write(*novo) != novo->size() || !arquivo.flush()) {
-        arquivo.cancelWriting();
-        return false;
-    }
-    return arquivo.commit();
+    return arquivo.write(*novo) == novo->size() && ConcluiGravacao(arquivo);
 }
 
 std::optional<QString> ArquivoPerfil::leConteudo(const QByteArray& conteudo, const QString& secao, const QString& chave)

@@ -1,5 +1,6 @@
 #include "shell/core/ArquivoPerfil.h"
 #include "shell/core/SobrescritaNoLugar.h"
+#include "tests/support/LimiteDeTamanho.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +8,6 @@
 #include <QTest>
 
 #include <optional>
-
-#include <csignal>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -24,29 +22,6 @@ QByteArray manual()
     QFile f(QStringLiteral(ARQUIVO_PERFIL_MANUAL));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// While it lives, no file of this process may grow past `bytes`, as on a
-// full disk.
-class LimiteDeTamanho
-{
-public:
-    explicit LimiteDeTamanho(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_antes);
-        rlimit limite = m_antes;
-        limite.rlim_cur = bytes;
-        m_ativo = setrlimit(RLIMIT_FSIZE, &limite) == 0;
-    }
-    ~LimiteDeTamanho() { setrlimit(RLIMIT_FSIZE, &m_antes); }
-    LimiteDeTamanho(const LimiteDeTamanho&) = delete;
-    LimiteDeTamanho& operator=(const LimiteDeTamanho&) = delete;
-    bool ativo() const { return m_ativo; }
-
-private:
-    rlimit m_antes{};
-    bool m_ativo = false;
-};
 
 } // namespace
 
