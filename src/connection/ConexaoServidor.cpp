@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -75,9 +76,9 @@ ConexaoServidor::ConexaoServidor(QObject* parent)
 
     m_timerProprio.setInterval(10000);
     m_timerAcomodacao.setSingleShot(true);
-    m_timerAcomodacao.setInterval(acomodacaoPadraoMs);
     m_timerKeepAlive.setInterval(Configuracao::keepAliveSegundos() * 1000);
 
+    connect(m_socket, &QTcpSocket::connected, this, [this] { m_idaEVoltaMs = m_desdeConectar.elapsed(); });
     connect(m_socket, &QTcpSocket::readyRead, this, &ConexaoServidor::aoReceber);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ConexaoServidor::aoErroSocket);
     connect(&m_timerAcomodacao, &QTimer::timeout, this, &ConexaoServidor::aoAcomodar);
@@ -132,7 +133,13 @@ QTimer* ConexaoServidor::timerTimeOut()
 
 void ConexaoServidor::defineAcomodacaoMs(int ms)
 {
-    m_timerAcomodacao.setInterval(ms);
+    m_acomodacaoMs = ms;
+}
+
+int ConexaoServidor::acomodacaoMs() const
+{
+    const qint64 linha = 2 * std::max(m_idaEVoltaMs, m_maiorPausaMs);
+    return static_cast<int>(std::clamp<qint64>(linha, m_acomodacaoMs, std::max(m_acomodacaoMs, acomodacaoMaximaMs)));
 }
 
 int ConexaoServidor::State() const
@@ -205,6 +212,8 @@ ConexaoServidor::Saudacao ConexaoServidor::saudacao(bool silenciosa)
                                 QStringLiteral("Porta do servidor inválida: \"%1\"").arg(m_porta));
 
         m_comandoEnviado = -1;
+        m_idaEVoltaMs = 0;
+        m_desdeConectar.start();
         m_socket->connectToHost(host, static_cast<quint16>(porta));
         m_silenciaErroSocket = silenciosa;
         const int codigo = aguarda(timerTimeOut());
@@ -331,6 +340,8 @@ int ConexaoServidor::aguarda(QTimer* timer)
     timeOutOcorreu = false;
     falhaConexaoOcorreu = false;
     m_recebido.clear();
+    m_maiorPausaMs = 0;
+    m_desdeUltimoPedaco.invalidate();
     m_erroOrigem.clear();
     m_erroDescricao.clear();
     m_fim = FimEspera::Nenhum;
@@ -428,8 +439,11 @@ void ConexaoServidor::aoReceber()
         terminaEspera(FimEspera::Excesso);
         return;
     }
+    if (m_desdeUltimoPedaco.isValid())
+        m_maiorPausaMs = std::max(m_maiorPausaMs, m_desdeUltimoPedaco.elapsed());
+    m_desdeUltimoPedaco.start();
     m_recebido += m_socket->readAll();
-    m_timerAcomodacao.start();
+    m_timerAcomodacao.start(acomodacaoMs());
 }
 
 void ConexaoServidor::aoAcomodar()

@@ -40,8 +40,12 @@ public:
     static constexpr qint64 limitePadraoResposta = qint64(64) * 1024 * 1024;
     // Quiet time after the last byte before a reply that reads as complete
     // is taken: long enough for the pieces of one send on a LAN, short
-    // enough not to slow a request down.
+    // enough not to slow a request down. A slower line lengthens it: twice
+    // the connect's round trip and twice the longest pause between the
+    // pieces of the reply so far, up to acomodacaoMaximaMs, as a reply
+    // pauses for about a round trip between the bursts a line lets through.
     static constexpr int acomodacaoPadraoMs = 40;
+    static constexpr int acomodacaoMaximaMs = 1000;
     // A request never leaves closer than this to a keep-alive, so the two
     // are not read as one message by the server.
     static constexpr int intervaloMinimoAposKeepAliveMs = 50;
@@ -153,6 +157,8 @@ private:
     void fecha();
 
     void aoReceber();
+    // The quiet time for the reply being gathered.
+    int acomodacaoMs() const;
     void aoErroSocket();
     void aoAcomodar();
     void aoKeepAlive();
@@ -165,7 +171,10 @@ private:
     QTimer m_timerProprio;
     QPointer<QTimer> m_timerTimeOut;
     QTimer m_timerAcomodacao;
+    int m_acomodacaoMs = acomodacaoPadraoMs;
     QElapsedTimer m_desdeKeepAlive;
+    QElapsedTimer m_desdeConectar;
+    qint64 m_idaEVoltaMs = 0; // the connect's round trip on this line
     QString m_host;
     QString m_porta;
     QString m_hostAlternativo;
@@ -182,6 +191,8 @@ private:
     FimEspera m_fim = FimEspera::Nenhum;
     qint32 m_comandoEnviado = -1; // -1: the greeting of a new connection
     QByteArray m_recebido;
+    QElapsedTimer m_desdeUltimoPedaco;
+    qint64 m_maiorPausaMs = 0; // between the pieces of this reply
     QString m_erroOrigem;
     QString m_erroDescricao;
 };

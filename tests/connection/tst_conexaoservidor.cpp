@@ -1,6 +1,7 @@
 #include "connection/CicloRequisicao.h"
 #include "connection/ConexaoServidor.h"
 #include "connection/EstadoResposta.h"
+#include "connection/RespostaCompleta.h"
 #include "protocol/ErroAplicacao.h"
 #include "protocol/Windows1252.h"
 #include "protocol/clsAgenda.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -38,6 +40,7 @@ private slots:
     void requisicao_data();
     void requisicao();
     void colecaoGrande();
+    void respostaComPausasNaoECortada();
     void windows1252NosDoisSentidos();
     void erroDuranteEspera_data();
     void erroDuranteEspera();
@@ -325,6 +328,44 @@ void TestConexaoServidor::colecaoGrande()
     QCOMPARE(lidos.size(), registros.size());
     QCOMPARE(lidos.last(), registros.last());
     QCOMPARE(m_caixas->mostradas.size(), 0);
+    encerra(peer);
+}
+
+// A reply that comes in bursts with pauses longer than the usual quiet
+// time, one burst ending inside the last field of a record so that what
+// has come reads as complete: the pauses seen lengthen the quiet time and
+// the whole reply is taken, not the first records alone.
+void TestConexaoServidor::respostaComPausasNaoECortada()
+{
+    const QByteArray resposta =
+        emBytes(clsAgenda::collectionToPipeStringWithCommand({agenda(1), agenda(2), agenda(3)}, Codigo::Encontrados));
+    const qsizetype fimDoSegundo = resposta.indexOf("@@@", resposta.indexOf("@@@") + 3);
+    const qsizetype corte = fimDoSegundo - 3; // inside "SETOR 3"
+    QVERIFY(RespostaCompleta(QByteArrayView(resposta).first(corte), Codigo::Buscar));
+    // Both pauses outlast the usual quiet time; the second is the shorter,
+    // so a late wake-up of this thread cannot make it outlast twice the first.
+    const int primeiraPausaMs = 2 * ConexaoServidor::acomodacaoPadraoMs;
+    const int segundaPausaMs = 3 * ConexaoServidor::acomodacaoPadraoMs / 2;
+
+    PeerTesouraria peer([&](PeerTesouraria::Conversa& p) {
+        if (!p.aceita())
+            return;
+        p.envia("2");
+        if (p.recebe().isEmpty())
+            return;
+        p.envia(resposta.first(30));
+        QThread::msleep(primeiraPausaMs);
+        p.envia(resposta.mid(30, corte - 30));
+        QThread::msleep(segundaPausaMs);
+        p.envia(resposta.mid(corte));
+        p.aguardaFechamento();
+    });
+    apontaPara(peer.porta());
+    const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {Codigo::Encontrados, Codigo::NadaEncontrado});
+
+    QCOMPARE(r.desfecho, Desfecho::Esperado);
+    QCOMPARE(clsAgenda::collectionFromPipeStringWithCommand(r.resposta).size(), 3);
+    QCOMPARE(r.resposta, Windows1252::decode(resposta));
     encerra(peer);
 }
 
