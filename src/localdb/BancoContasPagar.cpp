@@ -1,5 +1,6 @@
 #include "localdb/BancoContasPagar.h"
 
+#include "localdb/ErroBanco.h"
 #include "protocol/ErroAplicacao.h"
 
 #include <QAtomicInteger>
@@ -44,7 +45,7 @@ BancoContasPagar::BancoContasPagar(const QString& caminho)
     db.setDatabaseName(m_caminho);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        const QString erro = db.lastError().text();
+        const QString erro = DescricaoErroBanco(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nomeConexao);
         throw naoAbre(m_caminho, erro);

@@ -1,5 +1,6 @@
 #include "localdb/BancoLocal.h"
 
+#include "localdb/ErroBanco.h"
 #include "localdb/EsquemaLocal.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
@@ -118,6 +119,11 @@ void BancoLocal::abre(Abertura abertura)
     if (info.isDir())
         throw naoEhNosso(m_caminho);
     const bool arquivoNovo = !info.exists() || info.size() == 0;
+    if (arquivoNovo && abertura == Abertura::SoExistente && info.exists())
+        throw ErroAplicacao(fonteBanco,
+                            QStringLiteral("O banco de dados local \"%1\" está vazio (0 bytes). Crie o banco com: "
+                                           "tesouraria-localdb --banco \"%1\" create")
+                                .arg(QDir::toNativeSeparators(m_caminho)));
     if (arquivoNovo && abertura == Abertura::SoExistente)
         throw ErroAplicacao(
             fonteBanco,
@@ -133,12 +139,23 @@ void BancoLocal::abre(Abertura abertura)
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nomeConexao);
     db.setDatabaseName(m_caminho);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaPadraoPorTravaMs));
     if (!db.open())
-        throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível abrir o banco de dados local \"%1\": %2")
-                                            .arg(QDir::toNativeSeparators(m_caminho), db.lastError().text()));
-    verificaOuCria(arquivoNovo);
-    registraFuncoes();
+        throw ErroAplicacao(fonteBanco,
+                            QStringLiteral("Não foi possível abrir o banco de dados local \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(m_caminho), DescricaoErroBanco(db.lastError())));
+    try {
+        verificaOuCria(arquivoNovo);
+        registraFuncoes();
+    } catch (const ErroAplicacao& erro) {
+        // The user must learn which file it is about.
+        const QString caminho = QDir::toNativeSeparators(m_caminho);
+        if (erro.description().contains(caminho))
+            throw;
+        throw ErroAplicacao(
+            erro.source(),
+            QStringLiteral("Não foi possível usar o banco de dados local \"%1\": %2").arg(caminho, erro.description()));
+    }
 }
 
 void BancoLocal::verificaOuCria(bool arquivoNovo)
@@ -186,16 +203,23 @@ void BancoLocal::registraFuncoes()
     }
 }
 
+void BancoLocal::defineEsperaPorTravaMs(int ms) const
+{
+    executa(fonteBanco, QStringLiteral("PRAGMA busy_timeout = %1").arg(std::max(0, ms)));
+}
+
 QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QVariantList& valores) const
 {
     QSqlQuery q(conexao());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados local: %1").arg(q.lastError().text()));
+        throw ErroAplicacao(fonte,
+                            QStringLiteral("Falha no banco de dados local: %1").arg(DescricaoErroBanco(q.lastError())));
     for (const QVariant& v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados local: %1").arg(q.lastError().text()));
+        throw ErroAplicacao(fonte,
+                            QStringLiteral("Falha no banco de dados local: %1").arg(DescricaoErroBanco(q.lastError())));
     return q;
 }
 

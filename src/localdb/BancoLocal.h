@@ -44,6 +44,12 @@ public:
     const QString& caminho() const { return m_caminho; }
     QSqlDatabase conexao() const;
 
+    // How long a statement waits for another program's lock before it fails
+    // ("em uso por outro programa"); a save repeated while the user types
+    // waits less, so the window never stops.
+    static constexpr int esperaPadraoPorTravaMs = 5000;
+    void defineEsperaPorTravaMs(int ms) const;
+
     // Prepares `sql`, binds `valores` in order (positional "?") and runs it.
     // Throws ErroAplicacao naming `fonte` on any failure.
     QSqlQuery executa(const QString& fonte, const QString& sql, const QVariantList& valores = {}) const;

@@ -1,6 +1,7 @@
 #include "localdb/ConsultaRelatorio.h"
 
 #include "localdb/BancoLocal.h"
+#include "localdb/ErroBanco.h"
 #include "protocol/ErroAplicacao.h"
 
 #include <QSqlError>
@@ -46,11 +47,13 @@ QSqlQuery ConsultaRelatorio::executa(const QString& sql, const QVariantList& val
     QSqlQuery q(m_conexao);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados: %1").arg(q.lastError().text()));
+        throw ErroAplicacao(fonte,
+                            QStringLiteral("Falha no banco de dados: %1").arg(DescricaoErroBanco(q.lastError())));
     for (const QVariant& v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        throw ErroAplicacao(fonte, QStringLiteral("Falha no banco de dados: %1").arg(q.lastError().text()));
+        throw ErroAplicacao(fonte,
+                            QStringLiteral("Falha no banco de dados: %1").arg(DescricaoErroBanco(q.lastError())));
     return q;
 }
 

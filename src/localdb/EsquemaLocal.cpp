@@ -1,6 +1,7 @@
 #include "localdb/EsquemaLocal.h"
 
 #include "localdb/ColunasCaixaSetores.h"
+#include "localdb/ErroBanco.h"
 #include "localdb/RotuloMes.h"
 #include "protocol/ErroAplicacao.h"
 
@@ -151,12 +152,12 @@ QStringList comandosCriacao()
 void cria(QSqlDatabase& db)
 {
     if (!db.transaction())
-        throw ErroAplicacao(
-            fonte, QStringLiteral("Não foi possível criar o banco de dados local: %1").arg(db.lastError().text()));
+        throw ErroAplicacao(fonte, QStringLiteral("Não foi possível criar o banco de dados local: %1")
+                                       .arg(DescricaoErroBanco(db.lastError())));
     QSqlQuery q(db);
     for (const QString& comando : comandosCriacao()) {
         if (!q.exec(comando)) {
-            const QString erro = q.lastError().text();
+            const QString erro = DescricaoErroBanco(q.lastError());
             db.rollback();
             throw ErroAplicacao(fonte, QStringLiteral("Não foi possível criar o banco de dados local: %1").arg(erro));
         }
@@ -164,7 +165,7 @@ void cria(QSqlDatabase& db)
     // Pragmas last, so a failed creation leaves no mark of ours.
     if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(idAplicacao)) ||
         !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versaoAtual)) || !db.commit()) {
-        const QString erro = q.lastError().text();
+        const QString erro = DescricaoErroBanco(q.lastError());
         db.rollback();
         throw ErroAplicacao(fonte, QStringLiteral("Não foi possível criar o banco de dados local: %1").arg(erro));
     }
@@ -175,15 +176,15 @@ Identificacao identifica(QSqlDatabase& db)
     Identificacao id;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-        throw ErroAplicacao(fonte, q.lastError().text());
+        throw ErroAplicacao(fonte, DescricaoErroBanco(q.lastError()));
     id.idAplicacao = q.value(0).toInt();
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        throw ErroAplicacao(fonte, q.lastError().text());
+        throw ErroAplicacao(fonte, DescricaoErroBanco(q.lastError()));
     id.versao = q.value(0).toInt();
     if (!q.exec(QStringLiteral("SELECT COUNT(*), "
                                "SUM(type = 'table' AND name = 'tesouraria_esquema') FROM sqlite_master")) ||
         !q.next())
-        throw ErroAplicacao(fonte, q.lastError().text());
+        throw ErroAplicacao(fonte, DescricaoErroBanco(q.lastError()));
     id.objetos = q.value(0).toInt();
     id.temMarcador = q.value(1).toInt() > 0;
     return id;

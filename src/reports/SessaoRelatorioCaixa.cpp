@@ -1,11 +1,14 @@
 #include "reports/SessaoRelatorioCaixa.h"
 
+#include "localdb/BancoLocal.h"
 #include "localdb/RotuloMes.h"
 #include "localdb/TabelasRelatorio.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
 #include "reports/EtiquetaDia.h"
 #include "reports/TextosPeriodo.h"
+
+#include <QScopeGuard>
 
 SessaoRelatorioCaixa::SessaoRelatorioCaixa(BancoLocal& banco, AjustesRelatorioCaixa ajustes)
     : m_banco(banco), m_ajustes(std::move(ajustes))
@@ -30,6 +33,20 @@ void SessaoRelatorioCaixa::gravaPeriodo()
 {
     TabelasRelatorio(m_banco).gravaPeriodo(
         {campos.txtdatade, campos.txtdataate, campos.txtdatadedt, campos.txtdataatedt});
+}
+
+void SessaoRelatorioCaixa::gravaPeriodoDigitado()
+{
+    constexpr int esperaAoDigitarMs = 100;
+    m_banco.defineEsperaPorTravaMs(esperaAoDigitarMs);
+    const auto restaura = qScopeGuard([this] {
+        try {
+            m_banco.defineEsperaPorTravaMs(BancoLocal::esperaPadraoPorTravaMs);
+        } catch (const ErroAplicacao&) {
+            // Only a closed database refuses a pragma; it waits for nothing.
+        }
+    });
+    gravaPeriodo();
 }
 
 void SessaoRelatorioCaixa::gravaReceita()

@@ -54,6 +54,9 @@ public:
 
     // Saving the bound boxes into their one-row tables.
     void gravaPeriodo();
+    // The same as the user types: waits only briefly for a lock another
+    // program holds (the next change or the report saves it again).
+    void gravaPeriodoDigitado();
     void gravaReceita();
 
     void gravaTextosDoPeriodo();

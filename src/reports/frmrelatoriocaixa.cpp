@@ -123,8 +123,8 @@ void frmrelatoriocaixa::montaAreaVisivel()
     txtdataate = new QLineEdit(this);
     txtdataate->setObjectName(QStringLiteral("txtdataate"));
     txtdataate->setAlignment(Qt::AlignCenter);
-    connect(txtdatade, &QLineEdit::textEdited, this, &frmrelatoriocaixa::periodoEditado);
-    connect(txtdataate, &QLineEdit::textEdited, this, &frmrelatoriocaixa::periodoEditado);
+    connect(txtdatade, &QLineEdit::textEdited, this, [this] { guardaPeriodo(true); });
+    connect(txtdataate, &QLineEdit::textEdited, this, [this] { guardaPeriodo(true); });
 
     txtnomecomp = new ListaRecarregavel(
         [this] {
@@ -330,12 +330,15 @@ QRadioButton* frmrelatoriocaixa::opcao(const QString& controle, const QString& l
     return o;
 }
 
-void frmrelatoriocaixa::periodoEditado()
+void frmrelatoriocaixa::guardaPeriodo(bool digitando)
 {
     m_sessao.campos.txtdatade = txtdatade->text();
     m_sessao.campos.txtdataate = txtdataate->text();
     try {
-        m_sessao.gravaPeriodo();
+        if (digitando)
+            m_sessao.gravaPeriodoDigitado();
+        else
+            m_sessao.gravaPeriodo();
     } catch (const ErroAplicacao&) {
         // Saved again on the next change, before the reports that read it
         // and when the window closes.
@@ -500,6 +503,6 @@ void frmrelatoriocaixa::defineImpressaoDireta(std::function<void(const Relatorio
 
 void frmrelatoriocaixa::closeEvent(QCloseEvent* evento)
 {
-    periodoEditado();
+    guardaPeriodo(false);
     QDialog::closeEvent(evento);
 }

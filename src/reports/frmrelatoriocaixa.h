@@ -67,7 +67,9 @@ private:
     void mostraPainel(bool mostrar);
     QPushButton* comando(const QString& controle, const QString& legenda, QWidget* pai);
     QRadioButton* opcao(const QString& controle, const QString& legenda, QWidget* pai);
-    void periodoEditado();
+    // Saves the period boxes into the Periodo row; while the user types it
+    // waits only briefly for another program's lock.
+    void guardaPeriodo(bool digitando);
     void escolheCongregacao(const QString& nome);
     void escolheConta(const QString& descricao);
     void escolheGrupo(const QString& grupo);

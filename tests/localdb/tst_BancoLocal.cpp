@@ -174,6 +174,41 @@ private slots:
         QCOMPARE(umValor(banco, QStringLiteral("SELECT COUNT(*) FROM obreiros")).toInt(), 0);
     }
 
+    // Another program holding the database's lock: a statement waits as
+    // long as asked, then fails with a message in Portuguese that names the
+    // cause; with the lock gone it works again.
+    void travaDeOutroPrograma()
+    {
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("local.sqlite"));
+        BancoLocal banco(caminho);
+        QCOMPARE(umValor(banco, QStringLiteral("PRAGMA busy_timeout")).toInt(), BancoLocal::esperaPadraoPorTravaMs);
+        QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        outro.setDatabaseName(caminho);
+        QVERIFY(outro.open());
+        QSqlQuery trava(outro);
+        QVERIFY(trava.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        banco.defineEsperaPorTravaMs(50);
+        QCOMPARE(umValor(banco, QStringLiteral("PRAGMA busy_timeout")).toInt(), 50);
+        try {
+            banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Ana', 1)"));
+            QFAIL("written under another program's lock");
+        } catch (const ErroAplicacao& erro) {
+            QVERIFY2(erro.description().contains(QStringLiteral("em uso por outro programa")),
+                     qPrintable(erro.description()));
+            QVERIFY2(!erro.description().contains(QStringLiteral("locked")), qPrintable(erro.description()));
+        }
+
+        QVERIFY(trava.exec(QStringLiteral("ROLLBACK")));
+        trava = QSqlQuery();
+        outro.close();
+        outro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+        banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Ana', 1)"));
+        QCOMPARE(umValor(banco, QStringLiteral("SELECT COUNT(*) FROM obreiros")).toInt(), 1);
+    }
+
     void copiaDeSegurancaComOBancoEmUso()
     {
         QTemporaryDir dir;

@@ -8,11 +8,13 @@
 #include "shell/core/CaixaMensagem.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -148,6 +150,37 @@ private slots:
         ate->clear();
         QTest::keyClicks(ate, u"20/03/21"_qs);
         QCOMPARE(periodoGravado().periodoFinal, u"20/03/21"_qs);
+    }
+
+    // Another program holding the database's lock: typing in a date box
+    // does not hold the window up for the lock's usual wait, nothing is
+    // lost, and the period is saved once the lock is gone.
+    void periodoDigitadoComOBancoTravado()
+    {
+        QSqlDatabase outro = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"outro"_qs);
+        outro.setDatabaseName(m_banco->caminho());
+        QVERIFY(outro.open());
+        {
+            QSqlQuery trava(outro);
+            QVERIFY(trava.exec(u"BEGIN EXCLUSIVE"_qs));
+            const auto solta = qScopeGuard([&] { trava.exec(u"ROLLBACK"_qs); });
+            auto* ate = campo<QLineEdit>(u"txtdataate"_qs);
+            ate->clear();
+            QElapsedTimer relogio;
+            relogio.start();
+            QTest::keyClicks(ate, u"2"_qs);
+            QVERIFY2(relogio.elapsed() < BancoLocal::esperaPadraoPorTravaMs / 2,
+                     qPrintable(QString::number(relogio.elapsed())));
+            QCOMPARE(ate->text(), u"2"_qs);
+        }
+        outro.close();
+        outro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"outro"_qs);
+        QTest::keyClicks(campo<QLineEdit>(u"txtdataate"_qs), u"0/03/21"_qs);
+        QCOMPARE(periodoGravado().periodoFinal, u"20/03/21"_qs);
+        QSqlQuery espera(u"PRAGMA busy_timeout"_qs, m_banco->conexao());
+        QVERIFY(espera.next());
+        QCOMPARE(espera.value(0).toInt(), BancoLocal::esperaPadraoPorTravaMs);
     }
 
     void avisosDasDatas()
