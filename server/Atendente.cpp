@@ -233,8 +233,9 @@ void Atendente::recusaLogin(const QString& nome, const std::optional<UsuarioArma
                             const QString& endereco, const QString& motivo)
 {
     m_r.guarda.falhou(nome, endereco, QDateTime::currentMSecsSinceEpoch());
-    // The name is the stranger's own text: cut short and shown escaped.
-    const QString conta = nome.left(tamanhoNomeRegistrado);
+    // A name no account has is kept out of the log and the audit trail: it
+    // is often a password typed in the wrong box.
+    const QString conta = usuario ? usuario->nome.left(tamanhoNomeRegistrado) : QStringLiteral("(desconhecido)");
     qWarning().noquote() << QStringLiteral("login recusado: usuario=%1 endereco=%2 motivo=%3")
                                 .arg(TextoVisivel::escapa(conta), endereco, motivo);
     EntradaAuditoria e;

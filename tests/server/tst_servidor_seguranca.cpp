@@ -297,14 +297,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("usuario");
         QTest::addColumn<int>("departamento");
-        QTest::newRow("wrong password") << QByteArray("ana") << 1;
-        QTest::newRow("unknown user") << QByteArray("ninguem") << 0;
-        QTest::newRow("control characters in the name") << QByteArray("x\n#9 forjada\x1b[2J") << 0;
+        QTest::addColumn<QString>("registrado");
+        QTest::newRow("wrong password") << QByteArray("ana") << 1 << QStringLiteral("ana");
+        // A name no account has may be a password typed in the wrong box.
+        QTest::newRow("unknown user") << QByteArray("ninguem") << 0 << QStringLiteral("(desconhecido)");
+        QTest::newRow("password as the name") << QByteArray("senha-ana") << 0 << QStringLiteral("(desconhecido)");
+        QTest::newRow("control characters in the name")
+            << QByteArray("x\n#9 forjada\x1b[2J") << 0 << QStringLiteral("(desconhecido)");
     }
     void loginRecusadoRegistrado()
     {
         QFETCH(QByteArray, usuario);
         QFETCH(int, departamento);
+        QFETCH(QString, registrado);
         QStringList capturados;
         avisos = &capturados;
         const QtMessageHandler anterior = qInstallMessageHandler(guardaAviso);
@@ -318,13 +323,16 @@ private slots:
         QCOMPARE(capturados.size(), 1);
         QVERIFY2(capturados[0].contains(QLatin1String("endereco=127.0.0.2")), qPrintable(capturados[0]));
         QVERIFY(!capturados[0].contains(QLatin1String("chute-secreto"))); // never the password
+        QVERIFY2(capturados[0].contains(QLatin1String("usuario=") + registrado), qPrintable(capturados[0]));
+        if (registrado != QString::fromLatin1(usuario))
+            QVERIFY(!capturados[0].contains(QString::fromLatin1(usuario)));
         QVERIFY(!capturados[0].contains(u'\n') && !capturados[0].contains(QChar(0x1b)));
         m_srv->para(); // the audit row is committed on the way out
         ArmazemSql a(m_srv->banco());
         const QList<EntradaAuditoria> linhas = a.auditoria(FiltroAuditoria());
         QCOMPARE(linhas.size(), 1);
         QCOMPARE(linhas[0].comando, 3);
-        QCOMPARE(linhas[0].usuario, QString::fromLatin1(usuario));
+        QCOMPARE(linhas[0].usuario, registrado);
         QCOMPARE(linhas[0].departamento, departamento);
         QCOMPARE(linhas[0].endereco, QStringLiteral("127.0.0.2"));
         QVERIFY(!linhas[0].antes.contains(QLatin1String("chute")) &&
