@@ -210,6 +210,13 @@ void BancoLocal::defineEsperaPorTravaMs(int ms) const
 
 QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QVariantList& valores) const
 {
+    // A file deleted or moved while open would still take every write, and
+    // lose them all when the program ends.
+    if (!QFileInfo::exists(m_caminho))
+        throw ErroAplicacao(fonte, QStringLiteral("O banco de dados local \"%1\" não está mais no seu lugar: foi "
+                                                  "apagado ou movido com o programa aberto. Feche o programa e "
+                                                  "confira o arquivo.")
+                                       .arg(QDir::toNativeSeparators(m_caminho)));
     QSqlQuery q(conexao());
     q.setForwardOnly(true);
     if (!q.prepare(sql))

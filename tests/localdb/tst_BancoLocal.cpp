@@ -209,6 +209,23 @@ private slots:
         QCOMPARE(umValor(banco, QStringLiteral("SELECT COUNT(*) FROM obreiros")).toInt(), 1);
     }
 
+    // The file deleted while open: nothing more is written where it would
+    // be lost, and the message says so.
+    void arquivoApagadoComOBancoAberto()
+    {
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("local.sqlite"));
+        BancoLocal banco(caminho);
+        for (const QString& sufixo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(caminho + sufixo);
+        try {
+            banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Ana', 1)"));
+            QFAIL("written into a deleted file");
+        } catch (const ErroAplicacao& erro) {
+            QVERIFY2(erro.description().contains(QStringLiteral("apagado ou movido")), qPrintable(erro.description()));
+        }
+    }
+
     void copiaDeSegurancaComOBancoEmUso()
     {
         QTemporaryDir dir;
