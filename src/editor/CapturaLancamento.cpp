@@ -9,6 +9,7 @@
 #include "shell/modUtil.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -91,12 +92,25 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
     const QString recusado = FichaMembro::RecusaTextoQueNaoViaja(digitados, QStringLiteral("frmPrincipal"));
     if (!recusado.isEmpty())
         return recusado;
+    // Past this an amount no longer keeps its cents exactly, and the server
+    // refuses it.
+    constexpr double maiorValor = 9'999'999'999'999.99;
     for (const Digitado& d : {digitados[7], digitados[8]}) {
-        if (!d.valor->isEmpty() && !BrFormat::parseTypedAmount(*d.valor)) {
+        if (d.valor->isEmpty())
+            continue;
+        const std::optional<double> valor = BrFormat::parseTypedAmount(*d.valor);
+        if (!valor) {
             Caixa::mostra(
                 QStringLiteral("Valor inválido"),
                 QStringLiteral("O campo \"%1\" deve conter um valor em reais, por exemplo 1.234,50.").arg(d.rotulo),
                 Caixa::Icone::Exclamacao);
+            return QString::fromLatin1(d.nome);
+        }
+        if (std::abs(*valor) > maiorValor) {
+            Caixa::mostra(QStringLiteral("Valor inválido"),
+                          QStringLiteral("O campo \"%1\" passa do maior valor aceito, %2.")
+                              .arg(d.rotulo, BrFormat::formatAmount(maiorValor)),
+                          Caixa::Icone::Exclamacao);
             return QString::fromLatin1(d.nome);
         }
     }

@@ -309,6 +309,17 @@ private slots:
                                                        << ""
                                                        << ""
                                                        << "";
+        QTest::newRow("largest amount") << "txtn"
+                                        << "9.999.999.999.999,99"
+                                        << ""
+                                        << ""
+                                        << "";
+        // Past it the cents are no longer kept exactly.
+        QTest::newRow("amount too large") << "txtbairro"
+                                          << "99999999999999,99"
+                                          << "txtbairro"
+                                          << "Valor inválido"
+                                          << "VR - Saida";
     }
     void verificaEntrada()
     {
