@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -33,14 +34,19 @@ struct BotaoBarra {
     const char* chave;
     QString texto;
     QString rotulo; // as drawn under the picture, broken into two lines
+    // The keys of the commands used at every entry, so that a day's entries
+    // can be typed without the mouse; shown in the button's tip.
+    QKeySequence atalho = {};
 };
 
 const BotaoBarra botoesBarra[] = {
-    {"btnlimpa", QStringLiteral("limpar Cadastro"), QStringLiteral("limpar\nCadastro")},
-    {"btnIncluir", QStringLiteral("Incluir Novo"), QStringLiteral("Incluir\nNovo")},
+    {"btnlimpa", QStringLiteral("limpar Cadastro"), QStringLiteral("limpar\nCadastro"),
+     QKeySequence(Qt::CTRL | Qt::Key_N)},
+    {"btnIncluir", QStringLiteral("Incluir Novo"), QStringLiteral("Incluir\nNovo"), QKeySequence(Qt::CTRL | Qt::Key_S)},
     {"btnIncluir2", QStringLiteral("Incluir Cadastro"), QStringLiteral("Incluir\nCadastro")},
     {"btnSalvar", QStringLiteral("Alterar Cadastro"), QStringLiteral("Alterar\nCadastro")},
-    {"btnLocalizar", QStringLiteral("Localizar Cadastro"), QStringLiteral("Localizar\nCadastro")},
+    {"btnLocalizar", QStringLiteral("Localizar Cadastro"), QStringLiteral("Localizar\nCadastro"),
+     QKeySequence(Qt::CTRL | Qt::Key_F)},
     {"btnExcluir", QStringLiteral("Excluir Cadastro"), QStringLiteral("Excluir\nCadastro")},
     {"Relatorio", QStringLiteral("Relatorio"), QStringLiteral("Relatorio\n")},
     {"btnLocalizarcong", QStringLiteral("Localizar Igrejas"), QStringLiteral("Localizar\nIgrejas")},
@@ -332,7 +338,10 @@ QList<QAction*> FichaLancamento::montaBarra(QMainWindow* janela)
         QAction* acao = barra->addAction(IconesEditor::icone(chave), b.texto);
         acao->setObjectName(chave);
         acao->setIconText(b.rotulo);
-        acao->setToolTip(b.texto);
+        acao->setShortcut(b.atalho);
+        acao->setToolTip(b.atalho.isEmpty()
+                             ? b.texto
+                             : b.texto + QStringLiteral(" (") + b.atalho.toString(QKeySequence::NativeText) + u')');
         if (QWidget* botao = barra->widgetForAction(acao)) {
             botao->setObjectName(chave);
             botao->setFixedWidth(Twips::pixels(12180) / 11 - 2);

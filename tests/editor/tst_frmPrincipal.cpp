@@ -195,6 +195,26 @@ private slots:
         QCOMPARE(m_janela->caixasetores().numeroFicha, 1234);
     }
 
+    // A day's entries typed without the mouse: Ctrl+S saves from any box,
+    // and the button's tip tells the key.
+    void incluirNovoPeloTeclado()
+    {
+        Caixa::Gravador gravador;
+        m_peer->respostas << resposta(7, 1234);
+        preencheLancamento();
+        m_janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_janela));
+        caixa("txtNome")->setFocus();
+        QTest::keyClick(caixa("txtNome"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_peer->pedidos.size(), 1);
+        QVERIFY(m_peer->pedidos[0].startsWith(QStringLiteral("6|0|")));
+        QCOMPARE(gravador.mostradas.size(), 1);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
+        QCOMPARE(m_janela->acaoBarra(QStringLiteral("btnIncluir"))->toolTip(), QStringLiteral("Incluir Novo (Ctrl+S)"));
+        QCOMPARE(m_janela->acaoBarra(QStringLiteral("btnLocalizar"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(m_janela->acaoBarra(QStringLiteral("btnlimpa"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    }
+
     void timeOutRefusesSecondCommand()
     {
         Caixa::Gravador gravador;
