@@ -38,6 +38,15 @@ class TstAplicacao : public QObject
         QTest::keyClick(senha, Qt::Key_Return);
     }
 
+    // Starts the program, logs ana in and opens the editor from the shell.
+    static void abreOEditor(Aplicacao& app, PeerTesouraria& servidor)
+    {
+        app.inicia();
+        app.login()->sondagem()->TestaConexao();
+        entra(app, servidor, QStringLiteral("ana"));
+        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+    }
+
     // Runs the program's event loop until something ends it; a guard ends
     // it with 1 should nothing do so.
     static int rodaAteEncerrar(const std::function<void()>& acao)
@@ -165,10 +174,7 @@ private slots:
         ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         Aplicacao app;
-        app.inicia();
-        app.login()->sondagem()->TestaConexao();
-        entra(app, servidor, QStringLiteral("ana"));
-        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        abreOEditor(app, servidor);
         QPointer<frmPrincipal> editor = app.editor();
         QVERIFY(editor);
 
@@ -239,10 +245,7 @@ private slots:
         ConfiguracaoTeste cfg(servidor.portaTexto(), portaFechada());
         Caixa::Gravador caixas;
         Aplicacao app;
-        app.inicia();
-        app.login()->sondagem()->TestaConexao();
-        entra(app, servidor, QStringLiteral("ana"));
-        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        abreOEditor(app, servidor);
         QAction* acao = app.editor()->acaoBarra(chave);
         QVERIFY(acao->isEnabled());
 
@@ -269,10 +272,7 @@ private slots:
         BancoLocal(Configuracao::caminhoBancoLocal());
         Caixa::Gravador caixas;
         Aplicacao app;
-        app.inicia();
-        app.login()->sondagem()->TestaConexao();
-        entra(app, servidor, QStringLiteral("ana"));
-        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        abreOEditor(app, servidor);
         QAction* relatorio = app.editor()->acaoBarra(QStringLiteral("Relatorio"));
         QVERIFY(relatorio->isEnabled());
         relatorio->trigger();
@@ -301,10 +301,7 @@ private slots:
         BancoLocal(Configuracao::caminhoBancoLocal());
         Caixa::Gravador caixas;
         Aplicacao app;
-        app.inicia();
-        app.login()->sondagem()->TestaConexao();
-        entra(app, servidor, QStringLiteral("ana"));
-        app.shell()->findChild<QAction*>(QStringLiteral("mnumembros"))->trigger();
+        abreOEditor(app, servidor);
         QPointer<frmPrincipal> editor = app.editor();
         QAction* renovar = editor->acaoBarra(QStringLiteral("btnRelatorio"));
         QVERIFY(renovar->isEnabled());
