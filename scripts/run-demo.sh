@@ -63,6 +63,13 @@ mkdir -p "$demo"
 chmod 700 "$demo"
 umask 077
 
+# Qt asks for a private runtime folder; without one it prints a warning.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+    export XDG_RUNTIME_DIR=$demo/runtime
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+fi
+
 # The demo password: the environment, else the one kept from an earlier run,
 # else a new random one.
 arquivo_senha=$demo/senha-demo.txt
@@ -124,14 +131,15 @@ fi
 # The client's settings: written at every run, so they always match this
 # server and this folder.
 config=$demo/configtes.ini
-cat >"$config" <<INI
+# Written in Windows-1252, as the program keeps the file.
+iconv -f UTF-8 -t WINDOWS-1252 >"$config" <<INI
 [Conexao]
 servidorPrimario=127.0.0.1
 portaPrimaria=$porta
 servidorSecundario=127.0.0.1
 portaSecundaria=$porta
 timeOutSegundos=10
-; keeps the session alive: the server drops connections idle for an hour
+; mantém a sessão viva: o servidor encerra as conexões paradas há uma hora
 keepAliveSegundos=60
 
 [BancoLocal]
