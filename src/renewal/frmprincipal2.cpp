@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -41,15 +42,21 @@ struct BotaoBarra {
     QString texto;
     QString rotulo;    // as drawn under the picture, broken into two lines
     const char* icone; // the editor's picture of the same meaning
+    // The editor's keys for the same commands, and Ctrl+P to print.
+    QKeySequence atalho = {};
 };
 
 const BotaoBarra botoesBarra[] = {
-    {"btnlimpa", QStringLiteral("limpar Cadastro"), QStringLiteral("limpar\nCadastro"), "btnlimpa"},
+    {"btnlimpa", QStringLiteral("limpar Cadastro"), QStringLiteral("limpar\nCadastro"), "btnlimpa",
+     QKeySequence(Qt::CTRL | Qt::Key_N)},
     {"Membros", QStringLiteral("Membros"), QStringLiteral("Membros\n"), "btnIncluir2"},
-    {"BtnImprimi", QStringLiteral("Imprimir"), QStringLiteral("Imprimir\n"), "Relatorio"},
-    {"btnIncluir", QStringLiteral("Incluir Cadastro"), QStringLiteral("Incluir\nCadastro"), "btnIncluir"},
+    {"BtnImprimi", QStringLiteral("Imprimir"), QStringLiteral("Imprimir\n"), "Relatorio",
+     QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {"btnIncluir", QStringLiteral("Incluir Cadastro"), QStringLiteral("Incluir\nCadastro"), "btnIncluir",
+     QKeySequence(Qt::CTRL | Qt::Key_S)},
     {"btnSalvar", QStringLiteral("Alterar Cadastro"), QStringLiteral("Alterar\nCadastro"), "btnSalvar"},
-    {"btnLocalizar", QStringLiteral("Localizar Cadastro"), QStringLiteral("Localizar\nCadastro"), "btnLocalizar"},
+    {"btnLocalizar", QStringLiteral("Localizar Cadastro"), QStringLiteral("Localizar\nCadastro"), "btnLocalizar",
+     QKeySequence(Qt::CTRL | Qt::Key_F)},
     {"btnExcluir", QStringLiteral("Excluir Cadastro"), QStringLiteral("Excluir\nCadastro"), "btnExcluir"},
     {"btnLocalizarcong", QStringLiteral("Localizar Igrejas"), QStringLiteral("Localizar\nIgrejas"), "btnLocalizarcong"},
     {"btnRelatorio", QStringLiteral("Renovar Carteira"), QStringLiteral("Renovar\nCarteira"), "btnRelatorio"},
@@ -274,7 +281,10 @@ void frmprincipal2::montaBarra()
         QAction* acao = m_barra->addAction(IconesEditor::icone(QString::fromLatin1(b.icone)), b.texto);
         acao->setObjectName(chave);
         acao->setIconText(b.rotulo);
-        acao->setToolTip(b.texto);
+        acao->setShortcut(b.atalho);
+        acao->setToolTip(b.atalho.isEmpty()
+                             ? b.texto
+                             : b.texto + QStringLiteral(" (") + b.atalho.toString(QKeySequence::NativeText) + u')');
         if (QWidget* botao = m_barra->widgetForAction(acao)) {
             botao->setObjectName(chave);
             botao->setFixedWidth(Twips::pixels(larguraJanela) / 11 - 2);

@@ -163,6 +163,15 @@ private slots:
         QCOMPARE(textos.join(u'|'), QStringLiteral("limpar Cadastro|Membros|Imprimir|Incluir Cadastro|Alterar Cadastro|"
                                                    "Localizar Cadastro|Excluir Cadastro|Localizar Igrejas|"
                                                    "Renovar Carteira|Logoff|Sair"));
+        // The keys of the editor's commands, and Ctrl+P to print; tips name them.
+        QStringList atalhos;
+        for (QAction* acao : m_janela->findChild<QToolBar*>(QStringLiteral("toolMenu"))->actions()) {
+            if (!acao->shortcut().isEmpty())
+                atalhos << acao->toolTip();
+        }
+        QCOMPARE(atalhos.join(u'|'),
+                 QStringLiteral("limpar Cadastro (Ctrl+N)|Imprimir (Ctrl+P)|Incluir Cadastro (Ctrl+S)|"
+                                "Localizar Cadastro (Ctrl+F)"));
         // The church search needs the local database, given by the program.
         QVERIFY(!m_janela->acaoBarra(QStringLiteral("btnLocalizarcong"))->isEnabled());
         auto painel = [&](const char* nome) { return m_janela->findChild<QLabel*>(QLatin1String(nome))->text(); };
