@@ -101,7 +101,7 @@ void ComandosLancamento::IncluiLancamento()
     m_campos.txtdatausuario = Relogio::agora();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::NovoLancamento, contexto());
     if (!SalvaLancamento() && m_canal->desfechoDesconhecido()) {
-        m_pendente = SalvamentoPendente{caixasetores(), m_campos};
+        m_pendente = SalvamentoPendente{caixasetores(), m_campos, {}};
         Caixa::mostra(QStringLiteral("Lançamento Não Confirmado"),
                       QStringLiteral("O servidor não confirmou se o lançamento foi salvo. Não o digite de novo: no "
                                      "próximo contato com o servidor o sistema confere e mostra o número dele."),
@@ -148,6 +148,7 @@ void ComandosLancamento::AlteraLancamento()
         return;
     if (recusaEntrada())
         return;
+    const clsAgenda antes = caixasetores();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::Alteracao, contexto());
     const bool alterado = SalvaLancamento();
     AtualizaGUI();
@@ -159,7 +160,7 @@ void ComandosLancamento::AlteraLancamento()
     // next contact, so the local copy cannot stay behind the server.
     if (!alterado) {
         if (m_canal->desfechoDesconhecido()) {
-            m_alteracaoPendente = SalvamentoPendente{caixasetores(), m_campos};
+            m_alteracaoPendente = SalvamentoPendente{caixasetores(), m_campos, antes};
             Caixa::mostra(QStringLiteral("Alteração Não Confirmada"),
                           QStringLiteral("O servidor não confirmou se a alteração foi salva. No próximo contato com "
                                          "o servidor o sistema a envia de novo."),
@@ -251,6 +252,13 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
         QStringLiteral("SALVOU"),
         QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.").arg(lido->numeroFicha),
         Caixa::Icone::Informacao);
+    // Still on screen without its number, "Incluir Novo" would store it a
+    // second time: show it as stored, as after a confirmed save.
+    if (m_campos.txtNFicha.trimmed().isEmpty() && CapturaLancamento::MesmoLancamento(m_campos, pendente.campos)) {
+        setCaixasetores(pendente.registro);
+        AtualizaGUI();
+        m_foco = QStringLiteral("txtconta");
+    }
     if (salvo)
         *salvo = pendente.registro;
     return true;
@@ -260,6 +268,45 @@ bool ComandosLancamento::confereAlteracaoPendente()
 {
     if (!m_alteracaoPendente)
         return true;
+    const qint32 numero = m_alteracaoPendente->registro.numeroFicha;
+    const std::optional<QList<clsAgenda>> noServidor = buscaNoServidor(numero);
+    if (!noServidor)
+        return false;
+    // The same entry, whatever sector text the server put on it.
+    const auto mesmoConteudo = [](const clsAgenda& guardado, clsAgenda outro) {
+        outro.numeroFicha = guardado.numeroFicha;
+        outro.departamento = guardado.departamento;
+        return guardado == outro;
+    };
+    const clsAgenda* atual = noServidor->isEmpty() ? nullptr : &noServidor->first();
+    if (!atual ||
+        (!mesmoConteudo(*atual, m_alteracaoPendente->registro) && !mesmoConteudo(*atual, m_alteracaoPendente->antes))) {
+        m_alteracaoPendente.reset();
+        Caixa::mostra(QStringLiteral("Alteração Não Enviada"),
+                      (atual ? QStringLiteral("O lançamento %1 foi alterado em outro computador depois da sua "
+                                              "alteração que ficou sem confirmação.")
+                             : QStringLiteral("O lançamento %1 não está mais no servidor: foi excluído depois da "
+                                              "sua alteração que ficou sem confirmação."))
+                              .arg(numero) +
+                          QStringLiteral(" Ela não foi enviada de novo, para não desfazer o que foi feito depois. "
+                                         "Confira o lançamento com Localizar."),
+                      Caixa::Icone::Exclamacao);
+        return true;
+    }
+    if (mesmoConteudo(*atual, m_alteracaoPendente->registro)) {
+        // The change reached the server; only its reply was lost.
+        SalvamentoPendente pendente = std::move(*m_alteracaoPendente);
+        m_alteracaoPendente.reset();
+        if (m_copiaLocal)
+            m_copiaLocal->AtualizaCopiaLocal(pendente.campos, pendente.registro);
+        Caixa::mostra(
+            QStringLiteral("ALTERADO"),
+            QStringLiteral("A alteração do lançamento %1, que ficou sem confirmação, está salva.").arg(numero),
+            Caixa::Icone::Informacao);
+        return true;
+    }
+    // The server still holds the entry as it was loaded: the change never
+    // arrived, and sending it now undoes nothing.
     const auto resposta = PedidosFicha::Envia(*m_canal, m_alteracaoPendente->registro, Codigo::Salvar, Codigo::Salvo);
     // Refused (the entry deleted meanwhile, say): the server said no, and
     // its box told the user so; there is nothing left to settle.
@@ -367,7 +414,7 @@ bool ComandosLancamento::ExcluiLancamento()
     return true;
 }
 
-std::optional<bool> ComandosLancamento::existeNoServidor(qint32 numero)
+std::optional<QList<clsAgenda>> ComandosLancamento::buscaNoServidor(qint32 numero)
 {
     conferePendente();
     clsFiltroBusca filtro;
@@ -376,7 +423,24 @@ std::optional<bool> ComandosLancamento::existeNoServidor(qint32 numero)
                                              {Codigo::Encontrados, Codigo::NadaEncontrado});
     if (!resposta)
         return std::nullopt;
-    return ObtemCodigoResposta(*resposta) == Codigo::Encontrados;
+    if (ObtemCodigoResposta(*resposta) != Codigo::Encontrados)
+        return QList<clsAgenda>();
+    try {
+        QList<clsAgenda> encontrados = clsAgenda::collectionFromPipeStringWithCommand(*resposta);
+        encontrados.removeIf([numero](const clsAgenda& r) { return r.numeroFicha != numero; });
+        return encontrados;
+    } catch (const ErroAplicacao& erro) {
+        MostraErroAplicacao(erro);
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> ComandosLancamento::existeNoServidor(qint32 numero)
+{
+    const std::optional<QList<clsAgenda>> encontrados = buscaNoServidor(numero);
+    if (!encontrados)
+        return std::nullopt;
+    return !encontrados->isEmpty();
 }
 
 std::optional<QList<clsAgenda>> ComandosLancamento::ConsultaNumeroFicha(const clsFiltroBusca& filtro)

@@ -80,14 +80,22 @@ private:
     struct SalvamentoPendente {
         clsAgenda registro;
         CamposLancamento campos;
+        clsAgenda antes; // an update's entry as it was loaded
     };
 
     // Repeats the pending save; true when it is settled (or there was none)
-    // and then the stored entry is the returned one.
+    // and then the stored entry is the returned one. A screen still showing
+    // that entry shows it under its number, so it is not saved twice.
     bool conferePendente(clsAgenda* salvo = nullptr);
-    // Repeats the update that got no reply (the same values again change
-    // nothing) and then keeps it in the local copy; true when settled.
+    // Settles the update that got no reply by what the server holds now:
+    // the change itself (kept in the local copy), the entry as it was
+    // loaded (the change is sent again), or anything else (changed or
+    // deleted elsewhere since: not sent again, which would undo that, and
+    // the user is told). True when settled.
     bool confereAlteracaoPendente();
+    // The entry as the server holds it now (an empty list when it has
+    // none); nothing when it did not answer.
+    std::optional<QList<clsAgenda>> buscaNoServidor(qint32 numero);
     // Whether the server still has the entry; nothing when it did not answer.
     std::optional<bool> existeNoServidor(qint32 numero);
     std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);

@@ -206,8 +206,11 @@ void frmPrincipal::ligaBarra()
     connect(acaoBarra(QStringLiteral("btnLocalizar")), &QAction::triggered, this, [this] {
         if (ocupado())
             return;
-        m_comandos.ConferePendencias();
-        emit localizarCadastroSolicitado();
+        // Run as a command, so that an entry it settles shows its number.
+        const QPointer<frmPrincipal> vivo(this);
+        executa(&ComandosLancamento::ConferePendencias);
+        if (vivo)
+            emit localizarCadastroSolicitado();
     });
     connect(acaoBarra(QStringLiteral("btnExcluir")), &QAction::triggered, this,
             [this] { executa(&ComandosLancamento::ConfirmaExclusao); });

@@ -1,4 +1,6 @@
 #include "editor/ComandosLancamento.h"
+#include "protocol/clsAgenda.h"
+#include "protocol/modCommands.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
@@ -46,6 +48,12 @@ clsAgenda carregado()
     r.nascido = QStringLiteral("01/03/2024");
     r.cidadecong = QStringLiteral("SETOR 7");
     return r;
+}
+
+// The search reply that finds this one entry.
+QString encontrado(const clsAgenda& registro)
+{
+    return clsAgenda::collectionToPipeStringWithCommand({registro}, Codigo::Encontrados);
 }
 
 // What every save needs: an account, a congregation of the user's sector
@@ -371,12 +379,15 @@ private slots:
         QCOMPARE(e.comandos.campos().txtNome, QStringLiteral("Conta de luz corrigida"));
         QCOMPARE(e.comandos.caixasetores().numeroFicha, 1532);
 
-        e.canal.respostas << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"))
+        // The server still holds the entry as it was loaded: the change
+        // never arrived, and is sent again before the next request.
+        e.canal.respostas << encontrado(carregado()) << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"))
                           << resposta(7, 1532, QStringLiteral("Conta de luz corrigida"));
         e.comandos.AlteraCadastro();
-        QCOMPARE(e.canal.enviados.size(), 3);
-        QCOMPARE(enviado(e.canal.enviados[1]).nome, QStringLiteral("Conta de luz corrigida"));
+        QCOMPARE(e.canal.enviados.size(), 4);
+        QVERIFY(e.canal.enviados[1].startsWith(QLatin1String("12|1532|")));
         QCOMPARE(enviado(e.canal.enviados[2]).nome, QStringLiteral("Conta de luz corrigida"));
+        QCOMPARE(enviado(e.canal.enviados[3]).nome, QStringLiteral("Conta de luz corrigida"));
         QCOMPARE(e.copia.chamadas, (QStringList{QStringLiteral("atualiza 1532"), QStringLiteral("atualiza 1532")}));
         QCOMPARE(e.comandos.caixasetores().numeroFicha, 0);
 
@@ -385,7 +396,51 @@ private slots:
         e.comandos.setCaixasetores(carregado());
         e.comandos.AtualizaGUI();
         e.comandos.AlteraCadastro();
-        QCOMPARE(e.canal.enviados.size(), 4);
+        QCOMPARE(e.canal.enviados.size(), 5);
+    }
+
+    // An update left without a reply is settled by what the server holds
+    // at the next contact: the change itself (its reply was lost), or the
+    // entry changed or deleted on another computer since, which sending
+    // the change again would undo.
+    void alteracaoPendenteConferida_data()
+    {
+        QTest::addColumn<QString>("noServidor");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("copia");
+        QTest::newRow("the change arrived") << "alterado"
+                                            << "ALTERADO" << QStringList{u"atualiza 1532"_qs};
+        QTest::newRow("changed elsewhere since") << "outro"
+                                                 << "Alteração Não Enviada" << QStringList();
+        QTest::newRow("deleted elsewhere since") << "nada"
+                                                 << "Alteração Não Enviada" << QStringList();
+    }
+    void alteracaoPendenteConferida()
+    {
+        QFETCH(QString, noServidor);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, copia);
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.setCaixasetores(carregado());
+        e.comandos.AtualizaGUI();
+        e.comandos.campos().txtNome = QStringLiteral("Conta de luz corrigida");
+        e.canal.respostasPerdidas = 1;
+        e.comandos.AlteraCadastro();
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
+
+        clsAgenda outro = carregado();
+        outro.nome = QStringLiteral("Conta de luz de março, corrigida no outro computador");
+        e.canal.respostas << (noServidor == u"alterado"_qs ? encontrado(enviado(e.canal.enviados[0]))
+                              : noServidor == u"outro"_qs  ? encontrado(outro)
+                                                           : QStringLiteral("14"));
+        e.comandos.ConferePendencias();
+        QCOMPARE(e.canal.enviados.size(), 2); // the search, and nothing sent again
+        QCOMPARE(gravador.mostradas.last().titulo, titulo);
+        if (noServidor != u"alterado"_qs)
+            QVERIFY(gravador.mostradas.last().texto.contains(QStringLiteral("não foi enviada de novo")));
+        QCOMPARE(e.copia.chamadas, copia);
+        QVERIFY(!e.comandos.temAlteracaoPendente());
     }
 
     void incluiCadastroDuplicate()

@@ -284,6 +284,77 @@ private slots:
         delete janela;
     }
 
+    // An update without a reply that the server stored, then changed on
+    // another computer: at the next contact it is not sent again, which
+    // would undo the other change, and the user is told.
+    void alteracaoPendenteNaoDesfazOutra()
+    {
+        Caixa::Gravador gravador;
+        Janela j;
+        digita(j, QStringLiteral("Oferta de dois computadores"), QStringLiteral("20,00"));
+        j.aciona("btnIncluir");
+        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
+        QVERIFY(numero > 0);
+
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+        j.caixa("txtNome")->setText(QStringLiteral("Oferta mudada aqui"));
+        m_rele->perdeRespostaCom = "7|";
+        j.aciona("btnSalvar");
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
+        QCOMPARE(lancamentosCom(QStringLiteral("Oferta mudada aqui")), 1);
+
+        // The other computer's change, straight into the store.
+        {
+            QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+            banco.setDatabaseName(m_config->arquivo(QStringLiteral("servidor.db")));
+            QVERIFY(banco.open());
+            QSqlQuery q(banco);
+            QVERIFY(q.prepare(QStringLiteral("UPDATE lancamentos SET registro = replace(registro, '|Oferta mudada "
+                                             "aqui|', '|Oferta mudada no outro|') WHERE numero = ?")));
+            q.addBindValue(numero);
+            QVERIFY(q.exec());
+            QCOMPARE(q.numRowsAffected(), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+
+        j.janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
+        j.aciona("btnLocalizar");
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Enviada"));
+        QVERIFY(gravador.mostradas.last().texto.contains(QString::number(numero)));
+        QCOMPARE(lancamentosCom(QStringLiteral("Oferta mudada no outro")), 1);
+        QCOMPARE(lancamentosCom(QStringLiteral("Oferta mudada aqui")), 0);
+        QVERIFY(!j.janela->comandos().temAlteracaoPendente());
+        delete j.janela;
+    }
+
+    // A save without a reply settled by "Localizar Cadastro": the screen
+    // shows the entry under its number, so "Incluir Novo" cannot store it
+    // a second time.
+    void lancamentoPendenteConferidoMostraONumero()
+    {
+        Caixa::Gravador gravador;
+        Janela j;
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+        const QString historico = QStringLiteral("Oferta conferida pela busca");
+        digita(j, historico, QStringLiteral("31,00"));
+        m_rele->perdeRespostaCom = "7|";
+        j.aciona("btnIncluir");
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
+
+        j.janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
+        j.aciona("btnLocalizar");
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("SALVOU"));
+        const QString numero = j.caixa("txtNFicha")->text();
+        QVERIFY(numero.toInt() > 0);
+        QVERIFY(gravador.mostradas.last().texto.contains(numero));
+
+        j.aciona("btnIncluir");
+        QCOMPARE(lancamentosCom(historico), 1);
+        delete j.janela;
+    }
+
     // Two entries typed alike, one after the other: two entries, not one
     // taken for a repeat of the other.
     void doisLancamentosIguaisSeguidos()
