@@ -2,6 +2,7 @@
 #include "reports/clsImpressora.h"
 #include "reports/clsRelatorios.h"
 #include "tests/reports/TextoDePdf.h"
+#include "tests/support/LimiteDeTamanho.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ private slots:
     void configuracaoFixa();
     void pdfDiretoTemCadaLinha_data();
     void pdfDiretoTemCadaLinha();
+    void pdfEmDiscoCheioFalha();
     void pdfEmPastaInexistenteFalha();
     void impressoraInexistenteFalha();
     void impressoraPadraoDoSistema();
@@ -159,6 +161,26 @@ void tst_clsImpressora::pdfDiretoTemCadaLinha()
         QCOMPARE(paginas, 1);
     const QString faltando = TextoDePdf::primeiraLinhaFaltando(texto, TextoDePdf::texto(arquivo));
     QVERIFY2(faltando.isEmpty(), qPrintable(faltando));
+}
+
+// A disk too full for the file: an error, and the file that was there
+// stays as it was.
+void tst_clsImpressora::pdfEmDiscoCheioFalha()
+{
+    const QString arquivo = m_pasta.filePath(QStringLiteral("cheio.pdf"));
+    {
+        QFile antigo(arquivo);
+        QVERIFY(antigo.open(QIODevice::WriteOnly));
+        antigo.write("relatorio anterior");
+    }
+    {
+        const LimiteDeTamanho discoCheio(200);
+        QVERIFY(discoCheio.ativo());
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, clsImpressora().SalvaPdf(QStringLiteral("Total: R$ 1,00"), arquivo));
+    }
+    QFile depois(arquivo);
+    QVERIFY(depois.open(QIODevice::ReadOnly));
+    QCOMPARE(depois.readAll(), QByteArray("relatorio anterior"));
 }
 
 void tst_clsImpressora::pdfEmPastaInexistenteFalha()
