@@ -1,6 +1,7 @@
 #include "renewal/ImpressaoCarteiras.h"
 
 #include "protocol/ErroAplicacao.h"
+#include "shell/PdfPelaImpressora.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -88,13 +89,14 @@ void Desenha(QPrinter& printer, QWidget* ficha)
 
 void SalvaPdf(QWidget* ficha, const QString& arquivo)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(arquivo);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QStringLiteral("Carteiras de Membro"));
-    Desenha(printer, ficha);
+    const bool salvo = SalvaPdfPelaImpressora(arquivo, [ficha](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setDocName(QStringLiteral("Carteiras de Membro"));
+        Desenha(printer, ficha);
+    });
+    if (!salvo)
+        throw falha(QStringLiteral("O PDF \"%1\" não pôde ser gravado.").arg(arquivo));
 }
 
 void Imprime(QWidget* ficha, const QString& nomeDocumento)

@@ -1,9 +1,8 @@
 #include "reports/clsImpressora.h"
 
 #include "protocol/ErroAplicacao.h"
-#include "protocol/GravacaoInteira.h"
+#include "shell/PdfPelaImpressora.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -12,8 +11,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -97,29 +94,12 @@ void clsImpressora::Imprime(const QString& TextoImpressao) const
 
 void clsImpressora::SalvaPdf(const QString& TextoImpressao, const QString& arquivo) const
 {
-    // The printer writes its file without telling of a full disk: it writes
-    // a file of its own first, which must end as a PDF ends, and the bytes
-    // then go whole or not at all into the file asked for.
-    QTemporaryDir pasta;
-    if (!pasta.isValid())
-        throw falha();
-    const QString rascunho = pasta.filePath(QStringLiteral("relatorio.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(rascunho);
+    const bool salvo = SalvaPdfPelaImpressora(arquivo, [&](QPrinter& printer) {
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setCreator(QStringLiteral("Tesouraria"));
         Desenha(printer, TextoImpressao);
-    }
-    QFile feito(rascunho);
-    if (!feito.open(QIODevice::ReadOnly))
-        throw falha();
-    const QByteArray pdf = feito.readAll();
-    if (!pdf.trimmed().endsWith("%%EOF"))
-        throw falha();
-    QSaveFile destino(arquivo);
-    if (!destino.open(QIODevice::WriteOnly) || destino.write(pdf) != pdf.size() || !ConcluiGravacao(destino))
+    });
+    if (!salvo)
         throw falha();
 }
 

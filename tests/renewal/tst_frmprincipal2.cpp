@@ -6,6 +6,7 @@
 #include "shell/core/Sessao.h"
 #include "tests/reports/TextoDePdf.h"
 #include "tests/support/ConfiguracaoTeste.h"
+#include "tests/support/LimiteDeTamanho.h"
 
 #include <QAction>
 #include <QApplication>
@@ -420,6 +421,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             ErroAplicacao,
             ImpressaoCarteiras::SalvaPdf(m_janela->frameFicha(), m_pasta.filePath(QStringLiteral("nao/existe.pdf"))));
+    }
+
+    // A disk too full for the cards: an error, and the file that was there
+    // stays as it was.
+    void pdfOnAFullDiskFails()
+    {
+        const QString arquivo = m_pasta.filePath(QStringLiteral("cheio.pdf"));
+        {
+            QFile antigo(arquivo);
+            QVERIFY(antigo.open(QIODevice::WriteOnly));
+            antigo.write("carteiras anteriores");
+        }
+        {
+            const LimiteDeTamanho discoCheio(200);
+            QVERIFY(discoCheio.ativo());
+            QVERIFY_THROWS_EXCEPTION(ErroAplicacao, ImpressaoCarteiras::SalvaPdf(m_janela->frameFicha(), arquivo));
+        }
+        QFile depois(arquivo);
+        QVERIFY(depois.open(QIODevice::ReadOnly));
+        QCOMPARE(depois.readAll(), QByteArray("carteiras anteriores"));
     }
 
     void printingFailureIsReportedAndHeightComesBack()
