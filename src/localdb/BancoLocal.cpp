@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
@@ -144,6 +145,7 @@ void BancoLocal::abre(Abertura abertura)
         throw ErroAplicacao(fonteBanco,
                             QStringLiteral("Não foi possível abrir o banco de dados local \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(m_caminho), DescricaoErroBanco(db.lastError())));
+    m_arquivoAberto = arquivoNoCaminho();
     try {
         verificaOuCria(arquivoNovo);
         registraFuncoes();
@@ -208,14 +210,23 @@ void BancoLocal::defineEsperaPorTravaMs(int ms) const
     executa(fonteBanco, QStringLiteral("PRAGMA busy_timeout = %1").arg(std::max(0, ms)));
 }
 
+std::optional<std::pair<quint64, quint64>> BancoLocal::arquivoNoCaminho() const
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(m_caminho).constData(), &info) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(info.st_dev, info.st_ino);
+}
+
 QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QVariantList& valores) const
 {
-    // A file deleted or moved while open would still take every write, and
-    // lose them all when the program ends.
-    if (!QFileInfo::exists(m_caminho))
+    // A file deleted, moved or replaced while open would still take every
+    // write, and lose them all when the program ends.
+    if (arquivoNoCaminho() != m_arquivoAberto)
         throw ErroAplicacao(fonte, QStringLiteral("O banco de dados local \"%1\" não está mais no seu lugar: foi "
-                                                  "apagado ou movido com o programa aberto. Feche o programa e "
-                                                  "confira o arquivo.")
+                                                  "apagado, movido ou trocado com o programa aberto. Feche o "
+                                                  "programa e confira o arquivo.")
                                        .arg(QDir::toNativeSeparators(m_caminho)));
     QSqlQuery q(conexao());
     q.setForwardOnly(true);

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 // One connection to the local SQLite database.
@@ -89,4 +90,8 @@ private:
 
     QString m_caminho;
     QString m_nomeConexao;
+    // The file opened (device and inode): another file put at the path
+    // later is not this database.
+    std::optional<std::pair<quint64, quint64>> m_arquivoAberto;
+    std::optional<std::pair<quint64, quint64>> arquivoNoCaminho() const;
 };

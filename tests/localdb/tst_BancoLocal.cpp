@@ -209,20 +209,32 @@ private slots:
         QCOMPARE(umValor(banco, QStringLiteral("SELECT COUNT(*) FROM obreiros")).toInt(), 1);
     }
 
-    // The file deleted while open: nothing more is written where it would
-    // be lost, and the message says so.
+    // The file deleted, or replaced by another, while open: nothing more
+    // is written where it would be lost, and the message says so.
+    void arquivoApagadoComOBancoAberto_data()
+    {
+        QTest::addColumn<bool>("trocado");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("replaced by a copy") << true;
+    }
     void arquivoApagadoComOBancoAberto()
     {
+        QFETCH(bool, trocado);
         QTemporaryDir dir;
         const QString caminho = dir.filePath(QStringLiteral("local.sqlite"));
         BancoLocal banco(caminho);
+        if (trocado)
+            banco.copiaDeSeguranca(dir.filePath(QStringLiteral("copia.sqlite")));
         for (const QString& sufixo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(caminho + sufixo);
+        if (trocado)
+            QVERIFY(QFile::copy(dir.filePath(QStringLiteral("copia.sqlite")), caminho));
         try {
             banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Ana', 1)"));
             QFAIL("written into a deleted file");
         } catch (const ErroAplicacao& erro) {
-            QVERIFY2(erro.description().contains(QStringLiteral("apagado ou movido")), qPrintable(erro.description()));
+            QVERIFY2(erro.description().contains(QStringLiteral("apagado, movido ou trocado")),
+                     qPrintable(erro.description()));
         }
     }
 
