@@ -97,10 +97,24 @@ ConsultasLancamento::Efeito ConsultasLancamento::ConsultaConta(CamposLancamento&
 
 ConsultasLancamento::Efeito ConsultasLancamento::ConsultaContaDigitada(CamposLancamento& campos) const
 {
-    // A code that is no account changes nothing, as with Enter: a loaded
-    // entry whose account the local chart lacks keeps its description.
     const std::optional<ContaPlano> conta = contaDoCodigo(campos);
-    if (!conta || aplicada(campos, *conta))
+    if (!conta) {
+        // A code that is no account: the description, group and type of
+        // another account of the chart no longer belong to the entry and go;
+        // a loaded entry whose account the local chart lacks keeps its own.
+        const QString descricao = campos.txtdescricao2;
+        const std::optional<ContaPlano> outra = m_referencia && !descricao.isEmpty()
+                                                    ? le([&] { return m_referencia->contaPorDescricao(descricao); })
+                                                    : std::nullopt;
+        if (outra && outra->codtexto != campos.txtconta) {
+            campos.txtdescricao2.clear();
+            campos.txttipo.clear();
+            campos.Label13.clear();
+            campos.Label14.clear();
+        }
+        return {};
+    }
+    if (aplicada(campos, *conta))
         return {};
     return ConsultaConta(campos, false);
 }

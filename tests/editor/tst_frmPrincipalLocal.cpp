@@ -329,11 +329,17 @@ private slots:
         digitaESai(u"021221"_qs);
         QCOMPARE(gravador.mostradas.size(), 1);
 
-        // A code that is no account changes nothing, as with Enter.
+        // A code that is no account keeps no other account's description,
+        // group or type.
         digitaESai(u"777777"_qs);
-        QCOMPARE(descricao->currentText(), QStringLiteral("OUTROS PAGAMENTOS A OBREIROS (DESCREVER NO HISTÓRICO)"));
+        QCOMPARE(descricao->currentText(), QString());
+        QCOMPARE(controle<QLabel>("Label14")->text(), QString());
         QCOMPARE(conta->currentText(), u"777777"_qs);
         QCOMPARE(gravador.mostradas.size(), 1);
+        // A description the local chart lacks (a loaded entry's) stays.
+        descricao->setEditText(u"CONTA DE OUTRA EPOCA"_qs);
+        digitaESai(u"888888"_qs);
+        QCOMPARE(descricao->currentText(), u"CONTA DE OUTRA EPOCA"_qs);
     }
 
     // Typing opens the completion list, which takes the Enter: it still
