@@ -4,9 +4,9 @@
 
 bool ConcluiGravacao(QSaveFile& arquivo)
 {
-    if (arquivo.error() != QFileDevice::NoError || !arquivo.flush()) {
-        arquivo.cancelWriting();
+    // Not cancelled: the error of the write stays for the message, and an
+    // uncommitted file is thrown away all the same.
+    if (arquivo.error() != QFileDevice::NoError || !arquivo.flush())
         return false;
-    }
     return arquivo.commit();
 }

@@ -78,6 +78,9 @@ bool ConvencoesTeclado::eventFilter(QObject* alvo, QEvent* evento)
         const QModelIndex atual = vista->currentIndex();
         if (!atual.isValid())
             return false;
+        // The row with the focus frame is the one meant, chosen or not yet.
+        if (vista->selectionModel() && !vista->selectionModel()->isSelected(atual))
+            vista->setCurrentIndex(atual);
         emit vista->doubleClicked(atual);
         return true;
     }

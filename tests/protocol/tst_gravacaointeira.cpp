@@ -38,6 +38,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(novo);
             QVERIFY(!ConcluiGravacao(f));
+            QVERIFY2(!f.errorString().isEmpty(), "no reason given");
         }
         QCOMPARE(conteudo(caminho), QByteArray("conteudo antigo\r\n"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("livro.csv")});

@@ -84,6 +84,15 @@ private slots:
         QTest::keyClick(&lista, Qt::Key_Return);
         QCOMPARE(duplos.size(), 1);
         QCOMPARE(duplos.first().first().value<QListWidgetItem*>()->text(), u"dois"_s);
+
+        // The row with the focus frame but not chosen yet (reached by Tab)
+        // is chosen first, as a double-click would.
+        lista.clearSelection();
+        lista.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QVERIFY(lista.selectedItems().isEmpty());
+        QTest::keyClick(&lista, Qt::Key_Return);
+        QCOMPARE(duplos.size(), 2);
+        QCOMPARE(lista.selectedItems().value(0)->text(), u"um"_s);
     }
 
     // A drop-down list takes its row on Enter and closes, as before.
