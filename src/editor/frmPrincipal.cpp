@@ -253,6 +253,16 @@ void frmPrincipal::ligaFicha(QWidget* ficha)
     connect(Command7, &QToolButton::clicked, this, [this] { executa(&ComandosLancamento::NovoLancamento); });
     connect(btnLimparFormulario, &QPushButton::clicked, this, [this] { executa(&ComandosLancamento::LimpaCadastro); });
     connect(Command1, &QPushButton::clicked, this, [this] { executa(&ComandosLancamento::VerificaNumero); });
+    // A number's error speaks of the text that was there: it goes once the
+    // text changes.
+    connect(txtNFicha, &QLineEdit::textEdited, this, [this] {
+        m_comandos.campos().lblNFichaErro.clear();
+        lblNFichaErro->clear();
+    });
+    connect(txtnficha2, &QLineEdit::textEdited, this, [this] {
+        m_comandos.campos().lblNFicha2Erro.clear();
+        lblNFicha2Erro->clear();
+    });
     connect(m_grade, &QTableView::doubleClicked, this, &frmPrincipal::DBGrid1_DblClick);
 
     // Enter runs the default button from any box of the card; the account

@@ -278,6 +278,9 @@ private slots:
         QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("lblNFichaErro"))->text(),
                  QStringLiteral("Número inválido: use só algarismos"));
         QCOMPARE(caixa("txtNFicha")->text(), QStringLiteral("9x"));
+        // Mended by the user, the message goes.
+        QTest::keyClick(caixa("txtNFicha"), Qt::Key_Backspace);
+        QCOMPARE(m_janela->findChild<QLabel*>(QStringLiteral("lblNFichaErro"))->text(), QString());
     }
 
     void deleteAnsweredNoSendsNothing()
