@@ -43,9 +43,23 @@ struct Codificacao {
         // in the code page the other programs of the treasury read.
         const bool soAscii = std::all_of(conteudo.cbegin(), conteudo.cend(), [](char b) { return (b & 0x80) == 0; });
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString texto = utf8.decode(conteudo);
+        const QString texto = utf8.decode(semCaractereCortadoNoFim(conteudo));
         c.utf8 = !soAscii && !utf8.hasError();
         return c;
+    }
+
+    // A file cut short inside its last character is still the UTF-8 file it
+    // was: that one character alone must not turn the rest to Windows-1252.
+    static QByteArrayView semCaractereCortadoNoFim(QByteArrayView bytes)
+    {
+        for (qsizetype voltas = 1; voltas <= std::min<qsizetype>(3, bytes.size()); ++voltas) {
+            const auto b = static_cast<unsigned char>(bytes[bytes.size() - voltas]);
+            if ((b & 0xC0) == 0x80)
+                continue; // a continuation byte: look further back
+            const qsizetype precisa = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            return precisa > voltas ? bytes.first(bytes.size() - voltas) : bytes;
+        }
+        return bytes;
     }
 
     QString decodifica(QByteArrayView bytes) const

@@ -160,6 +160,24 @@ private slots:
         QCOMPARE(conteudo(caminho), inicio + "[Entidade]\nnome=Igreja de S\xC3\xA3o Paulo\ncidade=Bras\xC3\xADlia\n");
     }
 
+    // Cut short inside its last character, a UTF-8 file is still read as
+    // UTF-8; a Windows-1252 byte anywhere else still makes it Windows-1252.
+    void utf8CortadoNoFim_data()
+    {
+        QTest::addColumn<QByteArray>("fim");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("cut in a two-byte character") << QByteArray("\nbanner=Jo\xC3") << u"Igreja de São Paulo"_qs;
+        QTest::newRow("cut in a three-byte character") << QByteArray("\nbanner=\xE2\x80") << u"Igreja de São Paulo"_qs;
+        QTest::newRow("a Windows-1252 byte") << QByteArray("\nbanner=Jo\xE3o\n") << u"Igreja de SÃ£o Paulo"_qs;
+    }
+    void utf8CortadoNoFim()
+    {
+        QFETCH(QByteArray, fim);
+        QFETCH(QString, nome);
+        const QString caminho = copia("[Entidade]\nnome=Igreja de S\xC3\xA3o Paulo" + fim, u"cortado.ini"_qs);
+        QCOMPARE(ArquivoPerfil(caminho).le(u"Entidade"_qs, u"nome"_qs), std::optional<QString>(nome));
+    }
+
     void gravacaoRecusadaDeixaOArquivo_data()
     {
         QTest::addColumn<QString>("secao");
