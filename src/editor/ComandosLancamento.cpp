@@ -342,8 +342,9 @@ bool ComandosLancamento::PodeSair()
                : QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\".").arg(m_pendente->registro.nome)) +
         QStringLiteral(" Se sair agora, confira depois com Localizar se foi salvo e, se não foi, faça de novo. "
                        "Sair assim mesmo?");
-    return Caixa::pergunta(QStringLiteral("Lançamento Não Confirmado"), texto, Caixa::Icone::Exclamacao) ==
-           Caixa::Resposta::Sim;
+    const QString titulo =
+        salvo ? QStringLiteral("Alteração Não Confirmada") : QStringLiteral("Lançamento Não Confirmado");
+    return Caixa::pergunta(titulo, texto, Caixa::Icone::Exclamacao) == Caixa::Resposta::Sim;
 }
 
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)

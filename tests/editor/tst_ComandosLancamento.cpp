@@ -399,6 +399,23 @@ private slots:
         QCOMPARE(e.canal.enviados.size(), 5);
     }
 
+    // Leaving while an update is still unconfirmed asks, naming the update.
+    void sairComAlteracaoPendentePergunta()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.setCaixasetores(carregado());
+        e.comandos.AtualizaGUI();
+        e.comandos.campos().txtNome = QStringLiteral("Conta de luz corrigida");
+        e.canal.respostasPerdidas = 2;
+        e.comandos.AlteraCadastro();
+        gravador.proximaResposta(Caixa::Resposta::Nao);
+        QVERIFY(!e.comandos.PodeSair());
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
+        QVERIFY(gravador.mostradas.last().texto.contains(QStringLiteral("alteração do lançamento 1532")));
+        QVERIFY(e.comandos.temAlteracaoPendente());
+    }
+
     // An update left without a reply is settled by what the server holds
     // at the next contact: the change itself (its reply was lost), or the
     // entry changed or deleted on another computer since, which sending
