@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
@@ -219,15 +220,53 @@ std::optional<std::pair<quint64, quint64>> BancoLocal::arquivoNoCaminho() const
     return std::pair<quint64, quint64>(info.st_dev, info.st_ino);
 }
 
-QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QVariantList& valores) const
+void BancoLocal::confereArquivo(const QString& fonte) const
 {
     // A file deleted, moved or replaced while open would still take every
     // write, and lose them all when the program ends.
-    if (arquivoNoCaminho() != m_arquivoAberto)
-        throw ErroAplicacao(fonte, QStringLiteral("O banco de dados local \"%1\" não está mais no seu lugar: foi "
-                                                  "apagado, movido ou trocado com o programa aberto. Feche o "
-                                                  "programa e confira o arquivo.")
-                                       .arg(QDir::toNativeSeparators(m_caminho)));
+    if (m_reabrindo || arquivoNoCaminho() == m_arquivoAberto)
+        return;
+    const ErroAplicacao foraDoLugar(fonte,
+                                    QStringLiteral("O banco de dados local \"%1\" não está mais no seu lugar: foi "
+                                                   "apagado, movido ou trocado com o programa aberto. Feche o "
+                                                   "programa e confira o arquivo.")
+                                        .arg(QDir::toNativeSeparators(m_caminho)));
+    // Within a transaction its first statements went to the other file.
+    if (m_emTransacao)
+        throw foraDoLugar;
+    try {
+        // Objects of this class are never const themselves: only the
+        // statements' interface is.
+        const_cast<BancoLocal*>(this)->reabre();
+    } catch (const ErroAplicacao&) {
+        throw foraDoLugar;
+    }
+}
+
+void BancoLocal::reabre()
+{
+    const std::optional<std::pair<quint64, quint64>> novo = arquivoNoCaminho();
+    if (!novo || !temCabecalhoSqlite(m_caminho))
+        throw ErroAplicacao(fonteBanco, QStringLiteral("não há banco no lugar"));
+    QSqlDatabase db = conexao();
+    db.close();
+    m_reabrindo = true;
+    const auto fim = qScopeGuard([this] { m_reabrindo = false; });
+    if (!db.open())
+        throw ErroAplicacao(fonteBanco, DescricaoErroBanco(db.lastError()));
+    try {
+        verificaOuCria(false);
+        registraFuncoes();
+    } catch (const ErroAplicacao&) {
+        db.close();
+        throw;
+    }
+    m_arquivoAberto = novo;
+}
+
+QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QVariantList& valores) const
+{
+    confereArquivo(fonte);
     QSqlQuery q(conexao());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -244,15 +283,18 @@ QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QV
 void BancoLocal::inicia(const QString& fonte)
 {
     executa(fonte, QStringLiteral("BEGIN IMMEDIATE"));
+    m_emTransacao = true;
 }
 
 void BancoLocal::confirma(const QString& fonte)
 {
     executa(fonte, QStringLiteral("COMMIT"));
+    m_emTransacao = false;
 }
 
 void BancoLocal::desfaz()
 {
+    m_emTransacao = false;
     QSqlQuery q(conexao());
     q.exec(QStringLiteral("ROLLBACK"));
 }

@@ -87,11 +87,17 @@ private:
     void inicia(const QString& fonte);
     void confirma(const QString& fonte);
     void desfaz();
+    // Before each statement: the file at the path must be the one open. A
+    // database put in its place (a backup brought back) is opened instead,
+    // outside a transaction; a file gone fails the statement.
+    void confereArquivo(const QString& fonte) const;
+    void reabre();
+    std::optional<std::pair<quint64, quint64>> arquivoNoCaminho() const;
 
     QString m_caminho;
     QString m_nomeConexao;
-    // The file opened (device and inode): another file put at the path
-    // later is not this database.
+    // The file opened (device and inode).
     std::optional<std::pair<quint64, quint64>> m_arquivoAberto;
-    std::optional<std::pair<quint64, quint64>> arquivoNoCaminho() const;
+    bool m_emTransacao = false;
+    bool m_reabrindo = false;
 };

@@ -209,33 +209,42 @@ private slots:
         QCOMPARE(umValor(banco, QStringLiteral("SELECT COUNT(*) FROM obreiros")).toInt(), 1);
     }
 
-    // The file deleted, or replaced by another, while open: nothing more
-    // is written where it would be lost, and the message says so.
-    void arquivoApagadoComOBancoAberto_data()
-    {
-        QTest::addColumn<bool>("trocado");
-        QTest::newRow("deleted") << false;
-        QTest::newRow("replaced by a copy") << true;
-    }
+    // The file deleted while open: nothing more is written where it would
+    // be lost, and the message says so. A database put in its place (a
+    // backup brought back) is the one written to from then on.
     void arquivoApagadoComOBancoAberto()
     {
-        QFETCH(bool, trocado);
         QTemporaryDir dir;
         const QString caminho = dir.filePath(QStringLiteral("local.sqlite"));
+        const QString copia = dir.filePath(QStringLiteral("copia.sqlite"));
         BancoLocal banco(caminho);
-        if (trocado)
-            banco.copiaDeSeguranca(dir.filePath(QStringLiteral("copia.sqlite")));
-        for (const QString& sufixo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(caminho + sufixo);
-        if (trocado)
-            QVERIFY(QFile::copy(dir.filePath(QStringLiteral("copia.sqlite")), caminho));
+        banco.copiaDeSeguranca(copia);
+        banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Ana', 1)"));
+        const auto apaga = [&] {
+            for (const QString& sufixo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(caminho + sufixo);
+        };
+        apaga();
         try {
-            banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Ana', 1)"));
+            banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Bia', 2)"));
             QFAIL("written into a deleted file");
         } catch (const ErroAplicacao& erro) {
             QVERIFY2(erro.description().contains(QStringLiteral("apagado, movido ou trocado")),
                      qPrintable(erro.description()));
         }
+
+        QVERIFY(QFile::copy(copia, caminho));
+        banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Caio', 3)"));
+        QCOMPARE(umValor(banco, QStringLiteral("SELECT group_concat(nome) FROM obreiros")).toString(),
+                 QStringLiteral("Caio"));
+        QCOMPARE(umValor(banco, QStringLiteral("SELECT tes_dobra('ÁGUA')")).toString(), QStringLiteral("água"));
+
+        // Another program's database put there instead is not written to.
+        apaga();
+        criaSqliteAlheio(caminho, QStringLiteral("CREATE TABLE obreiros (nome TEXT, ficha INTEGER)"));
+        QVERIFY_THROWS_EXCEPTION(
+            ErroAplicacao,
+            banco.executa(QStringLiteral("teste"), QStringLiteral("INSERT INTO obreiros VALUES ('Davi', 4)")));
     }
 
     void copiaDeSegurancaComOBancoEmUso()
