@@ -79,6 +79,17 @@ struct Editor {
     }
 };
 
+// The loaded entry's history changed and "Alterar Cadastro" pressed while
+// the server's next `perdidas` replies are lost.
+void alteraSemConfirmacao(Editor& e, int perdidas)
+{
+    e.comandos.setCaixasetores(carregado());
+    e.comandos.AtualizaGUI();
+    e.comandos.campos().txtNome = QStringLiteral("Conta de luz corrigida");
+    e.canal.respostasPerdidas = perdidas;
+    e.comandos.AlteraCadastro();
+}
+
 } // namespace
 
 class tst_ComandosLancamento : public QObject
@@ -367,11 +378,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
-        e.comandos.setCaixasetores(carregado());
-        e.comandos.AtualizaGUI();
-        e.comandos.campos().txtNome = QStringLiteral("Conta de luz corrigida");
-        e.canal.respostasPerdidas = 1;
-        e.comandos.AlteraCadastro();
+        alteraSemConfirmacao(e, 1);
         QCOMPARE(e.canal.enviados.size(), 1);
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
         QCOMPARE(e.copia.chamadas, QStringList());
@@ -404,11 +411,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
-        e.comandos.setCaixasetores(carregado());
-        e.comandos.AtualizaGUI();
-        e.comandos.campos().txtNome = QStringLiteral("Conta de luz corrigida");
-        e.canal.respostasPerdidas = 2;
-        e.comandos.AlteraCadastro();
+        alteraSemConfirmacao(e, 2);
         gravador.proximaResposta(Caixa::Resposta::Nao);
         QVERIFY(!e.comandos.PodeSair());
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
@@ -439,11 +442,7 @@ private slots:
         QFETCH(QStringList, copia);
         Caixa::Gravador gravador;
         Editor e;
-        e.comandos.setCaixasetores(carregado());
-        e.comandos.AtualizaGUI();
-        e.comandos.campos().txtNome = QStringLiteral("Conta de luz corrigida");
-        e.canal.respostasPerdidas = 1;
-        e.comandos.AlteraCadastro();
+        alteraSemConfirmacao(e, 1);
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
 
         clsAgenda outro = carregado();
