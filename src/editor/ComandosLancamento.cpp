@@ -279,8 +279,8 @@ bool ComandosLancamento::confereAlteracaoPendente()
         return guardado == outro;
     };
     const clsAgenda* atual = noServidor->isEmpty() ? nullptr : &noServidor->first();
-    if (!atual ||
-        (!mesmoConteudo(*atual, m_alteracaoPendente->registro) && !mesmoConteudo(*atual, m_alteracaoPendente->antes))) {
+    const bool chegou = atual && mesmoConteudo(*atual, m_alteracaoPendente->registro);
+    if (!chegou && !(atual && mesmoConteudo(*atual, m_alteracaoPendente->antes))) {
         m_alteracaoPendente.reset();
         Caixa::mostra(QStringLiteral("Alteração Não Enviada"),
                       (atual ? QStringLiteral("O lançamento %1 foi alterado em outro computador depois da sua "
@@ -293,34 +293,27 @@ bool ComandosLancamento::confereAlteracaoPendente()
                       Caixa::Icone::Exclamacao);
         return true;
     }
-    if (mesmoConteudo(*atual, m_alteracaoPendente->registro)) {
-        // The change reached the server; only its reply was lost.
-        SalvamentoPendente pendente = std::move(*m_alteracaoPendente);
-        m_alteracaoPendente.reset();
-        if (m_copiaLocal)
-            m_copiaLocal->AtualizaCopiaLocal(pendente.campos, pendente.registro);
-        Caixa::mostra(
-            QStringLiteral("ALTERADO"),
-            QStringLiteral("A alteração do lançamento %1, que ficou sem confirmação, está salva.").arg(numero),
-            Caixa::Icone::Informacao);
-        return true;
-    }
-    // The server still holds the entry as it was loaded: the change never
+    // The change reached the server and only its reply was lost; or the
+    // server still holds the entry as it was loaded: the change never
     // arrived, and sending it now undoes nothing.
-    const auto resposta = PedidosFicha::Envia(*m_canal, m_alteracaoPendente->registro, Codigo::Salvar, Codigo::Salvo);
-    // Refused (the entry deleted meanwhile, say): the server said no, and
-    // its box told the user so; there is nothing left to settle.
-    if (!resposta && m_canal->desfechoDesconhecido())
-        return false;
+    if (!chegou) {
+        const auto resposta =
+            PedidosFicha::Envia(*m_canal, m_alteracaoPendente->registro, Codigo::Salvar, Codigo::Salvo);
+        if (!resposta) {
+            // No reply again: still pending. Refused: the server's box
+            // told the user, and nothing is left to settle.
+            if (m_canal->desfechoDesconhecido())
+                return false;
+            m_alteracaoPendente.reset();
+            return true;
+        }
+    }
     SalvamentoPendente pendente = std::move(*m_alteracaoPendente);
     m_alteracaoPendente.reset();
-    if (!resposta)
-        return true;
     if (m_copiaLocal)
         m_copiaLocal->AtualizaCopiaLocal(pendente.campos, pendente.registro);
     Caixa::mostra(QStringLiteral("ALTERADO"),
-                  QStringLiteral("A alteração do lançamento %1, que ficou sem confirmação, está salva.")
-                      .arg(pendente.registro.numeroFicha),
+                  QStringLiteral("A alteração do lançamento %1, que ficou sem confirmação, está salva.").arg(numero),
                   Caixa::Icone::Informacao);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/IconesEditor.h"
 #include "editor/ListaConsulta.h"
+#include "shell/ConvencoesTeclado.h"
 #include "shell/MostraTexto.h"
 #include "shell/modGlobais.h"
 #include "shell/windows/Twips.h"
@@ -338,10 +339,8 @@ QList<QAction*> FichaLancamento::montaBarra(QMainWindow* janela)
         QAction* acao = barra->addAction(IconesEditor::icone(chave), b.texto);
         acao->setObjectName(chave);
         acao->setIconText(b.rotulo);
-        acao->setShortcut(b.atalho);
-        acao->setToolTip(b.atalho.isEmpty()
-                             ? b.texto
-                             : b.texto + QStringLiteral(" (") + b.atalho.toString(QKeySequence::NativeText) + u')');
+        acao->setToolTip(b.texto);
+        ConvencoesTeclado::defineAtalho(acao, b.atalho);
         if (QWidget* botao = barra->widgetForAction(acao)) {
             botao->setObjectName(chave);
             botao->setFixedWidth(Twips::pixels(12180) / 11 - 2);

@@ -9,6 +9,7 @@
 #include "renewal/ImpressaoCarteiras.h"
 #include "renewal/frmVisualizaCarteiras.h"
 #include "search/frmlocalizarcarteira.h"
+#include "shell/ConvencoesTeclado.h"
 #include "shell/MostraTexto.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
@@ -281,10 +282,8 @@ void frmprincipal2::montaBarra()
         QAction* acao = m_barra->addAction(IconesEditor::icone(QString::fromLatin1(b.icone)), b.texto);
         acao->setObjectName(chave);
         acao->setIconText(b.rotulo);
-        acao->setShortcut(b.atalho);
-        acao->setToolTip(b.atalho.isEmpty()
-                             ? b.texto
-                             : b.texto + QStringLiteral(" (") + b.atalho.toString(QKeySequence::NativeText) + u')');
+        acao->setToolTip(b.texto);
+        ConvencoesTeclado::defineAtalho(acao, b.atalho);
         if (QWidget* botao = m_barra->widgetForAction(acao)) {
             botao->setObjectName(chave);
             botao->setFixedWidth(Twips::pixels(larguraJanela) / 11 - 2);

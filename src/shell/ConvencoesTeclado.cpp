@@ -1,8 +1,10 @@
 #include "shell/ConvencoesTeclado.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -53,6 +55,14 @@ QString ConvencoesTeclado::semControles(const QString& texto)
             c = u' ';
     }
     return limpo;
+}
+
+void ConvencoesTeclado::defineAtalho(QAction* acao, const QKeySequence& atalho)
+{
+    if (atalho.isEmpty())
+        return;
+    acao->setShortcut(atalho);
+    acao->setToolTip(acao->text() + QStringLiteral(" (") + atalho.toString(QKeySequence::NativeText) + u')');
 }
 
 bool ConvencoesTeclado::eventFilter(QObject* alvo, QEvent* evento)

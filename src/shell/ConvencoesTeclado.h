@@ -2,7 +2,9 @@
 
 #include <QObject>
 
+class QAction;
 class QCoreApplication;
+class QKeySequence;
 
 // Keyboard habits every window shares, as users know them from Windows:
 // - Enter presses the button that has the focus, not the window's default
@@ -21,6 +23,10 @@ public:
 
     // `texto` with each control character turned into a blank.
     static QString semControles(const QString& texto);
+
+    // Gives a command its key (none: nothing) and names the key in its tip,
+    // "Incluir Novo (Ctrl+S)".
+    static void defineAtalho(QAction* acao, const QKeySequence& atalho);
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
