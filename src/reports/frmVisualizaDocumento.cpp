@@ -60,17 +60,18 @@ frmVisualizaDocumento::frmVisualizaDocumento(RelatorioMontado relatorio, QWidget
         b->setAutoDefault(false);
         return b;
     };
+    // Made in the order of the bar, which is the order Tab goes through.
     QPushButton* primeira = botao(QStringLiteral("btnPrimeira"), QStringLiteral("|<"));
     QPushButton* anterior = botao(QStringLiteral("btnAnterior"), QStringLiteral("<"));
+    m_numeroPagina = new QSpinBox(this);
+    m_numeroPagina->setObjectName(QStringLiteral("numeroPagina"));
+    m_numeroPagina->setRange(1, std::max(1, m_documento.paginas()));
     QPushButton* proxima = botao(QStringLiteral("btnProxima"), QStringLiteral(">"));
     QPushButton* ultima = botao(QStringLiteral("btnUltima"), QStringLiteral(">|"));
     primeira->setToolTip(QStringLiteral("Primeira página"));
     anterior->setToolTip(QStringLiteral("Página anterior"));
     proxima->setToolTip(QStringLiteral("Próxima página"));
     ultima->setToolTip(QStringLiteral("Última página"));
-    m_numeroPagina = new QSpinBox(this);
-    m_numeroPagina->setObjectName(QStringLiteral("numeroPagina"));
-    m_numeroPagina->setRange(1, std::max(1, m_documento.paginas()));
     m_totalPaginas = new QLabel(QStringLiteral("de %1").arg(m_documento.paginas()), this);
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("zoom"));

@@ -296,6 +296,14 @@ private slots:
         QCOMPARE(caixas.mostradas.constLast().titulo, u"Erro ao Salvar Relatório"_qs);
         v->vaiParaPagina(99);
         QCOMPARE(v->paginaAtual(), v->documento().paginas() - 1);
+        // Tab walks the bar from left to right.
+        QStringList ordem;
+        QWidget* w = v->findChild<QPushButton*>(u"btnPrimeira"_qs);
+        for (; ordem.size() < 5; w = w->nextInFocusChain())
+            if (w->parentWidget() == v) // not the spin box's own line edit
+                ordem << w->objectName();
+        QCOMPARE(ordem, (QStringList{u"btnPrimeira"_qs, u"btnAnterior"_qs, u"numeroPagina"_qs, u"btnProxima"_qs,
+                                     u"btnUltima"_qs}));
 
         // The print dialog offers no printing to a file: its file chooser
         // would read the local database's files. "Salvar PDF..." does that.
