@@ -26,12 +26,11 @@ QUrl enderecoDoSite(const QString& texto)
     return url;
 }
 
-void abre(const QUrl& url)
+bool abre(const QUrl& url)
 {
     if (abridorAtual())
-        abridorAtual()(url);
-    else
-        QDesktopServices::openUrl(url);
+        return abridorAtual()(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void defineAbridor(Abridor abridor)

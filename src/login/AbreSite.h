@@ -9,14 +9,15 @@
 namespace AbreSite
 {
 
-using Abridor = std::function<void(const QUrl&)>;
+using Abridor = std::function<bool(const QUrl&)>;
 
 // The site of the settings as an address ("www.x.com.br" becomes
 // "http://www.x.com.br"); an empty URL when it is not a web address.
 QUrl enderecoDoSite(const QString& texto);
 
-// Opens the address through the desktop; the result is not looked at.
-void abre(const QUrl& url);
+// Opens the address through the desktop; false when nothing could open it
+// (no browser on the computer).
+bool abre(const QUrl& url);
 
 // Replaces the opener; an empty one goes back to the desktop.
 void defineAbridor(Abridor abridor);

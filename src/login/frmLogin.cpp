@@ -203,7 +203,11 @@ void frmLogin::AbreSiteInternet()
             Caixa::Icone::Exclamacao);
         return;
     }
-    AbreSite::abre(url);
+    if (!AbreSite::abre(url))
+        Caixa::mostra(
+            QStringLiteral("Site"),
+            QStringLiteral("Não foi possível abrir o navegador. O endereço do site é: %1").arg(url.toDisplayString()),
+            Caixa::Icone::Exclamacao);
 }
 
 void frmLogin::MostraAposLogoff()

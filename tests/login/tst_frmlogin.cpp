@@ -322,21 +322,28 @@ private slots:
     {
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("aberto");
+        QTest::addColumn<bool>("temNavegador");
         QTest::newRow("sem esquema") << QStringLiteral("www.igreja.org.br")
-                                     << QStringLiteral("http://www.igreja.org.br");
+                                     << QStringLiteral("http://www.igreja.org.br") << true;
         QTest::newRow("https") << QStringLiteral("https://igreja.org.br/tesouraria")
-                               << QStringLiteral("https://igreja.org.br/tesouraria");
-        QTest::newRow("arquivo recusado") << QStringLiteral("file:///etc/passwd") << QString();
+                               << QStringLiteral("https://igreja.org.br/tesouraria") << true;
+        QTest::newRow("arquivo recusado") << QStringLiteral("file:///etc/passwd") << QString() << true;
+        QTest::newRow("sem navegador") << QStringLiteral("www.igreja.org.br")
+                                       << QStringLiteral("http://www.igreja.org.br") << false;
     }
 
     void siteAbreNoNavegador()
     {
         QFETCH(QString, site);
         QFETCH(QString, aberto);
+        QFETCH(bool, temNavegador);
         Cenario c;
         QVERIFY(Configuracao::GravaValorIni(c.cfg.caminho(), QStringLiteral("Suporte"), QStringLiteral("site"), site));
         QList<QUrl> abertos;
-        AbreSite::defineAbridor([&](const QUrl& url) { abertos.append(url); });
+        AbreSite::defineAbridor([&](const QUrl& url) {
+            abertos.append(url);
+            return temNavegador;
+        });
         QTest::mouseClick(c.area("Image5"), Qt::LeftButton);
         AbreSite::defineAbridor({});
         if (aberto.isEmpty()) {
@@ -345,7 +352,10 @@ private slots:
             QVERIFY(c.caixas.mostradas[0].texto.contains(site));
         } else {
             QCOMPARE(abertos, QList<QUrl>{QUrl(aberto)});
-            QVERIFY(c.caixas.mostradas.isEmpty());
+            // Without a browser the user is told, with the address to type.
+            QCOMPARE(c.caixas.mostradas.size(), temNavegador ? 0 : 1);
+            if (!temNavegador)
+                QVERIFY(c.caixas.mostradas[0].texto.contains(aberto));
         }
     }
 };
