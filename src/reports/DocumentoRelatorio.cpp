@@ -66,14 +66,74 @@ DocumentoRelatorio::DocumentoRelatorio(RelatorioMontado relatorio, QSizeF pagina
     for (const auto& c : m_relatorio.colunas)
         m_larguras << m_pagina.width() * c.largura / std::max(1, soma);
     this->pagina();
+    larguraDosNumeros();
+}
+
+void DocumentoRelatorio::larguraDosNumeros()
+{
+    // Digits are all of one width, so the longest text of a column is its
+    // widest: one measure per column and font, not one per row.
+    const qsizetype n = m_larguras.size();
+    QList<QString> maisLongo(n), maisLongoNegrito(n);
+    const auto guarda = [](QString& atual, const QString& texto) {
+        if (texto.size() > atual.size())
+            atual = texto;
+    };
+    for (const LinhaRelatorio& l : std::as_const(m_relatorio.linhas)) {
+        if (l.tipo == LinhaRelatorio::Tipo::TituloGrupo)
+            continue;
+        const bool negrito = l.tipo != LinhaRelatorio::Tipo::Detalhe;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (alinhaDireita(m_relatorio.colunas[i].formato))
+                guarda(negrito ? maisLongoNegrito[i] : maisLongo[i], l.celulas.value(i));
+        }
+    }
+    for (const QList<qint64>& transporte : std::as_const(m_transporte)) {
+        const QStringList celulas = linhaDeTransporte(QString(), transporte);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (m_relatorio.colunas[i].soma)
+                guarda(maisLongoNegrito[i], celulas.value(i));
+        }
+    }
+
+    const QFontMetricsF medida(m_fonte);
+    const QFontMetricsF medidaNegrito(m_negrito);
+    QList<qreal> falta(n, 0);
+    qreal faltaTotal = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qreal precisa =
+            std::max(medida.horizontalAdvance(maisLongo[i]), medidaNegrito.horizontalAdvance(maisLongoNegrito[i])) +
+            espacoCelula;
+        falta[i] = std::max<qreal>(0, precisa - m_larguras[i]);
+        faltaTotal += falta[i];
+    }
+    if (faltaTotal <= 0)
+        return;
+    // Amounts are never cut: text columns give up room, down to a third of
+    // their width (their texts are cut with "…" instead).
+    qreal sobra = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (m_relatorio.colunas[i].formato == DefinicaoRelatorio::Formato::Texto)
+            sobra += m_larguras[i] * 2 / 3;
+    }
+    const qreal cedido = std::min(sobra, faltaTotal);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (m_relatorio.colunas[i].formato == DefinicaoRelatorio::Formato::Texto)
+            m_larguras[i] -= m_larguras[i] * 2 / 3 * cedido / sobra;
+        else
+            m_larguras[i] += falta[i] * cedido / faltaTotal;
+    }
+}
+
+QPageLayout DocumentoRelatorio::layoutA4(bool paisagem)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(margemMm, margemMm, margemMm, margemMm), QPageLayout::Millimeter);
 }
 
 QSizeF DocumentoRelatorio::areaA4(bool paisagem)
 {
-    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    const qreal margem = margemMm * 72.0 / 25.4;
-    const QSizeF area(a4.width() - 2 * margem, a4.height() - 2 * margem);
-    return paisagem ? area.transposed() : area;
+    return layoutA4(paisagem).paintRect(QPageLayout::Point).size();
 }
 
 qreal DocumentoRelatorio::alturaCabecalho() const
@@ -211,13 +271,24 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
                 // Measured once and drawn at a point: a rectangle would lay
                 // the text out again, which costs more than the drawing.
                 qreal avanco = medida.horizontalAdvance(texto);
+                const bool direita = alinhaDireita(m_relatorio.colunas[i].formato);
+                if (direita && avanco > util) {
+                    // A number is never cut: what the widened column still
+                    // cannot hold is drawn narrower.
+                    p.save();
+                    p.translate(x, y + linhaDeBase(medida));
+                    p.scale(util / avanco, 1);
+                    p.drawText(QPointF(0, 0), texto);
+                    p.restore();
+                    x += w;
+                    continue;
+                }
                 QString cabe = texto;
                 if (avanco > util) {
                     cabe = medida.elidedText(texto, Qt::ElideRight, util);
                     avanco = medida.horizontalAdvance(cabe);
                 }
                 // Text after a right-aligned number keeps a gap from it.
-                const bool direita = alinhaDireita(m_relatorio.colunas[i].formato);
                 const bool aposNumero = i > 0 && alinhaDireita(m_relatorio.colunas[i - 1].formato);
                 const qreal inicio = direita ? x + util - avanco : x + (aposNumero ? 2 * espacoCelula : 0);
                 p.drawText(QPointF(inicio, y + linhaDeBase(medida)), cabe);
@@ -325,9 +396,7 @@ void DocumentoRelatorio::salvaPdf(const QString& arquivo) const
         pdf.setTitle(m_relatorio.tituloJanela);
         pdf.setCreator(QStringLiteral("Tesouraria"));
         pdf.setResolution(300);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                      m_relatorio.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(margemMm, margemMm, margemMm, margemMm), QPageLayout::Millimeter));
+        pdf.setPageLayout(layoutA4(m_relatorio.paisagem));
         try {
             imprime(pdf);
         } catch (const ErroAplicacao&) {

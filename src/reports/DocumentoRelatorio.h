@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QList>
+#include <QPageLayout>
 #include <QSizeF>
 
 class QPainter;
@@ -17,9 +18,10 @@ class QPagedPaintDevice;
 // each page but the last, "Transporte" opens each page but the first. A
 // group that goes on to another page has its heading repeated there with
 // "(continuação)", and a group's heading never ends a page.
-// Everything is measured in points; one row is one line (long cells are
-// cut with "…", never wrapped), so laying out 50,000 rows costs no text
-// measuring and any page can be painted on its own.
+// Everything is measured in points; one row is one line (long texts are
+// cut with "…", never wrapped; amounts are never cut, their columns widen
+// to the widest), so laying out 50,000 rows costs a measure per column and
+// any page can be painted on its own.
 class DocumentoRelatorio
 {
 public:
@@ -28,7 +30,8 @@ public:
     explicit DocumentoRelatorio(RelatorioMontado relatorio, QSizeF pagina = {},
                                 QDateTime emissao = QDateTime::currentDateTime());
 
-    // The printable area of an A4 page with 10 mm margins, in points.
+    // An A4 page with 10 mm margins, and its printable area in points.
+    static QPageLayout layoutA4(bool paisagem);
     static QSizeF areaA4(bool paisagem);
 
     const RelatorioMontado& relatorio() const { return m_relatorio; }
@@ -48,6 +51,8 @@ public:
 
 private:
     void pagina();
+    // Widens the number columns to their widest amount, totals included.
+    void larguraDosNumeros();
     void somaTransportes();
     void gruposQueContinuam();
     qreal alturaCabecalho() const;

@@ -2,11 +2,13 @@
 
 #include "protocol/ErroAplicacao.h"
 #include "reports/CsvRelatorio.h"
+#include "shell/CursorDeEspera.h"
 #include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/modGlobais.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -154,7 +156,9 @@ void frmVisualizaDocumento::imprime()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_documento.relatorio().tituloJanela);
-    printer.setPageOrientation(m_documento.relatorio().paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The page of the preview, so that the paper shows the same pages with
+    // the same numbers unless the user picks other paper in the dialog.
+    printer.setPageLayout(DocumentoRelatorio::layoutA4(m_documento.relatorio().paisagem));
     QPrintDialog dialogo(&printer, this);
     // Its file chooser reads the files it lists, which would drop SQLite's
     // locks on the local database; "Salvar PDF..." writes files instead.
@@ -162,6 +166,7 @@ void frmVisualizaDocumento::imprime()
     if (dialogo.exec() != QDialog::Accepted)
         return;
     try {
+        const CursorDeEspera espera;
         const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size();
         DocumentoRelatorio(m_documento.relatorio(), area).imprime(printer);
     } catch (const ErroAplicacao& e) {
@@ -172,21 +177,32 @@ void frmVisualizaDocumento::imprime()
 bool frmVisualizaDocumento::salvaPdf(const QString& arquivo)
 {
     try {
+        const CursorDeEspera espera;
         m_documento.salvaPdf(arquivo);
-        return true;
     } catch (const ErroAplicacao& e) {
         Caixa::mostra(QStringLiteral("Erro ao Salvar Relatório"), e.description(), Caixa::Icone::Critico);
         return false;
     }
+    confirmaSalvo(arquivo);
+    return true;
 }
 
 bool frmVisualizaDocumento::salvaCsv(const QString& arquivo)
 {
     try {
+        const CursorDeEspera espera;
         CsvRelatorio::grava(m_documento.relatorio(), arquivo);
-        return true;
     } catch (const ErroAplicacao& e) {
         Caixa::mostra(QStringLiteral("Erro ao Salvar Relatório"), e.description(), Caixa::Icone::Critico);
         return false;
     }
+    confirmaSalvo(arquivo);
+    return true;
+}
+
+void frmVisualizaDocumento::confirmaSalvo(const QString& arquivo)
+{
+    Caixa::mostra(QStringLiteral("Relatório Salvo"),
+                  QStringLiteral("O relatório foi salvo em ") + QDir::toNativeSeparators(arquivo),
+                  Caixa::Icone::Informacao);
 }

@@ -44,11 +44,13 @@ public:
     int paginaAtual() const;
     void vaiParaPagina(int indice);
 
-    // What the buttons do after their file dialog; errors in message boxes.
+    // What the buttons do after their file dialog; the outcome is told in
+    // a message box.
     bool salvaPdf(const QString& arquivo);
     bool salvaCsv(const QString& arquivo);
 
 private:
+    static void confirmaSalvo(const QString& arquivo);
     void atualiza();
     void imprime();
     qreal zoom() const;

@@ -1,5 +1,6 @@
 #include "shell/CursorDeEspera.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -9,4 +10,16 @@ void MostraCursorDeEspera(bool aguardando)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     else
         QGuiApplication::restoreOverrideCursor();
+}
+
+CursorDeEspera::CursorDeEspera()
+{
+    MostraCursorDeEspera(true);
+    // No typing or clicks are taken here: only the painting that is due.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+CursorDeEspera::~CursorDeEspera()
+{
+    MostraCursorDeEspera(false);
 }

@@ -392,6 +392,33 @@ private slots:
         QCOMPARE(antes, 150);
     }
 
+    // Amounts of any size print whole, in the rows, the running totals and
+    // the grand total; the text column gives up the room.
+    void valoresGrandesInteiros()
+    {
+        if (!TextoDePdf::ferramentasDisponiveis())
+            QSKIP("pdftotext/pdfinfo not installed");
+        const DefinicaoRelatorio d = DefinicaoRelatorio::le(u"origem = caixa\n"
+                                                            "coluna = x | Histórico | texto | 30\n"
+                                                            "coluna = e | Entrada | valor | 6 | soma\n"
+                                                            "coluna = s | Saída | valor | 6 | soma\n"_qs,
+                                                            u"t"_qs, u"t"_qs);
+        QList<QVariantList> linhas;
+        for (int i = 1; i <= 120; ++i)
+            linhas << QVariantList{u"Oferta %1"_qs.arg(i), QVariant(9876543.21), QVariant(-1234567.89)};
+        const DocumentoRelatorio doc(MontaRelatorio::monta(d, linhas, {}, {}, {}), QSizeF(300, 400));
+        QVERIFY(doc.paginas() >= 3);
+        const QString pdf = m_dir.filePath(u"grandes.pdf"_qs);
+        doc.salvaPdf(pdf);
+        const QString tudo = TextoDePdf::texto(pdf).replace(QRegularExpression(u" +"_qs), u" "_qs);
+        QCOMPARE(tudo.count(u"9.876.543,21 -1.234.567,89"_qs), 120);
+        QVERIFY(tudo.contains(u"Oferta 120 "_qs));
+        QVERIFY2(tudo.contains(u"Total geral 1.185.185.185,20 -148.148.146,80"_qs), qPrintable(tudo.right(300)));
+        QCOMPARE(tudo.count(
+                     QRegularExpression(u"A transportar \\d{1,3}(\\.\\d{3})+,\\d\\d -\\d{1,3}(\\.\\d{3})+,\\d\\d"_qs)),
+                 doc.paginas() - 1);
+    }
+
     // A group that goes on to the next page has its heading repeated there,
     // and no page ends with a heading whose rows are all on the next. The
     // page heights vary so that the breaks fall at every place in a group.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -292,6 +293,9 @@ private slots:
         const QString csv = m_dir.filePath(u"diario.csv"_qs);
         QVERIFY(v->salvaCsv(csv));
         QVERIFY(QFile::exists(csv));
+        QCOMPARE(caixas.mostradas.size(), 1);
+        QCOMPARE(caixas.mostradas[0].titulo, u"Relatório Salvo"_qs);
+        QVERIFY(caixas.mostradas[0].texto.endsWith(u"diario.csv"_qs));
         QVERIFY(!v->salvaPdf(m_dir.filePath(u"nao/existe/x.pdf"_qs)));
         QCOMPARE(caixas.mostradas.constLast().titulo, u"Erro ao Salvar Relatório"_qs);
         v->vaiParaPagina(99);
@@ -309,6 +313,7 @@ private slots:
         // would read the local database's files. "Salvar PDF..." does that.
         bool semArquivo = false;
         bool viuDialogo = false;
+        bool folhaDaVisualizacao = false;
         QTimer espera;
         int voltas = 0;
         connect(&espera, &QTimer::timeout, this, [&] {
@@ -316,6 +321,8 @@ private slots:
             if (auto* d = qobject_cast<QPrintDialog*>(modal)) {
                 viuDialogo = true;
                 semArquivo = !d->testOption(QAbstractPrintDialog::PrintToFile);
+                folhaDaVisualizacao =
+                    d->printer()->pageLayout().paintRect(QPageLayout::Point).size() == v->documento().tamanhoPagina();
                 d->reject();
             } else if (++voltas > 100 && modal) {
                 modal->close(); // not the print dialog: fail, do not hang
@@ -326,6 +333,8 @@ private slots:
         espera.stop();
         QVERIFY(viuDialogo);
         QVERIFY(semArquivo);
+        // The paper offered is the preview's page: the same pages print.
+        QVERIFY(folhaDaVisualizacao);
     }
 
     void cliqueDuploAbreUmaVisualizacao()
