@@ -2,6 +2,7 @@
 
 #include "search/BuscaLancamentos.h"
 #include "search/FiltroLocalizar.h"
+#include "search/ListaResultados.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/modGlobais.h"
 
@@ -140,15 +141,13 @@ void frmLocalizar::btnLocalizar_Click()
 
 void frmLocalizar::AtualizaListaResultados()
 {
-    lstResultados->clear();
+    QStringList linhas;
     if (m_resultadoBusca) {
-        QStringList linhas;
         linhas.reserve(m_resultadoBusca->size());
         for (const clsAgenda& registro : *m_resultadoBusca)
             linhas << FiltroLocalizar::FormataLinhaResultado(registro);
-        // One batch: a long result fills the list without a repaint per line.
-        lstResultados->addItems(linhas);
     }
+    PreencheListaResultados(lstResultados, linhas);
     LimpaLabelsDeErro(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "search/BuscaLancamentos.h"
 #include "search/FiltroLocalizar.h"
+#include "search/ListaResultados.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/modGlobais.h"
 #include "shell/modUtil.h"
@@ -199,14 +200,13 @@ namespace
 
 void preenche(QListWidget* lista, const std::optional<QList<clsAgenda>>& registros)
 {
-    lista->clear();
-    if (!registros)
-        return;
     QStringList linhas;
-    linhas.reserve(registros->size());
-    for (const clsAgenda& registro : *registros)
-        linhas << FiltroLocalizar::FormataLinhaResultado(registro);
-    lista->addItems(linhas);
+    if (registros) {
+        linhas.reserve(registros->size());
+        for (const clsAgenda& registro : *registros)
+            linhas << FiltroLocalizar::FormataLinhaResultado(registro);
+    }
+    PreencheListaResultados(lista, linhas);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -55,6 +56,7 @@ private slots:
     void numeroInvalidoNaoBusca();
     void textoQueNaoViajaMostraErro();
     void cincoMilLancamentos();
+    void linhasLongasInteirasEListaDoInicio();
 
 private:
     template <class W> W* controle(const char* nome)
@@ -305,6 +307,32 @@ void tst_frmLocalizar::cincoMilLancamentos()
     lista->setCurrentRow(4321);
     QTest::mouseClick(controle<QPushButton>("btnOk"), Qt::LeftButton);
     QCOMPARE(m_carregados, QList<clsAgenda>{registros[4321]});
+}
+
+// A long history is never cut: the list is as wide as its widest line,
+// wherever that line is. A new search shows its list from the first line.
+void tst_frmLocalizar::linhasLongasInteirasEListaDoInicio()
+{
+    QList<clsAgenda> registros;
+    for (int i = 0; i < 300; ++i)
+        registros << lancamento(100000 + i, QStringLiteral("Oferta %1").arg(i));
+    registros[250].nome = QStringLiteral("Conta de água da Congregação Jardim das Oliveiras ").repeated(3);
+    m_peer->respostas << encontrados(registros) << encontrados(registros.mid(0, 200));
+    localiza();
+    auto* lista = controle<QListWidget>("lstResultados");
+    QCOMPARE(lista->count(), 300);
+    const int precisa = lista->sizeHintForIndex(lista->model()->index(250, 0)).width();
+    const auto largura = [lista] { return lista->horizontalScrollBar()->maximum() + lista->viewport()->width(); };
+    QTRY_VERIFY2(largura() >= precisa, qPrintable(QStringLiteral("%1 < %2").arg(largura()).arg(precisa)));
+
+    lista->scrollToBottom();
+    QVERIFY(lista->verticalScrollBar()->value() > 0);
+    localiza();
+    QCOMPARE(lista->count(), 200);
+    QCOMPARE(lista->verticalScrollBar()->value(), 0);
+    QCOMPARE(lista->indexAt(QPoint(2, 2)).row(), 0);
+    // Back to the width of these shorter lines.
+    QTRY_VERIFY(largura() < precisa);
 }
 
 QTEST_MAIN(tst_frmLocalizar)
