@@ -7,9 +7,11 @@
 
 bool CarregaTraducoesQt(QCoreApplication& aplicacao)
 {
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
     // Owned by the application, so it lives as long as the texts are used.
     auto* traducao = new QTranslator(&aplicacao);
-    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete traducao;
         return false;

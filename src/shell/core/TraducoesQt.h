@@ -4,6 +4,8 @@ class QCoreApplication;
 
 // Qt's own texts (buttons of message boxes, file and print dialogs, the
 // text boxes' context menu) in Brazilian Portuguese, from the translations
-// installed with Qt. Returns false when they are not installed: the program
+// installed with Qt, and Qt's own formats Brazilian on any machine (numbers
+// and sizes with a decimal comma, day-first dates, millimetres in the print
+// dialogs). Returns false when the texts are not installed: the program
 // goes on with Qt's English texts.
 bool CarregaTraducoesQt(QCoreApplication& aplicacao);
