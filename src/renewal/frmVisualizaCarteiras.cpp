@@ -4,6 +4,7 @@
 #include "renewal/ImpressaoCarteiras.h"
 #include "shell/DialogoArquivo.h"
 #include "shell/core/CaixaMensagem.h"
+#include "shell/modGlobais.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ frmVisualizaCarteiras::frmVisualizaCarteiras(QWidget* ficha, QWidget* dono)
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(m_visualizacao);
     principal->addLayout(botoes);
-    resize(900, 560);
+    resize(TamanhoNaTela(this, QSize(900, 560)));
 }
 
 frmVisualizaCarteiras::~frmVisualizaCarteiras()

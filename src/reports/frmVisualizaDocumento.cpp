@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -85,13 +86,18 @@ frmVisualizaDocumento::frmVisualizaDocumento(RelatorioMontado relatorio, QWidget
     QPushButton* csv = botao(QStringLiteral("btnSalvarCsv"), QStringLiteral("Salvar CSV..."));
     QPushButton* fechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
 
-    auto* barra = new QHBoxLayout;
+    auto* paginas = new QHBoxLayout;
     for (QWidget* w :
          std::initializer_list<QWidget*>{primeira, anterior, m_numeroPagina, m_totalPaginas, proxima, ultima, m_zoom})
-        barra->addWidget(w);
-    barra->addStretch();
+        paginas->addWidget(w);
+    paginas->addStretch();
+    auto* acoes = new QHBoxLayout;
+    acoes->addStretch();
     for (QWidget* w : std::initializer_list<QWidget*>{imprimir, pdf, csv, fechar})
-        barra->addWidget(w);
+        acoes->addWidget(w);
+    auto* barra = new QBoxLayout(QBoxLayout::LeftToRight);
+    barra->addLayout(paginas);
+    barra->addLayout(acoes);
 
     m_pagina = new PaginaDocumento(m_documento);
     m_rolagem = new QScrollArea(this);
@@ -129,6 +135,13 @@ frmVisualizaDocumento::frmVisualizaDocumento(RelatorioMontado relatorio, QWidget
     });
 
     atualiza();
+    // On a narrow screen (or large letters) the buttons go under the page
+    // bar rather than past the screen's edge.
+    if (screen() &&
+        minimumSizeHint().width() > TamanhoDentro(QSize(900, 1000), screen()->availableGeometry().size(), {}).width()) {
+        barra->setDirection(QBoxLayout::TopToBottom);
+        layout()->invalidate();
+    }
     resize(TamanhoNaTela(this, QSize(900, 1000)));
 }
 

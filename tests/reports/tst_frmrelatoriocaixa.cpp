@@ -276,12 +276,13 @@ private slots:
         QVERIFY(v->isVisible());
         QVERIFY(!v->isModal());
         QCOMPARE(v->windowTitle(), u"Livro Diário"_qs);
-        // The whole preview on the screen, title bar and buttons included
-        // (no narrower than its button row, wider than the test's screen).
+        // The whole preview on the screen, title bar and buttons included:
+        // on the test's narrow screen the buttons go under the page bar.
         const QSize tela = v->screen()->availableGeometry().size();
-        const QString tamanho = u"%1x%2"_qs.arg(v->width()).arg(v->height());
+        const QString tamanho =
+            u"%1x%2 em %3x%4"_qs.arg(v->width()).arg(v->height()).arg(tela.width()).arg(tela.height());
         QVERIFY2(v->height() < tela.height(), qPrintable(tamanho));
-        QVERIFY2(v->width() <= std::max(tela.width(), v->minimumSizeHint().width()), qPrintable(tamanho));
+        QVERIFY2(v->width() < tela.width(), qPrintable(tamanho + u" min %1"_qs.arg(v->minimumSizeHint().width())));
         const RelatorioMontado& r = v->documento().relatorio();
         QSqlQuery q = m_banco->executa(
             u"teste"_qs,
