@@ -13,7 +13,7 @@ struct ConfiguracaoServidor {
     int prazoRequisicaoMs = 5000;  // a request must be complete this long after its first byte
     int tamanhoMaximo = 64 * 1024; // bytes of one request
     int maxConexoes = 256;
-    int maxResultados = 10000;   // a search matching more is refused (reply 0)
+    int maxResultados = 50000;   // a search matching more is refused (reply 0); years of a big sector pass
     int prazoLoginSegundos = 30; // a connection not logged in by then is closed; keep-alives do not extend it
     int maxPorEndereco = 64;     // connections from one address
     int maxSaidaPendente = 4 * 1024 * 1024; // unsent reply bytes past which a connection is not read from

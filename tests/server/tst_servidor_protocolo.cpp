@@ -379,6 +379,22 @@ private slots:
         QCOMPARE(achados, nomes);
     }
 
+    // A search matching more than the limit is refused whole, never cut
+    // short; one at the limit comes whole.
+    void buscaAcimaDoLimite()
+    {
+        m_srv->para();
+        QVERIFY(m_srv->inicia([](ConfiguracaoServidor& c) { c.maxResultados = 3; }));
+        auto c = entra();
+        QVERIFY(c);
+        for (int dia = 1; dia <= 4; ++dia)
+            QVERIFY(salva(*c, lancamento(0, QStringLiteral("Oferta"), QDate(2025, 4, dia), dia)) > 0);
+        c->envia(pedidoBusca(0, QString(), QDate(), QDate()));
+        QCOMPARE(c->resposta(), QByteArray("0"));
+        c->envia(pedidoBusca(0, QString(), QDate(2025, 4, 2), QDate()));
+        QCOMPARE(registrosDe(c->resposta()).size(), 3);
+    }
+
     void keepAliveSemResposta()
     {
         auto c = entra();
