@@ -349,6 +349,8 @@ int ConexaoServidor::aguarda(QTimer* timer)
 
     QPointer<QTimer> relogio(timer ? timer : &m_timerProprio);
     relogio->setInterval(Configuracao::timeOutSegundos() * 1000);
+    m_relogio = relogio;
+    m_desdePedido.start();
     const auto aoTempoEsgotado = connect(relogio, &QTimer::timeout, this, [this, relogio] {
         if (relogio)
             relogio->stop();
@@ -444,6 +446,10 @@ void ConexaoServidor::aoReceber()
     m_desdeUltimoPedaco.start();
     m_recebido += m_socket->readAll();
     m_timerAcomodacao.start(acomodacaoMs());
+    // A long reply on a slow line is an answer, not silence: the time-out
+    // counts again from its last piece, up to six times over in all.
+    if (m_relogio && m_relogio->isActive() && m_desdePedido.elapsed() < 5 * qint64(m_relogio->interval()))
+        m_relogio->start();
 }
 
 void ConexaoServidor::aoAcomodar()

@@ -41,6 +41,7 @@ private slots:
     void requisicao();
     void colecaoGrande();
     void respostaComPausasNaoECortada();
+    void respostaLongaAlemDoTempo();
     void windows1252NosDoisSentidos();
     void erroDuranteEspera_data();
     void erroDuranteEspera();
@@ -366,6 +367,39 @@ void TestConexaoServidor::respostaComPausasNaoECortada()
     QCOMPARE(r.desfecho, Desfecho::Esperado);
     QCOMPARE(clsAgenda::collectionFromPipeStringWithCommand(r.resposta).size(), 3);
     QCOMPARE(r.resposta, Windows1252::decode(resposta));
+    encerra(peer);
+}
+
+// A long reply on a slow line takes longer than the time-out in all, but
+// keeps arriving: it is an answer, taken whole.
+void TestConexaoServidor::respostaLongaAlemDoTempo()
+{
+    QList<clsAgenda> registros;
+    for (int i = 1; i <= 6; ++i)
+        registros << agenda(i);
+    const QByteArray resposta = emBytes(clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados));
+    const int pausaMs = 400; // five of them: twice the time-out of 1 s
+    PeerTesouraria peer([&](PeerTesouraria::Conversa& p) {
+        if (!p.aceita())
+            return;
+        p.envia("2");
+        if (p.recebe().isEmpty())
+            return;
+        // Each piece ends inside a record, so none reads as the whole reply.
+        qsizetype de = 0;
+        for (qsizetype corte = resposta.indexOf("JUNHO"); corte > 0; corte = resposta.indexOf("JUNHO", corte + 1)) {
+            p.envia(resposta.mid(de, corte + 2 - de));
+            de = corte + 2;
+            QThread::msleep(pausaMs);
+        }
+        p.envia(resposta.mid(de));
+        p.aguardaFechamento();
+    });
+    apontaPara(peer.porta());
+    const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {Codigo::Encontrados, Codigo::NadaEncontrado});
+    QCOMPARE(r.desfecho, Desfecho::Esperado);
+    QCOMPARE(r.resposta, Windows1252::decode(resposta));
+    QVERIFY(m_caixas->mostradas.isEmpty());
     encerra(peer);
 }
 
