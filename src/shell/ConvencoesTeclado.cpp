@@ -1,5 +1,7 @@
 #include "shell/ConvencoesTeclado.h"
 
+#include "shell/CursorDeEspera.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
@@ -23,6 +25,18 @@ bool ehEnter(const QKeyEvent* tecla)
 {
     return (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
            (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void leTudo(QAbstractItemView* vista)
+{
+    QAbstractItemModel* modelo = vista->model();
+    const QModelIndex raiz = vista->rootIndex();
+    if (!modelo->canFetchMore(raiz))
+        return;
+    MostraCursorDeEspera(true);
+    while (modelo->canFetchMore(raiz))
+        modelo->fetchMore(raiz);
+    MostraCursorDeEspera(false);
 }
 
 void vigia(QLineEdit* campo)
@@ -72,7 +86,14 @@ bool ConvencoesTeclado::eventFilter(QObject* alvo, QEvent* evento)
             vigia(campo);
         return false;
     }
-    if (evento->type() != QEvent::KeyPress || !ehEnter(static_cast<QKeyEvent*>(evento)))
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    if (static_cast<QKeyEvent*>(evento)->matches(QKeySequence::MoveToEndOfDocument)) {
+        if (auto* vista = qobject_cast<QAbstractItemView*>(alvo); vista && vista->model())
+            leTudo(vista);
+        return false; // the view then goes to its last row
+    }
+    if (!ehEnter(static_cast<QKeyEvent*>(evento)))
         return false;
     if (qobject_cast<QPushButton*>(alvo) || qobject_cast<QToolButton*>(alvo)) {
         auto* botao = static_cast<QAbstractButton*>(alvo);

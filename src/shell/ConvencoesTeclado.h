@@ -11,6 +11,8 @@ class QKeySequence;
 //   one;
 // - Enter on a row of a list or grid does what a double-click on it does
 //   (drop-down and completion lists keep their own Enter);
+// - Ctrl+End in a list or grid that reads its rows a page at a time goes
+//   to its very last row, reading the pages not read yet;
 // - a one-line box never keeps a line break, tab or other control
 //   character pasted into it: each becomes a blank, so a record never
 //   carries one into lists and printed rows.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -93,6 +94,35 @@ private slots:
         QTest::keyClick(&lista, Qt::Key_Return);
         QCOMPARE(duplos.size(), 2);
         QCOMPARE(lista.selectedItems().value(0)->text(), u"um"_s);
+    }
+
+    // Ctrl+End reaches the last row of a list that reads a page at a time,
+    // not only the last row read so far.
+    void fimLeTodasAsPaginas()
+    {
+        struct Paginado : QAbstractListModel {
+            int lidas = 50;
+            int rowCount(const QModelIndex& pai) const override { return pai.isValid() ? 0 : lidas; }
+            QVariant data(const QModelIndex& i, int papel) const override
+            {
+                return papel == Qt::DisplayRole ? QVariant(i.row()) : QVariant();
+            }
+            bool canFetchMore(const QModelIndex& pai) const override { return !pai.isValid() && lidas < 1000; }
+            void fetchMore(const QModelIndex& pai) override
+            {
+                if (!canFetchMore(pai))
+                    return;
+                beginInsertRows({}, lidas, lidas + 49);
+                lidas += 50;
+                endInsertRows();
+            }
+        } modelo;
+        QListView lista;
+        lista.setModel(&modelo);
+        lista.show();
+        lista.setCurrentIndex(modelo.index(0, 0));
+        QTest::keyClick(&lista, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(lista.currentIndex().row(), 999);
     }
 
     // A drop-down list takes its row on Enter and closes, as before.
