@@ -100,6 +100,31 @@ QByteArray emBytes(const QString& texto)
 
 // Greets, answers the first request with `resposta` (in pieces when asked),
 // then waits for the client to close.
+// Sends one reply in pieces: each ends before its position, and the peer
+// pauses that long after it.
+struct Corte {
+    qsizetype ate;
+    int pausaMs;
+};
+PeerTesouraria::Roteiro respondeCortado(const QByteArray& resposta, const QList<Corte>& cortes)
+{
+    return [=](PeerTesouraria::Conversa& p) {
+        if (!p.aceita())
+            return;
+        p.envia("2");
+        if (p.recebe().isEmpty())
+            return;
+        qsizetype de = 0;
+        for (const Corte& c : cortes) {
+            p.envia(resposta.mid(de, c.ate - de));
+            de = c.ate;
+            QThread::msleep(c.pausaMs);
+        }
+        p.envia(resposta.mid(de));
+        p.aguardaFechamento();
+    };
+}
+
 PeerTesouraria::Roteiro respondeUmaVez(const QByteArray& resposta, qsizetype pedaco = 0, int pausaMs = 0)
 {
     return [=](PeerTesouraria::Conversa& p) {
@@ -348,19 +373,7 @@ void TestConexaoServidor::respostaComPausasNaoECortada()
     const int primeiraPausaMs = 2 * ConexaoServidor::acomodacaoPadraoMs;
     const int segundaPausaMs = 3 * ConexaoServidor::acomodacaoPadraoMs / 2;
 
-    PeerTesouraria peer([&](PeerTesouraria::Conversa& p) {
-        if (!p.aceita())
-            return;
-        p.envia("2");
-        if (p.recebe().isEmpty())
-            return;
-        p.envia(resposta.first(30));
-        QThread::msleep(primeiraPausaMs);
-        p.envia(resposta.mid(30, corte - 30));
-        QThread::msleep(segundaPausaMs);
-        p.envia(resposta.mid(corte));
-        p.aguardaFechamento();
-    });
+    PeerTesouraria peer(respondeCortado(resposta, {{30, primeiraPausaMs}, {corte, segundaPausaMs}}));
     apontaPara(peer.porta());
     const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {Codigo::Encontrados, Codigo::NadaEncontrado});
 
@@ -378,23 +391,12 @@ void TestConexaoServidor::respostaLongaAlemDoTempo()
     for (int i = 1; i <= 6; ++i)
         registros << agenda(i);
     const QByteArray resposta = emBytes(clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados));
-    const int pausaMs = 400; // five of them: twice the time-out of 1 s
-    PeerTesouraria peer([&](PeerTesouraria::Conversa& p) {
-        if (!p.aceita())
-            return;
-        p.envia("2");
-        if (p.recebe().isEmpty())
-            return;
-        // Each piece ends inside a record, so none reads as the whole reply.
-        qsizetype de = 0;
-        for (qsizetype corte = resposta.indexOf("JUNHO"); corte > 0; corte = resposta.indexOf("JUNHO", corte + 1)) {
-            p.envia(resposta.mid(de, corte + 2 - de));
-            de = corte + 2;
-            QThread::msleep(pausaMs);
-        }
-        p.envia(resposta.mid(de));
-        p.aguardaFechamento();
-    });
+    // Six pieces of 400 ms: twice the time-out of 1 s. Each ends inside a
+    // record, so none reads as the whole reply.
+    QList<Corte> cortes;
+    for (qsizetype corte = resposta.indexOf("JUNHO"); corte > 0; corte = resposta.indexOf("JUNHO", corte + 1))
+        cortes << Corte{corte + 2, 400};
+    PeerTesouraria peer(respondeCortado(resposta, cortes));
     apontaPara(peer.porta());
     const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {Codigo::Encontrados, Codigo::NadaEncontrado});
     QCOMPARE(r.desfecho, Desfecho::Esperado);

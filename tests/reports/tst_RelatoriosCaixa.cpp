@@ -61,6 +61,17 @@ class TstRelatoriosCaixa : public QObject
         return q.next() ? qRound64(q.value(0).toDouble() * 100) : -1;
     }
 
+    // A history column and two summed amount columns, of these widths.
+    static DefinicaoRelatorio historicoEntradaSaida(int larguraHistorico, int larguraValor)
+    {
+        return DefinicaoRelatorio::le(u"origem = caixa\n"
+                                      "coluna = x | Histórico | texto | %1\n"
+                                      "coluna = e | Entrada | valor | %2 | soma\n"
+                                      "coluna = s | Saída | valor | %2 | soma\n"_qs.arg(larguraHistorico)
+                                          .arg(larguraValor),
+                                      u"t"_qs, u"t"_qs);
+    }
+
     static qint64 total(const RelatorioMontado& r, const QString& campo)
     {
         for (qsizetype i = 0; i < r.colunas.size(); ++i) {
@@ -360,11 +371,7 @@ private slots:
     {
         if (!TextoDePdf::ferramentasDisponiveis())
             QSKIP("pdftotext/pdfinfo not installed");
-        const DefinicaoRelatorio d = DefinicaoRelatorio::le(u"origem = caixa\n"
-                                                            "coluna = x | Histórico | texto | 20\n"
-                                                            "coluna = e | Entrada | valor | 9 | soma\n"
-                                                            "coluna = s | Saída | valor | 9 | soma\n"_qs,
-                                                            u"t"_qs, u"t"_qs);
+        const DefinicaoRelatorio d = historicoEntradaSaida(20, 9);
         QList<QVariantList> linhas;
         for (int i = 1; i <= 150; ++i)
             linhas << QVariantList{u"linha %1"_qs.arg(i), QVariant(1.0), u"0,50"_qs};
@@ -398,11 +405,7 @@ private slots:
     {
         if (!TextoDePdf::ferramentasDisponiveis())
             QSKIP("pdftotext/pdfinfo not installed");
-        const DefinicaoRelatorio d = DefinicaoRelatorio::le(u"origem = caixa\n"
-                                                            "coluna = x | Histórico | texto | 30\n"
-                                                            "coluna = e | Entrada | valor | 6 | soma\n"
-                                                            "coluna = s | Saída | valor | 6 | soma\n"_qs,
-                                                            u"t"_qs, u"t"_qs);
+        const DefinicaoRelatorio d = historicoEntradaSaida(30, 6);
         QList<QVariantList> linhas;
         for (int i = 1; i <= 120; ++i)
             linhas << QVariantList{u"Oferta %1"_qs.arg(i), QVariant(9876543.21), QVariant(-1234567.89)};
