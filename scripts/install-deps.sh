@@ -11,7 +11,7 @@ packages=(
     qt6-translations-l10n
     fonts-dejavu-core fonts-liberation
     xvfb xauth
-    cups cups-bsd printer-driver-cups-pdf poppler-utils
+    cups cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
     sqlite3
     clang-format
     clang libclang-rt-14-dev

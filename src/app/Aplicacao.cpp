@@ -23,6 +23,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
+
 Aplicacao::Aplicacao(QObject* parent)
     : QObject(parent), m_banco(BancoLocal::tentaAbrir(Configuracao::caminhoBancoLocal(), &m_motivoSemBanco)),
       m_conexao(new ConexaoServidor(this)), m_login(new frmLogin(m_conexao))
@@ -189,6 +191,9 @@ void Aplicacao::ligaRenovacao(frmprincipal2* renovacao)
 
 int Aplicacao::executa(int argc, char* argv[])
 {
+    // A label printer's pipe whose reader went away is a failed write with
+    // a message, not the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tesouraria"));
     QApplication::setOrganizationName(QStringLiteral("Tesouraria"));

@@ -1,6 +1,7 @@
 #include "renewal/ImpressaoCarteiras.h"
 
 #include "protocol/ErroAplicacao.h"
+#include "shell/EstadoImpressora.h"
 #include "shell/PdfPelaImpressora.h"
 
 #include <QFontInfo>
@@ -110,6 +111,8 @@ void Imprime(QWidget* ficha, const QString& nomeDocumento)
     QPrinter printer(destino, QPrinter::HighResolution);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         throw falha(QStringLiteral("A impressora \"%1\" não está disponível.").arg(destino.printerName()));
+    if (const QString motivo = MotivoImpressoraRecusa(printer); !motivo.isEmpty())
+        throw falha(motivo);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(nomeDocumento);
     Desenha(printer, ficha);

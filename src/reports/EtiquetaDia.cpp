@@ -6,8 +6,51 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace EtiquetaDia
 {
+
+namespace
+{
+
+// The system's reason in Portuguese, as the user reads it in the box.
+QString motivo(int erro)
+{
+    switch (erro) {
+    case ENOENT:
+        return QStringLiteral("a pasta ou o arquivo não existe");
+    case ENOTDIR:
+        return QStringLiteral("uma parte do caminho não é uma pasta");
+    case EISDIR:
+        return QStringLiteral("o caminho é uma pasta, não a impressora");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão para escrever nele");
+    case EROFS:
+        return QStringLiteral("o disco é somente leitura");
+    case ENOSPC:
+        return QStringLiteral("não há mais espaço no dispositivo");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("nenhuma impressora ou programa está recebendo nele");
+    case EPIPE:
+        return QStringLiteral("a impressora fechou a ligação");
+    case EIO:
+        return QStringLiteral("erro de entrada e saída no dispositivo");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o dispositivo está ocupado");
+    default:
+        return QString::fromLocal8Bit(std::strerror(erro));
+    }
+}
+
+} // namespace
 
 QString centraliza(const QString& texto)
 {
@@ -34,13 +77,37 @@ QByteArray conteudo(const QString& cabecalho, const QString& textoDataInicial)
 
 void envia(const QString& caminho, const QString& cabecalho, const QString& textoDataInicial)
 {
-    QFile f(caminho);
     const QByteArray bytes = conteudo(cabecalho, textoDataInicial);
-    if (caminho.trimmed().isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(bytes) != bytes.size() || !f.flush())
-        throw ErroAplicacao(QStringLiteral("EtiquetaDia"),
-                            QStringLiteral("A etiqueta não pôde ser enviada para a impressora \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(caminho), f.errorString()));
+    const auto falha = [&](int erro) {
+        return ErroAplicacao(QStringLiteral("EtiquetaDia"),
+                             QStringLiteral("A etiqueta não pôde ser enviada para a impressora \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(caminho), motivo(erro)));
+    };
+    if (caminho.trimmed().isEmpty())
+        throw falha(ENOENT);
+    // Opened without waiting: a printer pipe that nobody reads would hold
+    // the open, and the whole program with it, until someone did.
+    const int fd =
+        ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw falha(errno);
+    // The label is small: once open, it is written whole, waiting if the
+    // device needs a moment.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    qsizetype escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escritos, static_cast<size_t>(bytes.size() - escritos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int erro = n < 0 ? errno : EIO;
+            ::close(fd);
+            throw falha(erro);
+        }
+        escritos += n;
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        throw falha(errno);
 }
 
 } // namespace EtiquetaDia

@@ -15,8 +15,9 @@ inline constexpr int largura = 40;
 // even neighbour (17 characters: 12 blanks, 19: 10).
 QString centraliza(const QString& texto);
 QByteArray conteudo(const QString& cabecalho, const QString& textoDataInicial);
-// Replaces the content of `caminho`. Throws ErroAplicacao with a message
-// for the user when the printer path cannot be written.
+// Replaces the content of `caminho`, never waiting for a reader that is not
+// there. Throws ErroAplicacao with a message for the user, the reason in
+// Portuguese, when the printer path cannot be written.
 void envia(const QString& caminho, const QString& cabecalho, const QString& textoDataInicial);
 
 } // namespace EtiquetaDia

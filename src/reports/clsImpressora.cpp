@@ -1,6 +1,7 @@
 #include "reports/clsImpressora.h"
 
 #include "protocol/ErroAplicacao.h"
+#include "shell/EstadoImpressora.h"
 #include "shell/PdfPelaImpressora.h"
 
 #include <QFontDatabase>
@@ -87,7 +88,8 @@ void clsImpressora::Imprime(const QString& TextoImpressao) const
     if (destino.isNull())
         throw falha();
     QPrinter printer(destino, QPrinter::HighResolution);
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat ||
+        !MotivoImpressoraRecusa(printer).isEmpty())
         throw falha();
     Desenha(printer, TextoImpressao);
 }

@@ -4,6 +4,7 @@
 #include "reports/CsvRelatorio.h"
 #include "shell/CursorDeEspera.h"
 #include "shell/DialogoArquivo.h"
+#include "shell/EstadoImpressora.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/modGlobais.h"
 
@@ -178,6 +179,10 @@ void frmVisualizaDocumento::imprime()
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialogo.exec() != QDialog::Accepted)
         return;
+    if (const QString motivo = MotivoImpressoraRecusa(printer); !motivo.isEmpty()) {
+        Caixa::mostra(QStringLiteral("Imprimir"), motivo, Caixa::Icone::Critico);
+        return;
+    }
     try {
         const CursorDeEspera espera;
         const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size();

@@ -7,6 +7,8 @@
 #include "reports/ListaRecarregavel.h"
 #include "reports/TextosPeriodo.h"
 #include "reports/frmVisualizaDocumento.h"
+#include "shell/CursorDeEspera.h"
+#include "shell/EstadoImpressora.h"
 #include "shell/core/CaixaErro.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
@@ -54,8 +56,11 @@ void imprimeNaImpressoraPadrao(const RelatorioMontado& relatorio)
         throw ErroAplicacao(QStringLiteral("Relatorio"),
                             QStringLiteral("Não há impressora para imprimir o relatório."));
     QPrinter printer(destino, QPrinter::HighResolution);
+    if (const QString motivo = MotivoImpressoraRecusa(printer); !motivo.isEmpty())
+        throw ErroAplicacao(QStringLiteral("Relatorio"), motivo);
     printer.setDocName(relatorio.tituloJanela);
     printer.setPageOrientation(relatorio.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const CursorDeEspera espera;
     DocumentoRelatorio(relatorio, printer.pageLayout().paintRect(QPageLayout::Point).size()).imprime(printer);
 }
 

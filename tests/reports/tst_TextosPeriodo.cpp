@@ -2,10 +2,14 @@
 #include "reports/EtiquetaDia.h"
 #include "reports/TextosPeriodo.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TstTextosPeriodo : public QObject
 {
@@ -136,6 +140,38 @@ private slots:
         const QString longo = u"IGREJA EVANGELICA ASSEMBLEIA DE DEUS MINISTERIO DA PAZ"_qs;
         const QByteArray b = EtiquetaDia::conteudo(longo, u"01/03/21"_qs);
         QCOMPARE(b.left(b.indexOf("\r\n")), longo.left(40).toLatin1());
+    }
+
+    // A label printer that is not there is told at once, with the reason in
+    // Portuguese: a pipe nobody reads must not hold the program.
+    void etiquetaSemQuemRecebaNaoPrende_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("pipe sem leitor") << u"fifo"_qs << u"nenhuma impressora ou programa está recebendo nele"_qs;
+        QTest::newRow("pasta") << u"pasta"_qs << u"o caminho é uma pasta, não a impressora"_qs;
+        QTest::newRow("pasta inexistente") << u"nada"_qs << u"a pasta ou o arquivo não existe"_qs;
+    }
+    void etiquetaSemQuemRecebaNaoPrende()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, motivo);
+        QString caminho = m_dir.filePath(u"lpt-"_qs + tipo);
+        if (tipo == u"fifo"_qs)
+            QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+        else if (tipo == u"pasta"_qs)
+            QVERIFY(QDir().mkpath(caminho));
+        else
+            caminho = m_dir.filePath(u"nao/existe/lpt"_qs);
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            EtiquetaDia::envia(caminho, u"IGREJA"_qs, u"01/03/21"_qs);
+            QFAIL("a etiqueta foi aceita");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY2(e.description().endsWith(u": "_qs + motivo), qPrintable(e.description()));
+        }
+        QVERIFY(relogio.elapsed() < 5000);
     }
 
     void etiquetaImpressoraInacessivel()

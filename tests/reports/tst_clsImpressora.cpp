@@ -1,6 +1,7 @@
 #include "protocol/ErroAplicacao.h"
 #include "reports/clsImpressora.h"
 #include "reports/clsRelatorios.h"
+#include "shell/EstadoImpressora.h"
 #include "tests/reports/TextoDePdf.h"
 #include "tests/support/LimiteDeTamanho.h"
 
@@ -11,7 +12,9 @@
 #include <QFontInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +109,7 @@ private slots:
     void pdfEmPastaInexistenteFalha();
     void impressoraInexistenteFalha();
     void impressoraPadraoDoSistema();
+    void impressoraQueRecusaNaoImprime();
 
 private:
     QTemporaryDir m_pasta;
@@ -260,6 +264,53 @@ void tst_clsImpressora::impressoraPadraoDoSistema()
         QCOMPARE(lidas.size(), esperadas);
     }
     QFile::remove(arquivo);
+}
+
+namespace
+{
+
+bool roda(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+// A queue that refuses jobs, is stopped or is gone: the spooler would drop
+// the job without a word, so the report is not taken for printed.
+void tst_clsImpressora::impressoraQueRecusaNaoImprime()
+{
+    const QString fila = QStringLiteral("TesourariaTesteRecusa%1").arg(QCoreApplication::applicationPid());
+    if (!roda(QStringLiteral("lpadmin"),
+              {QStringLiteral("-p"), fila, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+               QStringLiteral("-m"), QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}))
+        QSKIP("cannot add a print queue (CUPS with cups-pdf, as root: scripts/start-print-spooler.sh)");
+    auto remove = qScopeGuard([&] { roda(QStringLiteral("lpadmin"), {QStringLiteral("-x"), fila}); });
+    const auto motivo = [&] {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(fila);
+        return info.isNull() ? QStringLiteral("(sem a fila)") : MotivoImpressoraRecusa(QPrinter(info));
+    };
+    QCOMPARE(motivo(), QString());
+
+    QVERIFY(roda(QStringLiteral("cupsreject"), {fila}));
+    QCOMPARE(motivo(), QStringLiteral("A impressora \"%1\" não está aceitando trabalhos de impressão.").arg(fila));
+    clsImpressora naFila(fila);
+    QCOMPARE(clsRelatorios(naFila).totalPorIntervaloDeData(lancamentos(3)), false);
+
+    QVERIFY(roda(QStringLiteral("cupsaccept"), {fila}));
+    QVERIFY(roda(QStringLiteral("cupsdisable"), {fila}));
+    QVERIFY2(motivo().startsWith(QStringLiteral("A impressora \"%1\" está parada").arg(fila)), qPrintable(motivo()));
+    QCOMPARE(clsRelatorios(naFila).totalPorIntervaloDeData(lancamentos(3)), false);
+
+    // Removed between the print dialog and the click on "Imprimir".
+    QVERIFY(roda(QStringLiteral("cupsenable"), {fila}));
+    const QPrinter escolhida(QPrinterInfo::printerInfo(fila));
+    QCOMPARE(MotivoImpressoraRecusa(escolhida), QString());
+    remove.dismiss();
+    QVERIFY(roda(QStringLiteral("lpadmin"), {QStringLiteral("-x"), fila}));
+    QCOMPARE(MotivoImpressoraRecusa(escolhida), QStringLiteral("A impressora \"%1\" não existe mais.").arg(fila));
 }
 
 QTEST_MAIN(tst_clsImpressora)

@@ -138,8 +138,13 @@ QString pastaRelatorios()
 
 QString caminhoImpressoraEtiqueta()
 {
-    return lido(QStringLiteral("Etiqueta"), QStringLiteral("impressora"),
-                QDir(pastaDados()).filePath(QStringLiteral("etiqueta.txt")));
+    const QString padrao = QDir(pastaDados()).filePath(QStringLiteral("etiqueta.txt"));
+    const QString caminho = lido(QStringLiteral("Etiqueta"), QStringLiteral("impressora"), padrao);
+    // Without a label printer set, the label goes to a file in the program's
+    // own folder, made when first needed.
+    if (caminho == padrao)
+        QDir().mkpath(pastaDados());
+    return caminho;
 }
 
 QString cabecalhoIgreja()
