@@ -447,8 +447,11 @@ void ConexaoServidor::aoReceber()
     m_recebido += m_socket->readAll();
     m_timerAcomodacao.start(acomodacaoMs());
     // A long reply on a slow line is an answer, not silence: the time-out
-    // counts again from its last piece, up to six times over in all.
-    if (m_relogio && m_relogio->isActive() && m_desdePedido.elapsed() < 5 * qint64(m_relogio->interval()))
+    // counts again from its last piece, as long as the reply keeps coming at
+    // a line's pace (a second for every 10 kB so far), not a trickle.
+    constexpr qint64 bytesPorMs = 10;
+    if (m_relogio && m_relogio->isActive() &&
+        m_desdePedido.elapsed() < m_relogio->interval() + m_recebido.size() / bytesPorMs)
         m_relogio->start();
 }
 

@@ -194,7 +194,8 @@ private:
     QElapsedTimer m_desdeUltimoPedaco;
     qint64 m_maiorPausaMs = 0; // between the pieces of this reply
     // The time-out of the request under way, and when the wait began: a
-    // reply still arriving is given the time-out again after each piece.
+    // reply still arriving at a line's pace is given the time-out again
+    // after each piece.
     QPointer<QTimer> m_relogio;
     QElapsedTimer m_desdePedido;
     QString m_erroOrigem;

@@ -41,6 +41,7 @@ private slots:
     void requisicao();
     void colecaoGrande();
     void respostaComPausasNaoECortada();
+    void respostaLongaAlemDoTempo_data();
     void respostaLongaAlemDoTempo();
     void windows1252NosDoisSentidos();
     void erroDuranteEspera_data();
@@ -384,24 +385,43 @@ void TestConexaoServidor::respostaComPausasNaoECortada()
 }
 
 // A long reply on a slow line takes longer than the time-out in all, but
-// keeps arriving: it is an answer, taken whole.
+// keeps arriving at a line's pace: it is an answer, taken whole. A trickle
+// of bytes is not: it ends as a time-out.
+void TestConexaoServidor::respostaLongaAlemDoTempo_data()
+{
+    QTest::addColumn<int>("registrosPorPedaco");
+    QTest::addColumn<int>("desfecho");
+    QTest::newRow("linha lenta") << 40 << int(Desfecho::Esperado);
+    QTest::newRow("gotejamento") << 1 << int(Desfecho::TempoEsgotado);
+}
+
 void TestConexaoServidor::respostaLongaAlemDoTempo()
 {
+    QFETCH(int, registrosPorPedaco);
+    QFETCH(int, desfecho);
     QList<clsAgenda> registros;
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= 6 * registrosPorPedaco; ++i)
         registros << agenda(i);
     const QByteArray resposta = emBytes(clsAgenda::collectionToPipeStringWithCommand(registros, Codigo::Encontrados));
-    // Six pieces of 400 ms: twice the time-out of 1 s. Each ends inside a
+    // Six pieces 400 ms apart: twice the time-out of 1 s. Each ends inside a
     // record, so none reads as the whole reply.
     QList<Corte> cortes;
-    for (qsizetype corte = resposta.indexOf("JUNHO"); corte > 0; corte = resposta.indexOf("JUNHO", corte + 1))
-        cortes << Corte{corte + 2, 400};
+    qsizetype corte = -1;
+    for (int r = 0; r < registros.size(); ++r) {
+        corte = resposta.indexOf("JUNHO", corte + 1);
+        if (r % registrosPorPedaco == 0)
+            cortes << Corte{corte + 2, 400};
+    }
     PeerTesouraria peer(respondeCortado(resposta, cortes));
     apontaPara(peer.porta());
     const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {Codigo::Encontrados, Codigo::NadaEncontrado});
-    QCOMPARE(r.desfecho, Desfecho::Esperado);
-    QCOMPARE(r.resposta, Windows1252::decode(resposta));
-    QVERIFY(m_caixas->mostradas.isEmpty());
+    QCOMPARE(int(r.desfecho), desfecho);
+    if (r.desfecho == Desfecho::Esperado) {
+        QCOMPARE(r.resposta, Windows1252::decode(resposta));
+        QVERIFY(m_caixas->mostradas.isEmpty());
+    } else {
+        QCOMPARE(m_caixas->mostradas.value(0).titulo, QStringLiteral("Sem Resposta"));
+    }
     encerra(peer);
 }
 
