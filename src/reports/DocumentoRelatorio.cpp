@@ -356,15 +356,17 @@ void DocumentoRelatorio::desenhaPagina(QPainter& p, int indice) const
     p.restore();
 }
 
-void DocumentoRelatorio::imprime(QPagedPaintDevice& dispositivo) const
+void DocumentoRelatorio::imprime(QPagedPaintDevice& dispositivo, int de, int ate) const
 {
+    de = std::clamp(de, 0, paginas() - 1);
+    ate = ate < 0 ? paginas() - 1 : std::clamp(ate, de, paginas() - 1);
     QPainter p;
     if (!p.begin(&dispositivo))
         throw falhaImpressao();
     const QRectF area = dispositivo.pageLayout().paintRect(QPageLayout::Point);
     const qreal escala = dispositivo.logicalDpiX() / 72.0;
-    for (int i = 0; i < paginas(); ++i) {
-        if (i > 0 && !dispositivo.newPage()) {
+    for (int i = de; i <= ate; ++i) {
+        if (i > de && !dispositivo.newPage()) {
             p.end();
             throw falhaImpressao();
         }

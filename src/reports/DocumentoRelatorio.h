@@ -42,9 +42,10 @@ public:
     // left of the printable area and one unit per point.
     void desenhaPagina(QPainter& painter, int indice) const;
 
-    // Every page on a printer or PDF writer already set up; the painter is
-    // scaled from points to the device's resolution. Throws ErroAplicacao.
-    void imprime(QPagedPaintDevice& dispositivo) const;
+    // Pages `de` to `ate` (from 0, both included; -1: to the last) on a
+    // printer or PDF writer already set up; the painter is scaled from
+    // points to the device's resolution. Throws ErroAplicacao.
+    void imprime(QPagedPaintDevice& dispositivo, int de = 0, int ate = -1) const;
     // A4 PDF with the report's title as the document title and real text.
     // Throws ErroAplicacao.
     void salvaPdf(const QString& arquivo) const;

@@ -166,6 +166,18 @@ void frmVisualizaDocumento::atualiza()
     m_pagina->mostra(paginaAtual(), zoom());
 }
 
+frmVisualizaDocumento::PaginasEscolhidas frmVisualizaDocumento::paginasEscolhidas(const QPrinter& printer, int atual)
+{
+    switch (printer.printRange()) {
+    case QPrinter::PageRange:
+        return {printer.fromPage() - 1, printer.toPage() - 1};
+    case QPrinter::CurrentPage:
+        return {atual, atual};
+    default:
+        return {0, -1};
+    }
+}
+
 void frmVisualizaDocumento::imprime()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -174,6 +186,10 @@ void frmVisualizaDocumento::imprime()
     // the same numbers unless the user picks other paper in the dialog.
     printer.setPageLayout(DocumentoRelatorio::layoutA4(m_documento.relatorio().paisagem));
     QPrintDialog dialogo(&printer, this);
+    // The user may print some pages: a spoiled page again, or the one shown.
+    dialogo.setMinMax(1, m_documento.paginas());
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage);
     // Its file chooser reads the files it lists, which would drop SQLite's
     // locks on the local database; "Salvar PDF..." writes files instead.
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
@@ -186,7 +202,9 @@ void frmVisualizaDocumento::imprime()
     try {
         const CursorDeEspera espera;
         const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size();
-        DocumentoRelatorio(m_documento.relatorio(), area).imprime(printer);
+        const DocumentoRelatorio noPapel(m_documento.relatorio(), area);
+        const PaginasEscolhidas paginas = paginasEscolhidas(printer, paginaAtual());
+        noPapel.imprime(printer, paginas.de, paginas.ate);
     } catch (const ErroAplicacao& e) {
         Caixa::mostra(QStringLiteral("Imprimir"), e.description(), Caixa::Icone::Critico);
     }

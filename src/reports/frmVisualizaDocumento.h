@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 
@@ -43,6 +44,14 @@ public:
     const DocumentoRelatorio& documento() const { return m_documento; }
     int paginaAtual() const;
     void vaiParaPagina(int indice);
+
+    // The pages the print dialog asked for (from 0, both included; -1: to
+    // the last): a range, the page shown (`atual`) or all.
+    struct PaginasEscolhidas {
+        int de = 0;
+        int ate = -1;
+    };
+    static PaginasEscolhidas paginasEscolhidas(const QPrinter& printer, int atual);
 
     // What the buttons do after their file dialog; the outcome is told in
     // a message box.

@@ -9,6 +9,7 @@
 #include "tests/reports/TextoDePdf.h"
 
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -397,6 +398,31 @@ private slots:
                 QVERIFY(aTransportar.isEmpty());
         }
         QCOMPARE(antes, 150);
+    }
+
+    // Some pages only (what the print dialog asks for): pages keep their
+    // numbers and running totals.
+    void algumasPaginas()
+    {
+        if (!TextoDePdf::ferramentasDisponiveis())
+            QSKIP("pdftotext/pdfinfo not installed");
+        QList<QVariantList> linhas;
+        for (int i = 1; i <= 150; ++i)
+            linhas << QVariantList{u"linha %1"_qs.arg(i), QVariant(1.0), u"0,50"_qs};
+        const DocumentoRelatorio doc(MontaRelatorio::monta(historicoEntradaSaida(20, 9), linhas, {}, {}, {}),
+                                     DocumentoRelatorio::areaA4(false));
+        QVERIFY(doc.paginas() >= 3);
+        const QString pdf = m_dir.filePath(u"algumas.pdf"_qs);
+        {
+            QPdfWriter escritor(pdf);
+            escritor.setPageLayout(DocumentoRelatorio::layoutA4(false));
+            doc.imprime(escritor, 1, 2);
+        }
+        QCOMPARE(TextoDePdf::paginas(pdf), 2);
+        const QString total = QString::number(doc.paginas());
+        QVERIFY(TextoDePdf::textoDaPagina(pdf, 1).contains(u"Página 2 de "_qs + total));
+        QVERIFY(TextoDePdf::textoDaPagina(pdf, 2).contains(u"Página 3 de "_qs + total));
+        QVERIFY(TextoDePdf::textoDaPagina(pdf, 1).contains(u"Transporte"_qs));
     }
 
     // Amounts of any size print whole, in the rows, the running totals and

@@ -315,6 +315,7 @@ private slots:
         bool semArquivo = false;
         bool viuDialogo = false;
         bool folhaDaVisualizacao = false;
+        bool algumasPaginas = false;
         QTimer espera;
         int voltas = 0;
         connect(&espera, &QTimer::timeout, this, [&] {
@@ -324,6 +325,9 @@ private slots:
                 semArquivo = !d->testOption(QAbstractPrintDialog::PrintToFile);
                 folhaDaVisualizacao =
                     d->printer()->pageLayout().paintRect(QPageLayout::Point).size() == v->documento().tamanhoPagina();
+                algumasPaginas = d->testOption(QAbstractPrintDialog::PrintPageRange) &&
+                                 d->testOption(QAbstractPrintDialog::PrintCurrentPage) && d->minPage() == 1 &&
+                                 d->maxPage() == v->documento().paginas();
                 d->reject();
             } else if (++voltas > 100 && modal) {
                 modal->close(); // not the print dialog: fail, do not hang
@@ -336,6 +340,18 @@ private slots:
         QVERIFY(semArquivo);
         // The paper offered is the preview's page: the same pages print.
         QVERIFY(folhaDaVisualizacao);
+        // A range of the report's pages, or the page shown, may be asked for.
+        QVERIFY(algumasPaginas);
+        QPrinter escolha;
+        const auto paginas = [&](QPrinter::PrintRange faixa) {
+            escolha.setPrintRange(faixa);
+            const auto p = frmVisualizaDocumento::paginasEscolhidas(escolha, 4);
+            return std::pair(p.de, p.ate);
+        };
+        escolha.setFromTo(2, 3);
+        QCOMPARE(paginas(QPrinter::PageRange), std::pair(1, 2));
+        QCOMPARE(paginas(QPrinter::CurrentPage), std::pair(4, 4));
+        QCOMPARE(paginas(QPrinter::AllPages), std::pair(0, -1));
     }
 
     void cliqueDuploAbreUmaVisualizacao()
