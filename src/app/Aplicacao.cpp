@@ -194,6 +194,7 @@ int Aplicacao::executa(int argc, char* argv[])
     // A label printer's pipe whose reader went away is a failed write with
     // a message, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
+    PreparaFormatosBrasileiros();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tesouraria"));
     QApplication::setOrganizationName(QStringLiteral("Tesouraria"));

@@ -9,3 +9,9 @@ class QCoreApplication;
 // dialogs). Returns false when the texts are not installed: the program
 // goes on with Qt's English texts.
 bool CarregaTraducoesQt(QCoreApplication& aplicacao);
+
+// Before the application object is made: the machine's formats as Qt's own
+// dialogs read them (the file dialog's dates and sizes) become Brazilian,
+// whatever the machine's locale. The C library keeps the user's own locale
+// (the keyboard's accents depend on it) and its numbers keep the point.
+void PreparaFormatosBrasileiros();
