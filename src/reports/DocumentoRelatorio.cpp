@@ -42,6 +42,11 @@ qreal linhaDeBase(const QFontMetricsF& medida)
     return (alturaLinha + medida.ascent() - medida.descent()) / 2;
 }
 
+bool ehTotal(const LinhaRelatorio& l)
+{
+    return l.tipo == LinhaRelatorio::Tipo::TotalGrupo || l.tipo == LinhaRelatorio::Tipo::TotalGeral;
+}
+
 bool alinhaDireita(DefinicaoRelatorio::Formato f)
 {
     return f == DefinicaoRelatorio::Formato::Valor || f == DefinicaoRelatorio::Formato::Inteiro;
@@ -165,6 +170,15 @@ void DocumentoRelatorio::pagina()
     for (qsizetype de = 0; de < std::max<qsizetype>(1, total);) {
         m_inicioPagina << de;
         qsizetype proxima = de + porPagina;
+        // A total never opens a page on its own: the last row it sums goes
+        // over with it (and with the totals right after it).
+        if (proxima < linhas.size() && ehTotal(linhas[proxima])) {
+            qsizetype k = proxima;
+            while (k - 1 > de && ehTotal(linhas[k - 1]))
+                --k;
+            if (k - 1 > de && linhas[k - 1].tipo == LinhaRelatorio::Tipo::Detalhe)
+                proxima = k - 1;
+        }
         // A group's heading never ends a page: it goes over with its rows.
         if (proxima < linhas.size() && proxima - 1 > de &&
             linhas[proxima - 1].tipo == LinhaRelatorio::Tipo::TituloGrupo)

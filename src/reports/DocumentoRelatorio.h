@@ -17,7 +17,8 @@ class QPagedPaintDevice;
 // over several pages carries its running totals: "A transportar" closes
 // each page but the last, "Transporte" opens each page but the first. A
 // group that goes on to another page has its heading repeated there with
-// "(continuação)", and a group's heading never ends a page.
+// "(continuação)"; a group's heading never ends a page, and a total never
+// opens one without a row it sums.
 // Everything is measured in points; one row is one line (long texts are
 // cut with "…", never wrapped; amounts are never cut, their columns widen
 // to the widest), so laying out 50,000 rows costs a measure per column and

@@ -479,7 +479,10 @@ private slots:
                 qsizetype primeira = -1;
                 qsizetype ultimoTitulo = -1;
                 qsizetype ultimoDetalhe = -1;
+                qsizetype primeiroTotal = -1;
                 for (qsizetype i = 0; i < texto.size(); ++i) {
+                    if (texto[i].startsWith(u"Total"_qs) && primeiroTotal < 0)
+                        primeiroTotal = i;
                     if (detalhe.match(texto[i]).hasMatch()) {
                         if (primeira < 0)
                             primeira = i;
@@ -490,6 +493,8 @@ private slots:
                 }
                 QVERIFY2(ultimoTitulo < 0 || ultimoTitulo < ultimoDetalhe,
                          qPrintable(onde + u": a página termina num título"_qs));
+                QVERIFY2(primeiroTotal < 0 || (primeira >= 0 && primeira < primeiroTotal),
+                         qPrintable(onde + u": a página abre com um total"_qs));
                 if (primeira < 0)
                     continue;
                 const int linha = detalhe.match(texto[primeira]).captured(1).toInt();
