@@ -206,7 +206,7 @@ void frmLogin::AbreSiteInternet()
     if (!AbreSite::abre(url))
         Caixa::mostra(
             QStringLiteral("Site"),
-            QStringLiteral("Não foi possível abrir o navegador. O endereço do site é: %1").arg(url.toDisplayString()),
+            QStringLiteral("Não foi possível abrir o navegador. O endereço do site é:\n%1").arg(url.toDisplayString()),
             Caixa::Icone::Exclamacao);
 }
 
