@@ -73,6 +73,9 @@ public:
     virtual ~Armazem() = default;
 
     virtual void criaEsquema() = 0;
+    // After a failed task: a connection the database dropped (a database
+    // server restarted) is opened again, so the next task can work.
+    virtual void recupera() {}
 
     virtual void iniciaTransacao() = 0;
     virtual void confirmaTransacao() = 0;

@@ -152,6 +152,32 @@ void ArmazemSql::abre()
     }
 }
 
+void ArmazemSql::recupera()
+{
+    // A SQLite file does not go away; a PostgreSQL connection does when the
+    // database restarts, and Qt does not open it again by itself.
+    if (!postgres())
+        return;
+    {
+        QSqlQuery q(m_db);
+        if (q.exec(QStringLiteral("SELECT 1")))
+            return;
+    }
+    m_consultas.clear();
+    m_emTransacao = false;
+    m_trava = Trava::Nenhuma;
+    m_auditoriaPendente.clear();
+    m_auditoriaNoPonto = 0;
+    esqueceNumeros();
+    m_db.close();
+    if (!m_db.open()) {
+        qWarning().noquote() << "armazem: banco ainda fora do ar:" << m_db.lastError().text();
+        return;
+    }
+    executaDireto(QStringLiteral("SET client_min_messages = warning"), "client_min_messages");
+    qInfo().noquote() << "armazem: conexão com o banco reaberta";
+}
+
 ArmazemSql::~ArmazemSql()
 {
     m_comandos.clear();

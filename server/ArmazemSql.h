@@ -47,6 +47,7 @@ public:
     bool postgres() const { return m_endereco.postgres(); }
 
     void criaEsquema() override;
+    void recupera() override;
 
     void iniciaTransacao() override;
     void confirmaTransacao() override;

@@ -166,6 +166,7 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
         try {
             *encontrado = m_r.local.usuario(nome);
         } catch (const ErroArmazem&) {
+            FilaArmazem::recupera(m_r.local);
             fim(falha(QStringLiteral("armazem")));
             return;
         }

@@ -101,6 +101,15 @@ void FilaArmazem::laco()
     }
 }
 
+void FilaArmazem::recupera(Armazem& armazem)
+{
+    try {
+        armazem.recupera();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "armazem: conexão não reaberta:" << e.what();
+    }
+}
+
 bool FilaArmazem::executaSo(const std::function<void(Armazem&)>& executa, Armazem& armazem)
 {
     try {
@@ -108,6 +117,7 @@ bool FilaArmazem::executaSo(const std::function<void(Armazem&)>& executa, Armaze
         return true;
     } catch (const std::exception& e) {
         qWarning().noquote() << "armazem: falha:" << e.what();
+        recupera(armazem);
         return false;
     }
 }
@@ -136,6 +146,7 @@ void FilaArmazem::executaLote(Armazem& armazem, std::deque<Tarefa>& lote)
         armazem.desfazTransacao();
         if (lote.size() == 1)
             qWarning().noquote() << "armazem: gravação desfeita:" << e.what();
+        recupera(armazem);
     }
     if (!confirmado && lote.size() > 1) {
         try {
@@ -156,6 +167,7 @@ void FilaArmazem::executaLote(Armazem& armazem, std::deque<Tarefa>& lote)
         } catch (const std::exception& e) {
             qWarning().noquote() << "armazem: lote não confirmado:" << e.what();
             armazem.desfazTransacao();
+            recupera(armazem);
         }
     }
     for (size_t i = 0; i < lote.size(); ++i)

@@ -54,6 +54,9 @@ public:
     // reader, or the main thread's own for a search answered there): false,
     // and a log line, when it failed.
     static bool executaSo(const std::function<void(Armazem&)>& executa, Armazem& armazem);
+    // After a failure: the store's connection opened again if the database
+    // dropped it; a log line when that fails too.
+    static void recupera(Armazem& armazem);
     // Tasks queued or running, not yet concluded.
     int pendentes() const { return m_pendentes.load(std::memory_order_relaxed); }
 

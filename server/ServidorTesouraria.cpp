@@ -223,6 +223,7 @@ void ServidorTesouraria::verificaContas()
             contas.insert(u.nome, std::move(u));
     } catch (const ErroArmazem& e) {
         qWarning().noquote() << "armazem: contas não verificadas:" << e.what();
+        FilaArmazem::recupera(*m_local);
         return;
     }
     const auto conexoes = m_conexoes;

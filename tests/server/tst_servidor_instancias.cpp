@@ -6,6 +6,7 @@
 #include "tests/server/ClusterPostgres.h"
 #include "tests/server/ServidorDeTeste.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -339,6 +340,44 @@ private slots:
         } catch (const ErroArmazem& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("99")), e.what());
         }
+    }
+
+    // The database drops the server's connections (it restarted): the
+    // requests after that are served again, logins included, without
+    // restarting the server.
+    void conexoesDoBancoCaidasSaoReabertas()
+    {
+        if (!ServidorDeTeste::comPostgres())
+            QSKIP("só o PostgreSQL derruba as conexões");
+        auto c = entra(m_srv->porta());
+        QVERIFY(c);
+        c->envia(pedido(6, unico(QStringLiteral("Antes da queda"))));
+        const qint32 numero = registroDe(c->resposta()).numeroFicha;
+        QVERIFY(numero > 0);
+
+        QString motivo;
+        ClusterPostgres* cluster = ClusterPostgres::doPrograma(&motivo);
+        QVERIFY2(cluster, qPrintable(motivo));
+        const QString erro = cluster->executa(QStringLiteral(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'tesouraria-server'"));
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+
+        // A request may fail while the connections are found dead; the
+        // ones after it work.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                c->envia(pedidoBusca(numero, QString(), QDate(), QDate()));
+                return c->resposta().startsWith("13|");
+            },
+            10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                c->envia(
+                    pedido(6, unico(QStringLiteral("Depois da queda %1").arg(QDateTime::currentMSecsSinceEpoch()))));
+                return c->resposta().startsWith("7|");
+            },
+            10000));
+        QVERIFY(QTest::qWaitFor([&] { return entra(m_srv->porta()) != nullptr; }, 10000));
     }
 
     void buscaPorDataUsaIndice()
