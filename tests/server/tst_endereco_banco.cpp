@@ -99,6 +99,44 @@ private slots:
         QCOMPARE(c.banco, relativoAPasta ? dir.filePath(banco) : banco);
         QCOMPARE(c.valida(), QString());
     }
+
+    // A mistake in the file is told, never left at the default in silence.
+    void arquivoComErros_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("porta não numérica")
+            << QByteArray("[servidor]\nporta=abc\n")
+            << QStringLiteral("Valor inválido no arquivo de configuração: porta=\"abc\" (use um número inteiro)");
+        QTest::newRow("porta vazia")
+            << QByteArray("[servidor]\nporta=\n")
+            << QStringLiteral("Valor inválido no arquivo de configuração: porta=\"\" (use um número inteiro)");
+        QTest::newRow("chave com erro") << QByteArray("[servidor]\nportta=9879\n")
+                                        << QStringLiteral(
+                                               "Chave desconhecida no arquivo de configuração: [servidor] portta");
+        QTest::newRow("seção com erro") << QByteArray("[server]\nporta=9879\n")
+                                        << QStringLiteral(
+                                               "Chave desconhecida no arquivo de configuração: [server] porta");
+        QTest::newRow("lógico") << QByteArray("[servidor]\nregistrarRequisicoes=talvez\n")
+                                << QStringLiteral("Valor inválido no arquivo de configuração: "
+                                                  "registrarRequisicoes=\"talvez\" (use true ou false)");
+        QTest::newRow("vírgula num texto") << QByteArray("[demo]\nnomeDepartamento=SETOR 1, CENTRO\n") << QString();
+    }
+    void arquivoComErros()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, erro);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("servidor.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        ConfiguracaoServidor c;
+        QCOMPARE(c.leArquivo(ini), erro);
+        if (erro.isEmpty())
+            QCOMPARE(c.demoNomeDepartamento, QStringLiteral("SETOR 1, CENTRO"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TesteEnderecoBanco)
