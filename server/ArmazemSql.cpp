@@ -253,7 +253,22 @@ int ArmazemSql::versaoEsquema()
         return q.value(0).toInt();
     }
     // The first layout had no version table.
-    return existe("lancamentos") ? 1 : 0;
+    if (existe("lancamentos"))
+        return 1;
+    // No store of ours: it must be empty, not another program's database
+    // (the client's own local database given by mistake) that would get
+    // our tables added to it.
+    QSqlQuery q(m_db);
+    const QString tabelas = postgres() ? QStringLiteral("SELECT tablename FROM pg_tables"
+                                                        " WHERE schemaname = current_schema() LIMIT 1")
+                                       : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                        " AND name NOT LIKE 'sqlite_%' LIMIT 1");
+    if (q.exec(tabelas) && q.next())
+        throw ErroArmazem(
+            QStringLiteral("o banco não é do servidor da tesouraria e não está vazio (tem a tabela \"%1\")")
+                .arg(q.value(0).toString())
+                .toStdString());
+    return 0;
 }
 
 void ArmazemSql::criaEsquema()

@@ -2,6 +2,7 @@
 #include "server/Administracao.h"
 #include "server/ArmazemSql.h"
 #include "server/CadeiaAuditoria.h"
+#include "server/EnderecoBanco.h"
 #include "server/LeitorSenha.h"
 #include "server/MigracaoArmazem.h"
 #include "server/Senhas.h"
@@ -177,6 +178,13 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         if (chave.isEmpty())
             return erro(erroChave);
     }
+    // A command that only reads must not make a new, empty store of a
+    // mistyped path and then list nothing as if all were well.
+    const bool soLe = args.value(0) == QLatin1String("audit") || args.value(1) == QLatin1String("list");
+    QString invalido;
+    if (const auto endereco = EnderecoBanco::le(c.banco, &invalido);
+        soLe && endereco && !endereco->postgres() && !QFileInfo::exists(endereco->arquivo))
+        return erro(QStringLiteral("O banco %1 não existe.").arg(c.banco));
     std::unique_ptr<ArmazemSql> armazem;
     try {
         armazem = std::make_unique<ArmazemSql>(c.banco);

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Several servers over one store: what one stores the other finds, numbers
@@ -224,6 +225,45 @@ private slots:
             administra(args({"department", "list", "--db", "postgresql://rui:segredo@127.0.0.1:5432/tesouraria"}));
         QCOMPARE(comSenha.first, 1);
         QVERIFY(!comSenha.second.contains(QLatin1String("segredo")));
+    }
+
+    // A mistyped store path or another program's database is refused: no
+    // empty store made to list nothing, no tables added to a foreign file.
+    void bancoInexistenteOuDeOutroPrograma()
+    {
+        if (ServidorDeTeste::comPostgres())
+            QSKIP("arquivos SQLite");
+        QTemporaryDir dir;
+        const QString nenhum = dir.filePath(QStringLiteral("digitado-errado.db"));
+        auto [codigo, saida] =
+            administra({QStringLiteral("user"), QStringLiteral("list"), QStringLiteral("--db"), nenhum});
+        QVERIFY(codigo != 0);
+        QVERIFY2(saida.contains(QStringLiteral("não existe")), qPrintable(saida));
+        QVERIFY(!QFile::exists(nenhum));
+
+        const QString outro = dir.filePath(QStringLiteral("arquim.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+            db.setDatabaseName(outro);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE planocontas (conta TEXT)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+        std::tie(codigo, saida) =
+            administra({QStringLiteral("user"), QStringLiteral("list"), QStringLiteral("--db"), outro});
+        QVERIFY(codigo != 0);
+        QVERIFY2(saida.contains(QStringLiteral("não é do servidor da tesouraria")), qPrintable(saida));
+        std::tie(codigo, saida) = administra({QStringLiteral("department"), QStringLiteral("add"), QStringLiteral("7"),
+                                              QStringLiteral("X"), QStringLiteral("--db"), outro});
+        QVERIFY(codigo != 0);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        db.setDatabaseName(outro);
+        QVERIFY(db.open());
+        QCOMPARE(db.tables(), QStringList{QStringLiteral("planocontas")});
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     }
 
     void migracaoPelaLinhaDeComando()
