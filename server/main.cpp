@@ -29,8 +29,8 @@ void aoSinal(int)
     [[maybe_unused]] const auto n = ::write(sinalPipe[1], &c, 1);
 }
 
-// SIGINT and SIGTERM stop the server in order: connections closed, queued
-// writes committed.
+// SIGINT, SIGTERM and SIGHUP (the terminal it was started from closed) stop
+// the server in order: connections closed, queued writes committed.
 void instalaSinais(QCoreApplication& app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sinalPipe) != 0)
@@ -43,6 +43,7 @@ void instalaSinais(QCoreApplication& app)
     });
     std::signal(SIGINT, aoSinal);
     std::signal(SIGTERM, aoSinal);
+    std::signal(SIGHUP, aoSinal);
 }
 
 int erro(const QString& texto)

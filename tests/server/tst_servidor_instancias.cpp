@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 // Several servers over one store: what one stores the other finds, numbers
 // never given twice, nothing acknowledged lost when one is killed. On
 // PostgreSQL also the search's index use and the copy of a SQLite store.
@@ -225,6 +227,19 @@ private slots:
             administra(args({"department", "list", "--db", "postgresql://rui:segredo@127.0.0.1:5432/tesouraria"}));
         QCOMPARE(comSenha.first, 1);
         QVERIFY(!comSenha.second.contains(QLatin1String("segredo")));
+    }
+
+    // The terminal the server was started from closes (SIGHUP): it stops
+    // in order, as on SIGTERM, instead of dying mid-write.
+    void terminalFechadoParaEmOrdem()
+    {
+        m_srv->para();
+        QProcess programa;
+        QVERIFY(iniciaPrograma(programa) != 0);
+        QVERIFY(::kill(pid_t(programa.processId()), SIGHUP) == 0);
+        QVERIFY(programa.waitForFinished(20000));
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
     }
 
     // A mistyped store path or another program's database is refused: no
