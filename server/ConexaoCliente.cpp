@@ -83,10 +83,21 @@ bool ConexaoCliente::saidaCheia() const
     return m_socket->bytesToWrite() > m_r.config.maxSaidaPendente;
 }
 
-void ConexaoCliente::retomaSeDrenou()
+void ConexaoCliente::retomaSeDrenou(qint64 escritos)
 {
-    if (!m_pausada || m_encerrando || m_socket->bytesToWrite() > m_r.config.maxSaidaPendente / 2)
+    if (!m_pausada || m_encerrando)
         return;
+    if (m_socket->bytesToWrite() > m_r.config.maxSaidaPendente / 2) {
+        // A peer on a slow line that keeps reading a long reply is given
+        // more time; one that reads a few bytes now and then is not.
+        constexpr qint64 progressoMinimo = 64 * 1024;
+        m_escritosNoPrazo += escritos;
+        if (m_escritosNoPrazo >= progressoMinimo) {
+            m_escritosNoPrazo = 0;
+            m_dreno.start();
+        }
+        return;
+    }
     m_pausada = false;
     m_dreno.stop();
     m_continua.start();
@@ -125,8 +136,10 @@ void ConexaoCliente::processa(bool silencio)
     while (!m_ocupado && !m_encerrando && !m_parando) {
         if (saidaCheia()) {
             m_pausada = true;
-            if (!m_dreno.isActive())
+            if (!m_dreno.isActive()) {
+                m_escritosNoPrazo = 0;
                 m_dreno.start();
+            }
             break;
         }
         if (++quadros > quadrosPorVez) {

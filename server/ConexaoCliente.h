@@ -45,7 +45,7 @@ private:
     void responde(const Resposta& resposta, qint32 comando);
     bool saidaCheia() const;
     qsizetype limiteBuffer() const;
-    void retomaSeDrenou();
+    void retomaSeDrenou(qint64 escritos);
     void finaliza();
     void registra(const QString& texto) const;
     QString resumoAoFechar() const;
@@ -59,11 +59,12 @@ private:
     Sessao m_sessao;
     QByteArray m_buffer;
     QTimer m_ocioso;
-    QTimer m_silencio;   // the quiet time that closes an open last field
-    QTimer m_prazo;      // a started request must be whole by then
-    QTimer m_prazoLogin; // the connection must have logged in by then; keep-alives do not count
-    QTimer m_dreno;      // replies left unread past the cap must drain by then
-    QTimer m_continua;   // the rest of the work, on a later turn of the event loop
+    QTimer m_silencio;            // the quiet time that closes an open last field
+    QTimer m_prazo;               // a started request must be whole by then
+    QTimer m_prazoLogin;          // the connection must have logged in by then; keep-alives do not count
+    QTimer m_dreno;               // replies left unread past the cap must move on by then
+    qint64 m_escritosNoPrazo = 0; // bytes the peer took since m_dreno last started
+    QTimer m_continua;            // the rest of the work, on a later turn of the event loop
     QElapsedTimer m_duracao;
     qint64 m_keepAlives = 0;
     bool m_ocupado = false;

@@ -128,6 +128,61 @@ private slots:
         m_srv.reset();
     }
 
+    // A client on a slow line that keeps reading a long reply gets it all,
+    // however long past the deadline for unread replies that takes.
+    void leitorLentoRecebeTudo()
+    {
+        // A reply larger than the system's own socket buffers (4 MB at most
+        // here), so that the server holds the rest.
+        semeia(24000);
+        QVERIFY(m_srv->inicia([](ConfiguracaoServidor& c) {
+            c.maxSaidaPendente = 64 * 1024;
+            c.prazoSaidaSegundos = 1;
+        }));
+        const QByteArray busca = pedidoBusca(0, QString(), QDate(), QDate());
+        QByteArray inteira;
+        {
+            ClienteTeste rapido(m_srv->porta());
+            QVERIFY(rapido.entra("ana", "senha-ana", ServidorDeTeste::centro));
+            rapido.envia(busca);
+            inteira = rapido.resposta();
+        }
+        QVERIFY(inteira.size() > 6 * 1024 * 1024);
+
+        QTcpSocket s;
+        s.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8192);
+        s.setReadBufferSize(256 * 1024);
+        // The server runs in this thread: waits go through its event loop.
+        s.connectToHost(QHostAddress::LocalHost, m_srv->porta());
+        QVERIFY(QTest::qWaitFor([&] { return s.bytesAvailable() > 0; }, 2000));
+        s.readAll(); // greeting
+        s.write("3|ana|senha-ana|0|");
+        QVERIFY(QTest::qWaitFor([&] { return s.bytesAvailable() > 0; }, 5000));
+        QTest::qWait(100);
+        QVERIFY(s.readAll().startsWith("4|"));
+        s.write(busca);
+        QTest::qWait(200);
+        s.write("1"); // the client's keep-alive, read while the reply waits
+        QByteArray lida;
+        QElapsedTimer parado;
+        parado.start();
+        qint64 maiorPendente = 0;
+        // About 2.5 MB a second: three seconds for the reply, the deadline one.
+        while (lida.size() < inteira.size() && parado.elapsed() < 3000 &&
+               s.state() == QAbstractSocket::ConnectedState) {
+            QTest::qWait(100);
+            maiorPendente = std::max(maiorPendente, m_srv->servidor()->saidaPendente());
+            const QByteArray pedaco = s.read(256 * 1024);
+            if (!pedaco.isEmpty())
+                parado.restart();
+            lida += pedaco;
+        }
+        lida += s.readAll();
+        QVERIFY2(maiorPendente > 64 * 1024, qPrintable(QString::number(maiorPendente))); // the cap was passed
+        QCOMPARE(lida.size(), inteira.size());
+        QCOMPARE(lida, inteira);
+    }
+
     void ataque_data()
     {
         QTest::addColumn<int>("ataque");
