@@ -37,7 +37,7 @@ QString motivo(int erro)
         return QStringLiteral("não há mais espaço no dispositivo");
     case ENXIO:
     case ENODEV:
-        return QStringLiteral("nenhuma impressora ou programa está recebendo nele");
+        return QStringLiteral("nenhuma impressora ou programa está recebendo por esse caminho");
     case EPIPE:
         return QStringLiteral("a impressora fechou a ligação");
     case EIO:
@@ -80,7 +80,7 @@ void envia(const QString& caminho, const QString& cabecalho, const QString& text
     const QByteArray bytes = conteudo(cabecalho, textoDataInicial);
     const auto falha = [&](int erro) {
         return ErroAplicacao(QStringLiteral("EtiquetaDia"),
-                             QStringLiteral("A etiqueta não pôde ser enviada para a impressora \"%1\": %2")
+                             QStringLiteral("A etiqueta não pôde ser enviada para a impressora \"%1\": %2.")
                                  .arg(QDir::toNativeSeparators(caminho), motivo(erro)));
     };
     if (caminho.trimmed().isEmpty())

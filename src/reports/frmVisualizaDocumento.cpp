@@ -190,6 +190,12 @@ void frmVisualizaDocumento::imprime()
     dialogo.setMinMax(1, m_documento.paginas());
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
     dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    // The print system's own free list of pages refuses what is typed in
+    // it here; the range boxes do the same work.
+    for (const char* nome : {"pagesRadioButton", "pagesLineEdit"}) {
+        if (auto* w = dialogo.findChild<QWidget*>(QLatin1String(nome)))
+            w->hide();
+    }
     // Its file chooser reads the files it lists, which would drop SQLite's
     // locks on the local database; "Salvar PDF..." writes files instead.
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);

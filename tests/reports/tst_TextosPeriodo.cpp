@@ -148,7 +148,8 @@ private slots:
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("pipe sem leitor") << u"fifo"_qs << u"nenhuma impressora ou programa está recebendo nele"_qs;
+        QTest::newRow("pipe sem leitor") << u"fifo"_qs
+                                         << u"nenhuma impressora ou programa está recebendo por esse caminho"_qs;
         QTest::newRow("pasta") << u"pasta"_qs << u"o caminho é uma pasta, não a impressora"_qs;
         QTest::newRow("pasta inexistente") << u"nada"_qs << u"a pasta ou o arquivo não existe"_qs;
     }
@@ -169,7 +170,7 @@ private slots:
             EtiquetaDia::envia(caminho, u"IGREJA"_qs, u"01/03/21"_qs);
             QFAIL("a etiqueta foi aceita");
         } catch (const ErroAplicacao& e) {
-            QVERIFY2(e.description().endsWith(u": "_qs + motivo), qPrintable(e.description()));
+            QVERIFY2(e.description().endsWith(u": "_qs + motivo + u'.'), qPrintable(e.description()));
         }
         QVERIFY(relogio.elapsed() < 5000);
     }

@@ -325,7 +325,9 @@ private slots:
                 semArquivo = !d->testOption(QAbstractPrintDialog::PrintToFile);
                 folhaDaVisualizacao =
                     d->printer()->pageLayout().paintRect(QPageLayout::Point).size() == v->documento().tamanhoPagina();
-                algumasPaginas = d->testOption(QAbstractPrintDialog::PrintPageRange) &&
+                const auto* listaLivre = d->findChild<QWidget*>(u"pagesLineEdit"_qs);
+                algumasPaginas = (!listaLivre || listaLivre->isHidden()) &&
+                                 d->testOption(QAbstractPrintDialog::PrintPageRange) &&
                                  d->testOption(QAbstractPrintDialog::PrintCurrentPage) && d->minPage() == 1 &&
                                  d->maxPage() == v->documento().paginas();
                 d->reject();
