@@ -8,6 +8,8 @@
 #include "server/EsquemaArmazem.h"
 
 #include <QAtomicInteger>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
@@ -132,8 +134,13 @@ void ArmazemSql::abre()
     } else {
         m_db.setDatabaseName(m_endereco.arquivo);
     }
+    const bool novo = !postgres() && !QFileInfo::exists(m_endereco.arquivo);
     if (!m_db.open())
         throw ErroArmazem("não foi possível abrir o banco: " + m_db.lastError().text().toStdString());
+    // A new store holds password hashes: readable by the server's user
+    // alone (SQLite gives its -wal and -shm files the same rights).
+    if (novo)
+        QFile::setPermissions(m_endereco.arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (postgres()) {
         executaDireto(QStringLiteral("SET client_min_messages = warning"), "client_min_messages");
     } else {

@@ -255,6 +255,12 @@ private slots:
         QVERIFY(codigo != 0);
         QVERIFY2(saida.contains(QStringLiteral("não existe")), qPrintable(saida));
         QVERIFY(!QFile::exists(nenhum));
+        // A new store, made by a command that adds, is its user's alone.
+        std::tie(codigo, saida) = administra({QStringLiteral("department"), QStringLiteral("add"), QStringLiteral("7"),
+                                              QStringLiteral("X"), QStringLiteral("--db"), nenhum});
+        QCOMPARE(codigo, 0);
+        QCOMPARE(QFile::permissions(nenhum) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         const QString outro = dir.filePath(QStringLiteral("arquim.sqlite"));
         {
