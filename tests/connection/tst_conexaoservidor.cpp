@@ -99,10 +99,9 @@ QByteArray emBytes(const QString& texto)
     return Windows1252::encode(texto);
 }
 
-// Greets, answers the first request with `resposta` (in pieces when asked),
-// then waits for the client to close.
-// Sends one reply in pieces: each ends before its position, and the peer
-// pauses that long after it.
+// Greets, answers the first request with `resposta` in pieces (each ends
+// before its position, and the peer pauses that long after it), then waits
+// for the client to close.
 struct Corte {
     qsizetype ate;
     int pausaMs;
@@ -126,20 +125,13 @@ PeerTesouraria::Roteiro respondeCortado(const QByteArray& resposta, const QList<
     };
 }
 
+// The same, whole or in pieces of `pedaco` bytes.
 PeerTesouraria::Roteiro respondeUmaVez(const QByteArray& resposta, qsizetype pedaco = 0, int pausaMs = 0)
 {
-    return [=](PeerTesouraria::Conversa& p) {
-        if (!p.aceita())
-            return;
-        p.envia("2");
-        if (p.recebe().isEmpty())
-            return;
-        if (pedaco > 0)
-            p.enviaEmPedacos(resposta, pedaco, pausaMs);
-        else
-            p.envia(resposta);
-        p.aguardaFechamento();
-    };
+    QList<Corte> cortes;
+    for (qsizetype ate = pedaco; pedaco > 0 && ate < resposta.size(); ate += pedaco)
+        cortes << Corte{ate, pausaMs};
+    return respondeCortado(resposta, cortes);
 }
 
 } // namespace

@@ -84,16 +84,22 @@ private slots:
         QTest::newRow("relative file") << QStringLiteral("dados/t.db") << true;
         QTest::newRow("uri kept as is") << QStringLiteral("postgresql://u@h:5432/caixa") << false;
     }
+    // A settings file of these bytes in `dir`; its path.
+    static QString escreveIni(const QTemporaryDir& dir, const QByteArray& conteudo)
+    {
+        const QString ini = dir.filePath(QStringLiteral("servidor.ini"));
+        QFile f(ini);
+        if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size())
+            qFatal("cannot write %s", qPrintable(ini));
+        return ini;
+    }
+
     void arquivoDeConfiguracao()
     {
         QFETCH(QString, banco);
         QFETCH(bool, relativoAPasta);
         QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("servidor.ini"));
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[servidor]\nbanco=" + banco.toUtf8() + "\n");
-        f.close();
+        const QString ini = escreveIni(dir, "[servidor]\nbanco=" + banco.toUtf8() + "\n");
         ConfiguracaoServidor c;
         QCOMPARE(c.leArquivo(ini), QString());
         QCOMPARE(c.banco, relativoAPasta ? dir.filePath(banco) : banco);
@@ -127,11 +133,7 @@ private slots:
         QFETCH(QByteArray, conteudo);
         QFETCH(QString, erro);
         QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("servidor.ini"));
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-        f.close();
+        const QString ini = escreveIni(dir, conteudo);
         ConfiguracaoServidor c;
         QCOMPARE(c.leArquivo(ini), erro);
         if (erro.isEmpty())
