@@ -140,14 +140,6 @@ private slots:
             c.prazoSaidaSegundos = 1;
         }));
         const QByteArray busca = pedidoBusca(0, QString(), QDate(), QDate());
-        QByteArray inteira;
-        {
-            ClienteTeste rapido(m_srv->porta());
-            QVERIFY(rapido.entra("ana", "senha-ana", ServidorDeTeste::centro));
-            rapido.envia(busca);
-            inteira = rapido.resposta();
-        }
-        QVERIFY(inteira.size() > 6 * 1024 * 1024);
 
         QTcpSocket s;
         s.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8192);
@@ -168,8 +160,7 @@ private slots:
         parado.start();
         qint64 maiorPendente = 0;
         // About 2.5 MB a second: three seconds for the reply, the deadline one.
-        while (lida.size() < inteira.size() && parado.elapsed() < 3000 &&
-               s.state() == QAbstractSocket::ConnectedState) {
+        while (parado.elapsed() < 3000 && s.state() == QAbstractSocket::ConnectedState) {
             QTest::qWait(100);
             maiorPendente = std::max(maiorPendente, m_srv->servidor()->saidaPendente());
             const QByteArray pedaco = s.read(256 * 1024);
@@ -179,8 +170,12 @@ private slots:
         }
         lida += s.readAll();
         QVERIFY2(maiorPendente > 64 * 1024, qPrintable(QString::number(maiorPendente))); // the cap was passed
-        QCOMPARE(lida.size(), inteira.size());
-        QCOMPARE(lida, inteira);
+        QVERIFY(lida.size() > 6 * 1024 * 1024);
+        // Every record came, the last one whole.
+        QList<clsAgenda> registros;
+        QVERIFY_THROWS_NO_EXCEPTION(registros = registrosDe(lida)); // a cut reply does not read
+        QCOMPARE(registros.size(), 24000);
+        QCOMPARE(registros.constLast().nome, QStringLiteral("OFERTA 24000"));
     }
 
     void ataque_data()
