@@ -158,8 +158,8 @@ void frmPrincipal::ligaBancoLocal(BancoLocal& banco)
     m_grade->setColumnWidth(1, 82);
     m_grade->setColumnWidth(2, 65);
     m_grade->setColumnWidth(3, 220);
-    // Amounts up to millions show whole, not cut to "R$ ...".
-    const int valor = m_grade->fontMetrics().horizontalAdvance(QStringLiteral("R$ 9.999.999,99")) + 16;
+    // Any amount the editor takes shows whole, not cut to "R$ ...".
+    const int valor = m_grade->fontMetrics().horizontalAdvance(QStringLiteral("R$ 9.999.999.999.999,99")) + 16;
     m_grade->setColumnWidth(4, valor);
     m_grade->setColumnWidth(5, valor);
     m_grade->setColumnWidth(6, 200);

@@ -160,6 +160,9 @@ private slots:
                                        u"Saída"_qs, u"desc"_qs, u"codcongtxt"_qs, u"congregacao"_qs, u"codhis"_qs,
                                        u"dataconf"_qs, u"cod"_qs, u"USER"_qs, u"DESCRICAOGRUPO"_qs}));
         QVERIFY(controle<QPushButton>("Command3")->isEnabled());
+        // The largest amount the editor takes fits its column.
+        const int maior = grade()->fontMetrics().horizontalAdvance(u"R$ 9.999.999.999.999,99"_qs);
+        QVERIFY(grade()->columnWidth(4) > maior && grade()->columnWidth(5) > maior);
     }
 
     void incluirNovoPutsLocalRowOnTop()
