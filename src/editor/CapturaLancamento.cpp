@@ -92,9 +92,6 @@ QString CapturaLancamento::VerificaEntrada(const CamposLancamento& c)
     const QString recusado = FichaMembro::RecusaTextoQueNaoViaja(digitados, QStringLiteral("frmPrincipal"));
     if (!recusado.isEmpty())
         return recusado;
-    // Past this an amount no longer keeps its cents exactly, and the server
-    // refuses it.
-    constexpr double maiorValor = 9'999'999'999'999.99;
     for (const Digitado& d : {digitados[7], digitados[8]}) {
         if (d.valor->isEmpty())
             continue;

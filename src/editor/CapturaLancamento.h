@@ -15,6 +15,10 @@
 class CapturaLancamento
 {
 public:
+    // The largest amount taken: past it an amount no longer keeps its cents
+    // exactly, and the server refuses it.
+    static constexpr double maiorValor = 9'999'999'999'999.99;
+
     enum class Variante {
         NovoLancamento, // "Incluir Novo"
         Alteracao,      // "Alterar Cadastro"

@@ -13,6 +13,7 @@
 #include "localdb/BancoLocal.h"
 #include "localdb/ConsultasReferencia.h"
 #include "localdb/ModeloLancamentosRecentes.h"
+#include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
 #include "search/DestinoLancamento.h"
 #include "search/frmLocalizar.h"
@@ -159,7 +160,9 @@ void frmPrincipal::ligaBancoLocal(BancoLocal& banco)
     m_grade->setColumnWidth(2, 65);
     m_grade->setColumnWidth(3, 220);
     // Any amount the editor takes shows whole, not cut to "R$ ...".
-    const int valor = m_grade->fontMetrics().horizontalAdvance(QStringLiteral("R$ 9.999.999.999.999,99")) + 16;
+    const int valor = m_grade->fontMetrics().horizontalAdvance(QStringLiteral("R$ ") +
+                                                               BrFormat::formatAmount(CapturaLancamento::maiorValor)) +
+                      16;
     m_grade->setColumnWidth(4, valor);
     m_grade->setColumnWidth(5, valor);
     m_grade->setColumnWidth(6, 200);
