@@ -113,6 +113,12 @@ QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento
             return QStringLiteral("O departamento %1 não existe.").arg(departamento);
         if (armazem.usuario(nome))
             return QStringLiteral("O usuário %1 já existe.").arg(nome);
+        // "Ana" beside "ana" would be two accounts that people take for one.
+        for (const UsuarioArmazenado& u : armazem.usuarios()) {
+            if (u.nome.compare(nome, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("Já existe o usuário %1, que só difere de %2 em maiúsculas e minúsculas.")
+                    .arg(TextoVisivel::escapa(u.nome), nome);
+        }
         armazem.incluiUsuario({nome, Senhas::gera(senha, custo), *d});
         return QString();
     });

@@ -28,9 +28,10 @@ std::optional<QString> semEco(const QString& pergunta, FILE* entrada)
     tcgetattr(fd, &antes);
     termios semEco = antes;
     semEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    // Echo goes off before the question: what is typed after it is kept.
+    tcsetattr(fd, TCSAFLUSH, &semEco);
     std::fprintf(stderr, "%s", pergunta.toLocal8Bit().constData());
     std::fflush(stderr);
-    tcsetattr(fd, TCSAFLUSH, &semEco);
     const std::optional<QString> texto = linha(entrada);
     tcsetattr(fd, TCSAFLUSH, &antes);
     std::fprintf(stderr, "\n");
@@ -46,15 +47,19 @@ std::optional<QString> le(const QString& pergunta, FILE* entrada)
 {
     if (!isatty(fileno(entrada)))
         return linha(entrada);
-    const std::optional<QString> primeira = semEco(pergunta, entrada);
-    if (!primeira)
-        return std::nullopt;
-    const std::optional<QString> segunda = semEco(QStringLiteral("Repita a senha: "), entrada);
-    if (!segunda || *segunda != *primeira) {
-        std::fprintf(stderr, "As senhas não conferem.\n");
-        return std::nullopt;
+    // A slip of the finger is typed again, as passwd does.
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        const std::optional<QString> primeira = semEco(pergunta, entrada);
+        if (!primeira)
+            return std::nullopt;
+        const std::optional<QString> segunda = semEco(QStringLiteral("Repita a senha: "), entrada);
+        if (!segunda)
+            return std::nullopt;
+        if (*segunda == *primeira)
+            return primeira;
+        std::fprintf(stderr, "As senhas não conferem. Digite-as de novo.\n");
     }
-    return primeira;
+    return std::nullopt;
 }
 
 } // namespace LeitorSenha

@@ -11,10 +11,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <csignal>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -168,6 +172,101 @@ QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destin
     }
 }
 
+// What an administration command does once the store is open; its error
+// text, empty on success.
+using Tarefa = std::function<QString(ArmazemSql&, QTextStream&)>;
+
+// The command the arguments name, with its own inputs read and checked, so
+// that a mistyped command or value opens (or makes) no store. Without a
+// task, `falha` says why.
+Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opcoes& o, const ConfiguracaoServidor& c,
+                 const QByteArray& chave, QString* falha)
+{
+    const Senhas::Custo custo = Senhas::custoDoNome(c.custoSenha);
+    const QString grupo = args.value(0);
+    const QString acao = args.value(1);
+    const auto e = [&](const char* g, const char* a, qsizetype n) {
+        return grupo == QLatin1String(g) && (!a || acao == QLatin1String(a)) && args.size() == n;
+    };
+    if (e("init-demo", nullptr, 1))
+        return [&c](ArmazemSql& a, QTextStream&) { return Administracao::preparaDemo(a, c); };
+    if (e("department", "add", 4)) {
+        const auto id = BrFormat::parseInt32(args[2]);
+        if (!id) {
+            *falha = QStringLiteral("Número de departamento inválido: %1").arg(args[2]);
+            return {};
+        }
+        return [id = *id, nome = args[3]](ArmazemSql& a, QTextStream&) {
+            return Administracao::incluiDepartamento(a, id, nome);
+        };
+    }
+    if (e("department", "list", 2))
+        return [](ArmazemSql& a, QTextStream& saida) { return Administracao::listaDepartamentos(a, saida); };
+    if (e("user", "add", 3)) {
+        const auto depto = BrFormat::parseInt32(p.value(o.department));
+        if (!depto) {
+            *falha = QStringLiteral("Informe o departamento com --department ID.");
+            return {};
+        }
+        const auto senha = LeitorSenha::le(QStringLiteral("Senha de %1: ").arg(args[2]));
+        if (!senha) {
+            *falha = QStringLiteral("Nenhuma senha lida, ou as duas digitações não conferiram.");
+            return {};
+        }
+        return [nome = args[2], depto = *depto, senha = *senha, custo](ArmazemSql& a, QTextStream&) {
+            return Administracao::incluiUsuario(a, nome, depto, senha, custo);
+        };
+    }
+    if (e("user", "passwd", 3)) {
+        const auto senha = LeitorSenha::le(QStringLiteral("Nova senha de %1: ").arg(args[2]));
+        if (!senha) {
+            *falha = QStringLiteral("Nenhuma senha lida, ou as duas digitações não conferiram.");
+            return {};
+        }
+        return [nome = args[2], senha = *senha, custo](ArmazemSql& a, QTextStream&) {
+            return Administracao::alteraSenha(a, nome, senha, custo);
+        };
+    }
+    if (e("user", "list", 2))
+        return [](ArmazemSql& a, QTextStream& saida) { return Administracao::listaUsuarios(a, saida); };
+    if (e("user", "disable", 3) || e("user", "enable", 3)) {
+        return [nome = args[2], ativo = acao == QLatin1String("enable")](ArmazemSql& a, QTextStream&) {
+            return Administracao::defineAtivo(a, nome, ativo);
+        };
+    }
+    if (e("user", "remove", 3))
+        return [nome = args[2]](ArmazemSql& a, QTextStream&) { return Administracao::removeUsuario(a, nome); };
+    if (e("audit", "verify", 2))
+        return [chave](ArmazemSql& a, QTextStream& saida) { return Administracao::verificaAuditoria(a, chave, saida); };
+    if (e("audit", "list", 2)) {
+        FiltroAuditoria filtro;
+        if (p.isSet(o.entry)) {
+            const auto n = BrFormat::parseInt32(p.value(o.entry));
+            if (!n) {
+                *falha = QStringLiteral("Número de lançamento inválido: %1").arg(p.value(o.entry));
+                return {};
+            }
+            filtro.numero = *n;
+        }
+        filtro.usuario = p.value(o.user);
+        const auto de = dataOpcional(p, o.from, falha);
+        const auto ate = dataOpcional(p, o.to, falha);
+        if (!de || !ate)
+            return {};
+        filtro.de = *de;
+        filtro.ate = *ate;
+        return [filtro](ArmazemSql& a, QTextStream& saida) { return Administracao::listaAuditoria(a, filtro, saida); };
+    }
+    if (e("migrate", nullptr, 1)) {
+        return [origem = p.value(o.from), chave](ArmazemSql& a, QTextStream& saida) {
+            return migra(origem, chave, a, saida);
+        };
+    }
+    *falha =
+        QStringLiteral("Comando desconhecido ou incompleto: %1\n\n%2").arg(args.join(u' '), QString::fromUtf8(uso));
+    return {};
+}
+
 int administra(const QStringList& args, const QCommandLineParser& p, const Opcoes& o, const ConfiguracaoServidor& c)
 {
     if (!Senhas::inicializa())
@@ -179,6 +278,10 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         if (chave.isEmpty())
             return erro(erroChave);
     }
+    QString falha;
+    const Tarefa tarefa = reconhece(args, p, o, c, chave, &falha);
+    if (!tarefa)
+        return erro(falha);
     // A command that only reads must not make a new, empty store of a
     // mistyped path and then list nothing as if all were well.
     const bool soLe = args.value(0) == QLatin1String("audit") || args.value(1) == QLatin1String("list");
@@ -195,63 +298,7 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
         return erro(QStringLiteral("Banco %1: %2").arg(c.banco, QString::fromStdString(e.what())));
     }
     QTextStream saida(stdout);
-    const Senhas::Custo custo = Senhas::custoDoNome(c.custoSenha);
-    const QString grupo = args.value(0);
-    const QString acao = args.value(1);
-    QString falha;
-
-    if (grupo == QLatin1String("init-demo") && args.size() == 1) {
-        falha = Administracao::preparaDemo(*armazem, c);
-    } else if (grupo == QLatin1String("department") && acao == QLatin1String("add") && args.size() == 4) {
-        const auto id = BrFormat::parseInt32(args[2]);
-        falha = id ? Administracao::incluiDepartamento(*armazem, *id, args[3])
-                   : QStringLiteral("Número de departamento inválido: %1").arg(args[2]);
-    } else if (grupo == QLatin1String("department") && acao == QLatin1String("list") && args.size() == 2) {
-        falha = Administracao::listaDepartamentos(*armazem, saida);
-    } else if (grupo == QLatin1String("user") && acao == QLatin1String("add") && args.size() == 3) {
-        const auto depto = BrFormat::parseInt32(p.value(o.department));
-        if (!depto)
-            return erro(QStringLiteral("Informe o departamento com --department ID."));
-        const auto senha = LeitorSenha::le(QStringLiteral("Senha de %1: ").arg(args[2]));
-        if (!senha)
-            return erro(QStringLiteral("Nenhuma senha lida."));
-        falha = Administracao::incluiUsuario(*armazem, args[2], *depto, *senha, custo);
-    } else if (grupo == QLatin1String("user") && acao == QLatin1String("passwd") && args.size() == 3) {
-        const auto senha = LeitorSenha::le(QStringLiteral("Nova senha de %1: ").arg(args[2]));
-        if (!senha)
-            return erro(QStringLiteral("Nenhuma senha lida."));
-        falha = Administracao::alteraSenha(*armazem, args[2], *senha, custo);
-    } else if (grupo == QLatin1String("user") && acao == QLatin1String("list") && args.size() == 2) {
-        falha = Administracao::listaUsuarios(*armazem, saida);
-    } else if (grupo == QLatin1String("user") &&
-               (acao == QLatin1String("disable") || acao == QLatin1String("enable")) && args.size() == 3) {
-        falha = Administracao::defineAtivo(*armazem, args[2], acao == QLatin1String("enable"));
-    } else if (grupo == QLatin1String("user") && acao == QLatin1String("remove") && args.size() == 3) {
-        falha = Administracao::removeUsuario(*armazem, args[2]);
-    } else if (grupo == QLatin1String("audit") && acao == QLatin1String("verify") && args.size() == 2) {
-        falha = Administracao::verificaAuditoria(*armazem, chave, saida);
-    } else if (grupo == QLatin1String("audit") && acao == QLatin1String("list") && args.size() == 2) {
-        FiltroAuditoria filtro;
-        if (p.isSet(o.entry)) {
-            const auto n = BrFormat::parseInt32(p.value(o.entry));
-            if (!n)
-                return erro(QStringLiteral("Número de lançamento inválido: %1").arg(p.value(o.entry)));
-            filtro.numero = *n;
-        }
-        filtro.usuario = p.value(o.user);
-        QString erroData;
-        const auto de = dataOpcional(p, o.from, &erroData);
-        const auto ate = dataOpcional(p, o.to, &erroData);
-        if (!de || !ate)
-            return erro(erroData);
-        filtro.de = *de;
-        filtro.ate = *ate;
-        falha = Administracao::listaAuditoria(*armazem, filtro, saida);
-    } else if (grupo == QLatin1String("migrate") && args.size() == 1) {
-        falha = migra(p.value(o.from), chave, *armazem, saida);
-    } else {
-        return erro(QString::fromUtf8(uso));
-    }
+    falha = tarefa(*armazem, saida);
     saida.flush();
     return falha.isEmpty() ? 0 : erro(falha);
 }
@@ -262,6 +309,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tesouraria-server"));
+    // The command-line parser's own messages ("unknown option", the help's
+    // headings) in Portuguese, as every other text of the program.
+    QTranslator traducao;
+    if (traducao.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducao);
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}AVISO %{endif}%{if-critical}ERRO "
                                       "%{endif}%{message}"));
 

@@ -144,6 +144,10 @@ private slots:
         QVERIFY(!Administracao::incluiUsuario(*m_armazem, QStringLiteral("ana"), 1, QStringLiteral("dois"),
                                               Senhas::Custo::Minimo)
                      .isEmpty()); // already there
+        const QString soNaCaixa = Administracao::incluiUsuario(*m_armazem, QStringLiteral("Ana"), 1,
+                                                               QStringLiteral("tres"), Senhas::Custo::Minimo);
+        QVERIFY2(soNaCaixa.contains(QStringLiteral("maiúsculas")), qPrintable(soNaCaixa));
+        QCOMPARE(m_armazem->usuarios().size(), 1);
         const QByteArray antes = m_armazem->usuario(QStringLiteral("ana"))->hashSenha;
         QVERIFY(Senhas::confere(antes, QStringLiteral("um")));
         QCOMPARE(Administracao::alteraSenha(*m_armazem, QStringLiteral("ana"), QStringLiteral("dois"),

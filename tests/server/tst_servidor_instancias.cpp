@@ -17,6 +17,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Several servers over one store: what one stores the other finds, numbers
 // never given twice, nothing acknowledged lost when one is killed. On
@@ -227,6 +231,90 @@ private slots:
             administra(args({"department", "list", "--db", "postgresql://rui:segredo@127.0.0.1:5432/tesouraria"}));
         QCOMPARE(comSenha.first, 1);
         QVERIFY(!comSenha.second.contains(QLatin1String("segredo")));
+    }
+
+    // A mistyped command or value is named, in Portuguese, and opens no store.
+    void comandoMalDigitado_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("unknown action") << args({"user", "frob"})
+                                        << QStringLiteral("Comando desconhecido ou incompleto: user frob");
+        QTest::newRow("missing argument") << args({"department", "add", "3"})
+                                          << QStringLiteral("Comando desconhecido ou incompleto: department add 3");
+        QTest::newRow("bad number") << args({"department", "add", "x3", "SETOR"})
+                                    << QStringLiteral("Número de departamento inválido: x3");
+        QTest::newRow("bad date") << args({"audit", "list", "--from", "31/02/2026"})
+                                  << QStringLiteral("Data inválida: 31/02/2026");
+        QTest::newRow("unknown option") << args({"user", "list", "--frob"})
+                                        << QStringLiteral("Opção desconhecida 'frob'");
+    }
+    void comandoMalDigitado()
+    {
+        if (ServidorDeTeste::comPostgres())
+            QSKIP("arquivos SQLite");
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, mensagem);
+        QTemporaryDir dir;
+        const QString banco = dir.filePath(QStringLiteral("novo.db"));
+        const auto [codigo, saida] = administra(argumentos << QStringLiteral("--db") << banco);
+        QVERIFY(codigo != 0);
+        QVERIFY2(saida.contains(mensagem), qPrintable(saida));
+        QVERIFY(!QFile::exists(banco));
+    }
+
+    // At the terminal, two different typings of a new password are asked
+    // again instead of ending the command.
+    void senhaQueNaoConfereEPedidaDeNovo()
+    {
+        const QStringList db{QStringLiteral("--db"), m_srv->banco()};
+        QCOMPARE(administra(args({"department", "add", "9", "SETOR LESTE"}) + db).first, 0);
+        int terminal = -1;
+        const QByteArray programa = QByteArrayLiteral(TESOURARIA_SERVIDOR);
+        const QByteArray banco = m_srv->banco().toUtf8();
+        const pid_t filho = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(filho >= 0);
+        if (filho == 0) {
+            ::execl(programa.constData(), "tesouraria-server", "user", "add", "rui", "--department", "9",
+                    "--password-cost", "minimo", "--db", banco.constData(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        QByteArray tela;
+        // Reads what the program shows until `texto` appears after `desde`.
+        const auto espera = [&](const char* texto, qsizetype desde) {
+            const QDeadlineTimer prazo(20000);
+            while (tela.indexOf(texto, desde) < 0 && !prazo.hasExpired()) {
+                pollfd p{terminal, POLLIN, 0};
+                if (::poll(&p, 1, 200) > 0) {
+                    char pedaco[256];
+                    const ssize_t n = ::read(terminal, pedaco, sizeof pedaco);
+                    if (n <= 0)
+                        break;
+                    tela.append(pedaco, n);
+                }
+            }
+            return tela.indexOf(texto, desde);
+        };
+        const auto digita = [&](const char* linha) { QVERIFY(::write(terminal, linha, std::strlen(linha)) > 0); };
+        qsizetype onde = espera("Senha de rui: ", 0);
+        QVERIFY2(onde >= 0, tela.constData());
+        digita("um\n");
+        QVERIFY2((onde = espera("Repita a senha: ", onde)) >= 0, tela.constData());
+        digita("dois\n");
+        QVERIFY2((onde = espera("Senha de rui: ", onde)) >= 0, tela.constData());
+        QVERIFY(tela.contains("não conferem"));
+        digita("tres\n");
+        QVERIFY2((onde = espera("Repita a senha: ", onde)) >= 0, tela.constData());
+        digita("tres\n");
+        int estado = 0;
+        QVERIFY(QTest::qWaitFor([&] { return ::waitpid(filho, &estado, WNOHANG) == filho; }, 20000));
+        ::close(terminal);
+        QVERIFY(WIFEXITED(estado));
+        QCOMPARE(WEXITSTATUS(estado), 0);
+        // The password typed twice alike is the one that logs in; the echo was off.
+        QVERIFY(!tela.contains("tres"));
+        auto c = std::make_unique<ClienteTeste>(m_srv->porta());
+        QVERIFY(c->entra("rui", "tres", "SETOR LESTE"));
     }
 
     // The terminal the server was started from closes (SIGHUP): it stops
