@@ -61,6 +61,19 @@ template <class F> QString protegido(F f)
     }
 }
 
+QString erroDeNomeDeDepartamento(const QString& nome)
+{
+    if (nome.trimmed().isEmpty())
+        return QStringLiteral("O nome do departamento não pode ser vazio.");
+    if (const QString erro = erroDeTexto(nome, QStringLiteral("nome")); !erro.isEmpty())
+        return erro;
+    if (nome.endsWith(u'@'))
+        return QStringLiteral("O nome do departamento não pode terminar com \"@\".");
+    if (Windows1252::encode(nome).size() > Enquadrador::nomeMaximo)
+        return QStringLiteral("O nome do departamento pode ter até %1 caracteres.").arg(Enquadrador::nomeMaximo);
+    return QString();
+}
+
 } // namespace
 
 namespace Administracao
@@ -70,14 +83,8 @@ QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome)
 {
     if (id <= 0)
         return QStringLiteral("O número do departamento deve ser maior que zero.");
-    if (nome.trimmed().isEmpty())
-        return QStringLiteral("O nome do departamento não pode ser vazio.");
-    if (const QString erro = erroDeTexto(nome, QStringLiteral("nome")); !erro.isEmpty())
+    if (const QString erro = erroDeNomeDeDepartamento(nome); !erro.isEmpty())
         return erro;
-    if (nome.endsWith(u'@'))
-        return QStringLiteral("O nome do departamento não pode terminar com \"@\".");
-    if (Windows1252::encode(nome).size() > Enquadrador::nomeMaximo)
-        return QStringLiteral("O nome do departamento pode ter até %1 caracteres.").arg(Enquadrador::nomeMaximo);
     return protegido([&] {
         if (armazem.departamento(id))
             return QStringLiteral("O departamento %1 já existe.").arg(id);
@@ -85,6 +92,29 @@ QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome)
         d.idDepartamento = id;
         d.dsDepartamento = nome;
         armazem.incluiDepartamento(d);
+        return QString();
+    });
+}
+
+QString renomeiaDepartamento(Armazem& armazem, qint32 id, const QString& nome)
+{
+    if (const QString erro = erroDeNomeDeDepartamento(nome); !erro.isEmpty())
+        return erro;
+    return protegido([&] {
+        if (!armazem.departamento(id))
+            return QStringLiteral("O departamento %1 não existe.").arg(id);
+        armazem.renomeiaDepartamento(id, nome);
+        return QString();
+    });
+}
+
+QString removeDepartamento(Armazem& armazem, qint32 id)
+{
+    return protegido([&] {
+        if (!armazem.departamento(id))
+            return QStringLiteral("O departamento %1 não existe.").arg(id);
+        if (!armazem.removeDepartamento(id))
+            return QStringLiteral("O departamento %1 tem usuários, lançamentos ou auditoria e fica.").arg(id);
         return QString();
     });
 }
@@ -153,6 +183,18 @@ QString defineAtivo(Armazem& armazem, const QString& nome, bool ativo)
         if (!armazem.usuario(nome))
             return QStringLiteral("O usuário %1 não existe.").arg(TextoVisivel::escapa(nome));
         armazem.defineAtivo(nome, ativo);
+        return QString();
+    });
+}
+
+QString mudaDepartamento(Armazem& armazem, const QString& nome, qint32 departamento)
+{
+    return protegido([&] {
+        if (!armazem.usuario(nome))
+            return QStringLiteral("O usuário %1 não existe.").arg(TextoVisivel::escapa(nome));
+        if (!armazem.departamento(departamento))
+            return QStringLiteral("O departamento %1 não existe.").arg(departamento);
+        armazem.mudaDepartamento(nome, departamento);
         return QString();
     });
 }

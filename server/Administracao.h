@@ -13,6 +13,9 @@ namespace Administracao
 {
 
 QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome);
+QString renomeiaDepartamento(Armazem& armazem, qint32 id, const QString& nome);
+// Only a department that no user, entry or audit row names.
+QString removeDepartamento(Armazem& armazem, qint32 id);
 QString listaDepartamentos(Armazem& armazem, QTextStream& saida);
 
 QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento, const QString& senha,
@@ -21,6 +24,9 @@ QString alteraSenha(Armazem& armazem, const QString& nome, const QString& senha,
 QString listaUsuarios(Armazem& armazem, QTextStream& saida);
 // A running server ends the user's open sessions within seconds.
 QString defineAtivo(Armazem& armazem, const QString& nome, bool ativo);
+// The entries stay in the department that made them. A running server ends
+// the user's open sessions within seconds; the next login is in the new one.
+QString mudaDepartamento(Armazem& armazem, const QString& nome, qint32 departamento);
 // The user's entries and audit rows stay.
 QString removeUsuario(Armazem& armazem, const QString& nome);
 

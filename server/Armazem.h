@@ -89,12 +89,17 @@ public:
     virtual QList<clsDepartamento> departamentos() = 0;
     virtual std::optional<clsDepartamento> departamento(qint32 id) = 0;
     virtual void incluiDepartamento(const clsDepartamento& departamento) = 0;
+    virtual void renomeiaDepartamento(qint32 id, const QString& nome) = 0;
+    // Only a department no user, entry or audit row names goes; false
+    // when it is named (or missing).
+    virtual bool removeDepartamento(qint32 id) = 0;
 
     virtual QList<UsuarioArmazenado> usuarios() = 0;
     virtual std::optional<UsuarioArmazenado> usuario(const QString& nome) = 0;
     virtual void incluiUsuario(const UsuarioArmazenado& usuario) = 0;
     virtual void alteraSenha(const QString& nome, const QByteArray& hash) = 0;
     virtual void defineAtivo(const QString& nome, bool ativo) = 0;
+    virtual void mudaDepartamento(const QString& nome, qint32 departamento) = 0;
     // The user's entries and audit rows stay.
     virtual void removeUsuario(const QString& nome) = 0;
 

@@ -425,6 +425,28 @@ void ArmazemSql::incluiDepartamento(const clsDepartamento& departamento)
     executa(q, "inclui departamento");
 }
 
+void ArmazemSql::renomeiaDepartamento(qint32 id, const QString& nome)
+{
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE departamentos SET nome = :nome WHERE id = :id"));
+    q.bindValue(QStringLiteral(":nome"), nome);
+    q.bindValue(QStringLiteral(":id"), id);
+    executa(q, "renomeia departamento");
+    if (q.numRowsAffected() != 1)
+        throw ErroArmazem("departamento não encontrado");
+}
+
+bool ArmazemSql::removeDepartamento(qint32 id)
+{
+    QSqlQuery& q = consulta(QStringLiteral(
+        "DELETE FROM departamentos WHERE id = ? AND NOT EXISTS (SELECT 1 FROM usuarios WHERE departamento = ?)"
+        " AND NOT EXISTS (SELECT 1 FROM lancamentos WHERE departamento = ?)"
+        " AND NOT EXISTS (SELECT 1 FROM auditoria WHERE departamento = ?)"));
+    for (int i = 0; i < 4; ++i)
+        q.bindValue(i, id);
+    executa(q, "remove departamento");
+    return q.numRowsAffected() == 1;
+}
+
 QList<UsuarioArmazenado> ArmazemSql::usuarios()
 {
     QSqlQuery& q = consulta(QStringLiteral("SELECT u.nome, u.hash_senha, d.id, d.nome, u.ativo FROM usuarios u"
@@ -490,6 +512,16 @@ void ArmazemSql::defineAtivo(const QString& nome, bool ativo)
     q.bindValue(QStringLiteral(":ativo"), ativo ? 1 : 0);
     q.bindValue(QStringLiteral(":nome"), nome);
     executa(q, "ativa usuario");
+    if (q.numRowsAffected() != 1)
+        throw ErroArmazem("usuário não encontrado");
+}
+
+void ArmazemSql::mudaDepartamento(const QString& nome, qint32 departamento)
+{
+    QSqlQuery& q = consulta(QStringLiteral("UPDATE usuarios SET departamento = :departamento WHERE nome = :nome"));
+    q.bindValue(QStringLiteral(":departamento"), departamento);
+    q.bindValue(QStringLiteral(":nome"), nome);
+    executa(q, "muda departamento");
     if (q.numRowsAffected() != 1)
         throw ErroArmazem("usuário não encontrado");
 }

@@ -59,12 +59,15 @@ public:
     QList<clsDepartamento> departamentos() override;
     std::optional<clsDepartamento> departamento(qint32 id) override;
     void incluiDepartamento(const clsDepartamento& departamento) override;
+    void renomeiaDepartamento(qint32 id, const QString& nome) override;
+    bool removeDepartamento(qint32 id) override;
 
     QList<UsuarioArmazenado> usuarios() override;
     std::optional<UsuarioArmazenado> usuario(const QString& nome) override;
     void incluiUsuario(const UsuarioArmazenado& usuario) override;
     void alteraSenha(const QString& nome, const QByteArray& hash) override;
     void defineAtivo(const QString& nome, bool ativo) override;
+    void mudaDepartamento(const QString& nome, qint32 departamento) override;
     void removeUsuario(const QString& nome) override;
 
     std::optional<QString> lancamento(qint32 departamento, qint32 numero) override;

@@ -239,6 +239,8 @@ void ServidorTesouraria::verificaContas()
             motivo = QStringLiteral("usuario desativado");
         else if (it->hashSenha != s.hashSenha)
             motivo = QStringLiteral("senha alterada");
+        else if (it->departamento.idDepartamento != s.departamento.idDepartamento)
+            motivo = QStringLiteral("usuario mudou de departamento");
         if (!motivo.isEmpty())
             c->encerra(motivo);
     }

@@ -63,11 +63,14 @@ const char* uso = R"(Uso:
       (com --demo-data PASTA, os departamentos, usuários, lançamentos e membros vêm da pasta)
   tesouraria-server department add ID NOME
   tesouraria-server department list
+  tesouraria-server department rename ID NOME
+  tesouraria-server department remove ID          (só um departamento sem usuários, lançamentos nem auditoria)
   tesouraria-server user add NOME --department ID  (senha pedida no terminal ou lida da entrada padrão)
   tesouraria-server user passwd NOME
   tesouraria-server user list
   tesouraria-server user disable NOME              (encerra as sessões abertas do usuário)
   tesouraria-server user enable NOME
+  tesouraria-server user move NOME --department ID (os lançamentos ficam no departamento antigo)
   tesouraria-server user remove NOME               (os lançamentos e a auditoria ficam)
   tesouraria-server audit list [--entry N] [--user NOME] [--from dd/MM/aaaa] [--to dd/MM/aaaa]
   tesouraria-server audit verify                   (confere o encadeamento da auditoria)
@@ -200,8 +203,30 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
             return Administracao::incluiDepartamento(a, id, nome);
         };
     }
+    if (e("department", "rename", 4) || e("department", "remove", 3)) {
+        const auto id = BrFormat::parseInt32(args[2]);
+        if (!id) {
+            *falha = QStringLiteral("Número de departamento inválido: %1").arg(args[2]);
+            return {};
+        }
+        if (acao == QLatin1String("remove"))
+            return [id = *id](ArmazemSql& a, QTextStream&) { return Administracao::removeDepartamento(a, id); };
+        return [id = *id, nome = args[3]](ArmazemSql& a, QTextStream&) {
+            return Administracao::renomeiaDepartamento(a, id, nome);
+        };
+    }
     if (e("department", "list", 2))
         return [](ArmazemSql& a, QTextStream& saida) { return Administracao::listaDepartamentos(a, saida); };
+    if (e("user", "move", 3)) {
+        const auto depto = BrFormat::parseInt32(p.value(o.department));
+        if (!depto) {
+            *falha = QStringLiteral("Informe o departamento com --department ID.");
+            return {};
+        }
+        return [nome = args[2], depto = *depto](ArmazemSql& a, QTextStream&) {
+            return Administracao::mudaDepartamento(a, nome, depto);
+        };
+    }
     if (e("user", "add", 3)) {
         const auto depto = BrFormat::parseInt32(p.value(o.department));
         if (!depto) {

@@ -633,6 +633,44 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
     }
 
+    void departamentoRenomeadoERemovido()
+    {
+        QCOMPARE(Administracao::incluiDepartamento(*m_armazem, 2, QStringLiteral("SETOR NORTE")), QString());
+        QCOMPARE(Administracao::incluiDepartamento(*m_armazem, 3, QStringLiteral("SETOR SUL")), QString());
+        QCOMPARE(Administracao::incluiUsuario(*m_armazem, QStringLiteral("ana"), 1, QStringLiteral("um"),
+                                              Senhas::Custo::Minimo),
+                 QString());
+        QCOMPARE(Administracao::renomeiaDepartamento(*m_armazem, 1, QStringLiteral("SETOR CENTRO")), QString());
+        QCOMPARE(m_armazem->usuario(QStringLiteral("ana"))->departamento.dsDepartamento,
+                 QStringLiteral("SETOR CENTRO"));
+        QVERIFY(!Administracao::renomeiaDepartamento(*m_armazem, 1, QStringLiteral("A|B")).isEmpty());
+        QVERIFY(!Administracao::renomeiaDepartamento(*m_armazem, 9, QStringLiteral("X")).isEmpty());
+        QCOMPARE(m_armazem->departamento(1)->dsDepartamento, QStringLiteral("SETOR CENTRO"));
+
+        // A department a user, or only an audit row, names stays.
+        m_armazem->registraAuditoria({0,
+                                      QDateTime::currentDateTimeUtc(),
+                                      QStringLiteral("bia"),
+                                      2,
+                                      6,
+                                      5,
+                                      QString(),
+                                      QStringLiteral("5|a"),
+                                      {},
+                                      {}});
+        QVERIFY(!Administracao::removeDepartamento(*m_armazem, 1).isEmpty());
+        QVERIFY(!Administracao::removeDepartamento(*m_armazem, 2).isEmpty());
+        QVERIFY(!Administracao::removeDepartamento(*m_armazem, 9).isEmpty());
+        QCOMPARE(Administracao::removeDepartamento(*m_armazem, 3), QString());
+        QCOMPARE(m_armazem->departamentos().size(), 2);
+
+        QVERIFY(!Administracao::mudaDepartamento(*m_armazem, QStringLiteral("ana"), 3).isEmpty());
+        QVERIFY(!Administracao::mudaDepartamento(*m_armazem, QStringLiteral("zé"), 2).isEmpty());
+        QCOMPARE(Administracao::mudaDepartamento(*m_armazem, QStringLiteral("ana"), 2), QString());
+        QCOMPARE(m_armazem->usuario(QStringLiteral("ana"))->departamento.idDepartamento, 2);
+        QCOMPARE(Administracao::removeDepartamento(*m_armazem, 1), QString());
+    }
+
     void desativaEReativa()
     {
         QCOMPARE(Administracao::incluiUsuario(*m_armazem, QStringLiteral("ana"), 1, QStringLiteral("um"),

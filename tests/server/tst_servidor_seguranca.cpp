@@ -248,6 +248,7 @@ private slots:
         QTest::newRow("password changed") << QStringLiteral("passwd");
         QTest::newRow("disabled") << QStringLiteral("disable");
         QTest::newRow("removed") << QStringLiteral("remove");
+        QTest::newRow("moved") << QStringLiteral("move");
     }
     void contaAlteradaEncerraSessoes()
     {
@@ -266,6 +267,8 @@ private slots:
                     Administracao::alteraSenha(a, QStringLiteral("ana"), QStringLiteral("nova"), Senhas::Custo::Minimo);
             else if (acao == QLatin1String("disable"))
                 erro = Administracao::defineAtivo(a, QStringLiteral("ana"), false);
+            else if (acao == QLatin1String("move"))
+                erro = Administracao::mudaDepartamento(a, QStringLiteral("ana"), 2);
             else
                 erro = Administracao::removeUsuario(a, QStringLiteral("ana"));
             QCOMPARE(erro, QString());
@@ -280,6 +283,14 @@ private slots:
         ClienteTeste outra(m_srv->porta());
         QCOMPARE(outra.resposta(), QByteArray("2"));
         outra.envia("3|ana|senha-ana|0|");
+        if (acao == QLatin1String("move")) {
+            // She logs in again, in her new department, which does not
+            // see the old one's entries.
+            QCOMPARE(outra.resposta(), QByteArray("4|ana||2|"));
+            outra.envia(pedidoBusca(numero, QString(), QDate(), QDate()));
+            QVERIFY(registrosDe(outra.resposta()).isEmpty());
+            return;
+        }
         QCOMPARE(outra.resposta(), QByteArray("5"));
         if (acao == QLatin1String("disable")) {
             ArmazemSql a(m_srv->banco());
