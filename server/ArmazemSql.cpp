@@ -6,6 +6,7 @@
 #include "server/ComandoSqlite.h"
 #include "server/DigitosIso.h"
 #include "server/EsquemaArmazem.h"
+#include "server/MotivoSqlite.h"
 
 #include <QAtomicInteger>
 #include <QFile>
@@ -136,7 +137,7 @@ void ArmazemSql::abre()
     }
     const bool novo = !postgres() && !QFileInfo::exists(m_endereco.arquivo);
     if (!m_db.open())
-        throw ErroArmazem("não foi possível abrir o banco: " + m_db.lastError().text().toStdString());
+        throw ErroArmazem("não foi possível abrir o banco: " + MotivoSqlite::de(m_db.lastError(), !postgres()));
     // A new store holds password hashes: readable by the server's user
     // alone (SQLite gives its -wal and -shm files the same rights).
     if (novo)
@@ -198,7 +199,7 @@ void ArmazemSql::executaDireto(const QString& sql, const char* oque)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        throw ErroArmazem(std::string(oque) + ": " + q.lastError().text().toStdString());
+        throw ErroArmazem(std::string(oque) + ": " + MotivoSqlite::de(q.lastError(), !postgres()));
 }
 
 ComandoSqlite& ArmazemSql::comando(const std::string& sql)
@@ -216,7 +217,7 @@ QSqlQuery& ArmazemSql::consulta(const QString& sql)
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw ErroArmazem("prepare: " + q.lastError().text().toStdString());
+            throw ErroArmazem("prepare: " + MotivoSqlite::de(q.lastError(), !postgres()));
         it = m_consultas.insert(sql, q);
     }
     return *it;
@@ -225,7 +226,7 @@ QSqlQuery& ArmazemSql::consulta(const QString& sql)
 void ArmazemSql::executa(QSqlQuery& q, const char* oque)
 {
     if (!q.exec()) {
-        const std::string erro = q.lastError().text().toStdString();
+        const std::string erro = MotivoSqlite::de(q.lastError(), !postgres());
         q.finish();
         throw ErroArmazem(std::string(oque) + ": " + erro);
     }

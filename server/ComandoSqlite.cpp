@@ -1,6 +1,7 @@
 #include "server/ComandoSqlite.h"
 
 #include "server/Armazem.h"
+#include "server/MotivoSqlite.h"
 
 #include <sqlite3.h>
 
@@ -19,7 +20,8 @@ ComandoSqlite::~ComandoSqlite()
 
 void ComandoSqlite::falha(const char* oque) const
 {
-    const std::string erro = std::string(oque) + ": " + sqlite3_errmsg(m_banco);
+    const std::string erro =
+        std::string(oque) + ": " + MotivoSqlite::deCodigo(sqlite3_extended_errcode(m_banco), sqlite3_errmsg(m_banco));
     if (m_comando)
         sqlite3_reset(m_comando);
     throw ErroArmazem(erro);

@@ -373,6 +373,20 @@ private slots:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+
+        // The engine's reasons reach the operator in Portuguese.
+        const QString lixo = dir.filePath(QStringLiteral("lixo.db"));
+        QFile arquivo(lixo);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray(4096, 'x'));
+        arquivo.close();
+        std::tie(codigo, saida) =
+            administra({QStringLiteral("user"), QStringLiteral("list"), QStringLiteral("--db"), lixo});
+        QVERIFY2(codigo != 0 && saida.contains(QStringLiteral("não é um banco SQLite")), qPrintable(saida));
+        std::tie(codigo, saida) =
+            administra({QStringLiteral("department"), QStringLiteral("add"), QStringLiteral("7"), QStringLiteral("X"),
+                        QStringLiteral("--db"), dir.filePath(QStringLiteral("sem-pasta/novo.db"))});
+        QVERIFY2(codigo != 0 && saida.contains(QStringLiteral("a pasta existe")), qPrintable(saida));
     }
 
     void migracaoPelaLinhaDeComando()
