@@ -76,6 +76,34 @@ private slots:
         QVERIFY2(m_erros.contains(mensagem), qPrintable(m_erros));
     }
 
+    // A mistyped path is said so: no empty database is made and then
+    // reported as exported, backed up or imported into.
+    void caminhoErradoNaoCriaBanco_data()
+    {
+        QTest::addColumn<QStringList>("comando");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("export") << QStringList{u"export"_qs, u"planocontas"_qs, u"saida.csv"_qs} << u"não existe"_qs;
+        QTest::newRow("backup") << QStringList{u"backup"_qs, u"copia.sqlite"_qs} << u"não existe"_qs;
+        QTest::newRow("import of a missing file")
+            << QStringList{u"import"_qs, u"planocontas"_qs, u"nao-ha.csv"_qs} << u"nao-ha.csv"_qs;
+    }
+    void caminhoErradoNaoCriaBanco()
+    {
+        QFETCH(QStringList, comando);
+        QFETCH(QString, mensagem);
+        QTemporaryDir dir;
+        const QString banco = dir.filePath(QStringLiteral("digitado-errado/t.sqlite"));
+        for (QString& c : comando) {
+            if (c.contains(u'.'))
+                c = dir.filePath(c);
+        }
+        QCOMPARE(roda(QStringList{u"--banco"_qs, banco} + comando), 1);
+        QVERIFY2(m_erros.contains(mensagem), qPrintable(m_erros));
+        QVERIFY(!QFile::exists(banco));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("saida.csv"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copia.sqlite"))));
+    }
+
     void arquivoAlheioRecusado()
     {
         QTemporaryDir dir;

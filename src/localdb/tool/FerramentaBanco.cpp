@@ -7,6 +7,7 @@
 #include "protocol/ErroAplicacao.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace
 {
@@ -91,7 +92,14 @@ int FerramentaBanco::executa(const QString& caminho, const QString& comando, con
         return usoErrado();
     }
 
-    BancoLocal banco(caminho);
+    // Reading a mistyped path must not make an empty database and report
+    // it as exported or backed up; an import is read before anything is made.
+    const bool soLe = comando == QLatin1String("export") || comando == QLatin1String("backup");
+    if (comando == QLatin1String("import") && !QFileInfo(p.at(1)).isFile()) {
+        m_erros << QStringLiteral("Erro: o arquivo \"%1\" não existe.\n").arg(QDir::toNativeSeparators(p.at(1)));
+        return 1;
+    }
+    BancoLocal banco(caminho, soLe ? BancoLocal::Abertura::SoExistente : BancoLocal::Abertura::CriaSeFaltar);
     if (comando == QLatin1String("create")) {
         m_saida << QStringLiteral("Banco pronto: %1\n").arg(QDir::toNativeSeparators(banco.caminho()));
     } else if (comando == QLatin1String("import")) {
