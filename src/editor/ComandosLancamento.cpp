@@ -318,26 +318,68 @@ bool ComandosLancamento::confereAlteracaoPendente()
     return true;
 }
 
+bool ComandosLancamento::confereExclusaoPendente()
+{
+    if (m_exclusaoIncerta <= 0)
+        return true;
+    const qint32 numero = m_exclusaoIncerta;
+    const std::optional<bool> existe = existeNoServidor(numero);
+    if (!existe)
+        return false;
+    m_exclusaoIncerta = 0;
+    if (*existe) {
+        Caixa::mostra(QStringLiteral("Exclusão Não Feita"),
+                      QStringLiteral("A exclusão do lançamento %1, que ficou sem confirmação, não chegou ao servidor: "
+                                     "o lançamento continua salvo. Para excluí-lo, localize-o e exclua de novo.")
+                          .arg(numero),
+                      Caixa::Icone::Exclamacao);
+        return true;
+    }
+    if (m_copiaLocal)
+        m_copiaLocal->ExcluiCopiaLocal(numero);
+    Caixa::mostra(QStringLiteral("Excluiu"),
+                  QStringLiteral("A exclusão do lançamento %1, que ficou sem confirmação, está feita.").arg(numero),
+                  Caixa::Icone::Informacao);
+    // Still on screen, it would look as if it were there to change.
+    if (caixasetores().numeroFicha == numero)
+        LimpaCadastro();
+    return true;
+}
+
 void ComandosLancamento::ConferePendencias()
 {
     conferePendente();
     confereAlteracaoPendente();
+    confereExclusaoPendente();
 }
 
 bool ComandosLancamento::PodeSair()
 {
     const bool salvo = conferePendente();
-    if (salvo && confereAlteracaoPendente())
+    const bool alterado = salvo && confereAlteracaoPendente();
+    if (alterado && confereExclusaoPendente())
         return true;
-    const QString texto =
-        (salvo ? QStringLiteral("O servidor ainda não confirmou a alteração do lançamento %1.")
-                     .arg(m_alteracaoPendente->registro.numeroFicha)
-               : QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\".").arg(m_pendente->registro.nome)) +
-        QStringLiteral(" Se sair agora, confira depois com Localizar se foi salvo e, se não foi, faça de novo. "
-                       "Sair assim mesmo?");
-    const QString titulo =
-        salvo ? QStringLiteral("Alteração Não Confirmada") : QStringLiteral("Lançamento Não Confirmado");
-    return Caixa::pergunta(titulo, texto, Caixa::Icone::Exclamacao) == Caixa::Resposta::Sim;
+    QString texto;
+    QString titulo;
+    if (!salvo) {
+        texto =
+            QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\".").arg(m_pendente->registro.nome) +
+            QStringLiteral(" Se sair agora, confira depois com Localizar se foi salvo e, se não foi, faça de novo.");
+        titulo = QStringLiteral("Lançamento Não Confirmado");
+    } else if (!alterado) {
+        texto =
+            QStringLiteral("O servidor ainda não confirmou a alteração do lançamento %1.")
+                .arg(m_alteracaoPendente->registro.numeroFicha) +
+            QStringLiteral(" Se sair agora, confira depois com Localizar se foi salva e, se não foi, faça de novo.");
+        titulo = QStringLiteral("Alteração Não Confirmada");
+    } else {
+        texto = QStringLiteral("O servidor ainda não confirmou a exclusão do lançamento %1.").arg(m_exclusaoIncerta) +
+                QStringLiteral(" Se sair agora, confira depois com Localizar se foi excluído e, se não foi, exclua de "
+                               "novo; a cópia local dele fica até lá.");
+        titulo = QStringLiteral("Exclusão Não Confirmada");
+    }
+    return Caixa::pergunta(titulo, texto + QStringLiteral(" Sair assim mesmo?"), Caixa::Icone::Exclamacao) ==
+           Caixa::Resposta::Sim;
 }
 
 std::optional<QString> ComandosLancamento::requisita(const clsAgenda& registro, qint32 comando, qint32 esperado)
@@ -397,8 +439,15 @@ bool ComandosLancamento::ExcluiLancamento()
         excluido = !*existe;
     }
     if (!excluido && !requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido)) {
-        if (m_canal->desfechoDesconhecido())
+        if (m_canal->desfechoDesconhecido()) {
             m_exclusaoIncerta = numero;
+            Caixa::mostra(QStringLiteral("Exclusão Não Confirmada"),
+                          QStringLiteral("O servidor não confirmou se o lançamento %1 foi excluído. No próximo "
+                                         "contato com o servidor o sistema confere e, se foi, retira também a cópia "
+                                         "local.")
+                              .arg(numero),
+                          Caixa::Icone::Exclamacao);
+        }
         return false;
     }
     Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
@@ -439,7 +488,7 @@ std::optional<bool> ComandosLancamento::existeNoServidor(qint32 numero)
 
 std::optional<QList<clsAgenda>> ComandosLancamento::ConsultaNumeroFicha(const clsFiltroBusca& filtro)
 {
-    conferePendente();
+    ConferePendencias();
     QString pedido;
     try {
         pedido = filtro.toPipeStringWithCommand(Codigo::Buscar);

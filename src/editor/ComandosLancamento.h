@@ -58,12 +58,13 @@ public:
     // another entry.
     bool temSalvamentoPendente() const { return m_pendente.has_value(); }
     bool temAlteracaoPendente() const { return m_alteracaoPendente.has_value(); }
+    bool temExclusaoPendente() const { return m_exclusaoIncerta > 0; }
     // Before the editor goes (Sair, Logoff, closing): a save left
     // unconfirmed is settled now; when it cannot be, the user is asked
     // whether to leave anyway, knowing it may not be stored. True: leave.
     bool PodeSair();
-    // Settles what a save or an update left unconfirmed, before a request
-    // of another window (a search) that should find it.
+    // Settles what a save, an update or a delete left unconfirmed, before a
+    // request of another window (a search) that should find it.
     void ConferePendencias();
 
     // The control that should get the focus after the last command (its
@@ -93,6 +94,10 @@ private:
     // deleted elsewhere since: not sent again, which would undo that, and
     // the user is told). True when settled.
     bool confereAlteracaoPendente();
+    // Settles the delete that got no reply by whether the server still has
+    // the entry: gone, its local copy goes too; there, the user is told it
+    // was not deleted. True when settled.
+    bool confereExclusaoPendente();
     // The entry as the server holds it now (an empty list when it has
     // none); nothing when it did not answer.
     std::optional<QList<clsAgenda>> buscaNoServidor(qint32 numero);
@@ -109,7 +114,8 @@ private:
     std::optional<clsAgenda> m_registro;
     std::optional<SalvamentoPendente> m_pendente;
     std::optional<SalvamentoPendente> m_alteracaoPendente;
-    // The entry whose delete got no reply: it may be gone already.
+    // The entry whose delete got no reply: it may be gone already, and its
+    // local copy must then go too.
     qint32 m_exclusaoIncerta = 0;
     QString m_foco;
 };

@@ -228,6 +228,8 @@ private slots:
         e.canal.respostasPerdidas = 1;
         QVERIFY(!e.comandos.ExcluiLancamento());
         QCOMPARE(e.copia.chamadas, QStringList());
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Exclusão Não Confirmada"));
+        QVERIFY(e.comandos.temExclusaoPendente());
 
         e.canal.respostas << QStringLiteral("14");
         QVERIFY(e.comandos.ExcluiLancamento());
@@ -246,6 +248,47 @@ private slots:
         QCOMPARE(e.canal.enviados.size(), 5);
         QVERIFY(e.canal.enviados[4].startsWith(QLatin1String("10|1532|")));
         QCOMPARE(e.copia.chamadas, (QStringList{QStringLiteral("exclui 1532"), QStringLiteral("exclui 1532")}));
+    }
+
+    // A delete left without a reply is settled at the next request of any
+    // kind by whether the server still has the entry; leaving before that
+    // asks first.
+    void exclusaoPendenteConferida_data()
+    {
+        QTest::addColumn<bool>("noServidor");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("copia");
+        QTest::newRow("deleted, reply lost") << false << "Excluiu" << QStringList{u"exclui 1532"_qs};
+        QTest::newRow("never arrived") << true << "Exclusão Não Feita" << QStringList();
+    }
+    void exclusaoPendenteConferida()
+    {
+        QFETCH(bool, noServidor);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, copia);
+        Caixa::Gravador gravador;
+        Editor e;
+        e.comandos.setCaixasetores(carregado());
+        e.comandos.AtualizaGUI();
+        e.canal.respostasPerdidas = 2;
+        QVERIFY(!e.comandos.ExcluiLancamento());
+        gravador.proximaResposta(Caixa::Resposta::Nao);
+        QVERIFY(!e.comandos.PodeSair());
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Exclusão Não Confirmada"));
+        QVERIFY(gravador.mostradas.last().texto.contains(QStringLiteral("exclusão do lançamento 1532")));
+        QCOMPARE(e.copia.chamadas, QStringList());
+
+        e.canal.respostas << (noServidor ? encontrado(carregado()) : QStringLiteral("14")) << QStringLiteral("14");
+        clsFiltroBusca filtro;
+        filtro.numeroFicha = 5;
+        e.comandos.ConsultaNumeroFicha(filtro);
+        QVERIFY(e.canal.enviados[e.canal.enviados.size() - 2].startsWith(QLatin1String("12|1532|")));
+        QVERIFY(e.canal.enviados.last().startsWith(QLatin1String("12|5|")));
+        QVERIFY(!e.comandos.temExclusaoPendente());
+        QCOMPARE(e.copia.chamadas, copia);
+        QVERIFY(std::any_of(gravador.mostradas.cbegin(), gravador.mostradas.cend(),
+                            [&](const auto& m) { return m.titulo == titulo; }));
+        QVERIFY(e.comandos.PodeSair());
     }
 
     // Any other request of the editor settles the pending save first.

@@ -284,6 +284,36 @@ private slots:
         delete janela;
     }
 
+    // A delete the server carried out but whose reply was lost is settled
+    // before the next request: the user is told it is done.
+    void exclusaoPendenteConferidaAntesDeLocalizar()
+    {
+        Caixa::Gravador gravador;
+        Janela j;
+        QPointer<frmPrincipal>& janela = j.janela;
+        digita(j, QStringLiteral("Oferta excluida sem resposta"), QStringLiteral("20,00"));
+        j.aciona("btnIncluir");
+        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
+        QVERIFY(numero > 0);
+
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+        m_rele->perdeRespostaCom = "11";
+        gravador.proximaResposta(Caixa::Resposta::Sim);
+        j.aciona("btnExcluir");
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Exclusão Não Confirmada"));
+        QCOMPARE(lancamentosCom(QStringLiteral("Oferta excluida sem resposta")), 0);
+        QVERIFY(janela->comandos().temExclusaoPendente());
+
+        janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
+        j.aciona("btnLocalizar");
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Excluiu"));
+        QVERIFY(gravador.mostradas.last().texto.contains(QString::number(numero)));
+        QVERIFY(!janela->comandos().temExclusaoPendente());
+        QCOMPARE(j.caixa("txtNFicha")->text(), QString());
+        delete janela;
+    }
+
     // An update without a reply that the server stored, then changed on
     // another computer: at the next contact it is not sent again, which
     // would undo the other change, and the user is told.
