@@ -99,9 +99,11 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null; then
     exit 1
 fi
 
+# Appended to, so an earlier session's record is kept.
 log=$demo/servidor.log
+inicio_log=$(stat -c %s "$log" 2>/dev/null || echo 0)
 TESOURARIA_DEMO_PASSWORD=$senha "$servidor" --demo --demo-data "$raiz/data" --db "$banco_servidor" \
-    --listen 127.0.0.1 --port "$porta" >"$log" 2>&1 &
+    --listen 127.0.0.1 --port "$porta" >>"$log" 2>&1 &
 pid_servidor=$!
 encerra_servidor() {
     if kill -0 "$pid_servidor" 2>/dev/null; then
@@ -115,7 +117,7 @@ trap encerra_servidor EXIT
 for _ in $(seq 1 100); do
     if ! kill -0 "$pid_servidor" 2>/dev/null; then
         echo "O servidor não iniciou. Registro ($log):" >&2
-        cat "$log" >&2
+        tail -c +$((inicio_log + 1)) "$log" >&2
         exit 1
     fi
     (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null && break
