@@ -35,6 +35,16 @@ bool ConsultasLancamento::contaEspecial(const QString& codigo)
     return codigo == QLatin1String("021221") || codigo == QLatin1String("020809");
 }
 
+ConsultasLancamento::CaixaValor ConsultasLancamento::caixaDoLancamento(const CamposLancamento& campos)
+{
+    const auto naoZero = [](const QString& texto) { return BrFormat::parseAmount(texto).value_or(0.0) != 0.0; };
+    if (naoZero(campos.txtbairro))
+        return CaixaValor::Saida;
+    if (naoZero(campos.txtn))
+        return CaixaValor::Entrada;
+    return CaixaValor::Mantem;
+}
+
 ConsultasLancamento::CaixaValor ConsultasLancamento::caixaDoTipo(const QString& tipo)
 {
     if (tipo == QLatin1String("Entrada"))

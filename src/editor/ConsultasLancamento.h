@@ -82,6 +82,9 @@ public:
 
     // The value box for an account type ("Entrada", "Saida", other).
     static CaixaValor caixaDoTipo(const QString& tipo);
+    // The value box of an entry just shown: the one that holds its amount,
+    // so a loaded expense does not show the income box's 0,00 instead.
+    static CaixaValor caixaDoLancamento(const CamposLancamento& campos);
 
 private:
     static Efeito avisaContaEspecial();

@@ -482,6 +482,12 @@ void frmPrincipal::AtualizaGUI()
     leCampos();
     m_comandos.AtualizaGUI();
     mostraCampos();
+    // A loaded entry shows its amount whatever account came before it.
+    if (m_comandos.caixasetores().numeroFicha > 0) {
+        ConsultasLancamento::Efeito efeito;
+        efeito.caixaValor = ConsultasLancamento::caixaDoLancamento(m_comandos.campos());
+        aplicaEfeito(efeito);
+    }
 }
 
 void frmPrincipal::AtualizaGUI2()

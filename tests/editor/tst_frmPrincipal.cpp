@@ -297,6 +297,25 @@ private slots:
         QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Conta de luz"));
     }
 
+    // A loaded entry shows the value box that holds its amount, whichever
+    // box the account before it left visible.
+    void loadedEntryShowsItsAmount()
+    {
+        const auto visivel = [this](const char* nome) { return caixa(nome)->isVisibleTo(m_janela); };
+        clsAgenda entrada = carregado();
+        entrada.saida.clear();
+        entrada.n = QStringLiteral("150,00");
+        m_janela->setCaixasetores(entrada);
+        m_janela->AtualizaGUI();
+        QVERIFY(visivel("txtn"));
+        QVERIFY(!visivel("txtbairro"));
+        m_janela->setCaixasetores(carregado());
+        m_janela->AtualizaGUI();
+        QVERIFY(visivel("txtbairro"));
+        QVERIFY(!visivel("txtn"));
+        QCOMPARE(caixa("txtbairro")->text(), QStringLiteral("89,90"));
+    }
+
     // A long text bound to its box shows its start, not its end.
     void longTextsShowTheirStart()
     {
