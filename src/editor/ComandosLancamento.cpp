@@ -100,7 +100,8 @@ void ComandosLancamento::IncluiLancamento()
     // reply), so two entries typed alike must not share it.
     m_campos.txtdatausuario = Relogio::agora();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::NovoLancamento, contexto());
-    if (!SalvaLancamento() && m_canal->desfechoDesconhecido()) {
+    const bool salvo = SalvaLancamento();
+    if (!salvo && m_canal->desfechoDesconhecido()) {
         m_pendente = SalvamentoPendente{caixasetores(), m_campos, {}};
         Caixa::mostra(QStringLiteral("Lançamento Não Confirmado"),
                       QStringLiteral("O servidor não confirmou se o lançamento foi salvo. Não o digite de novo: no "
@@ -109,17 +110,21 @@ void ComandosLancamento::IncluiLancamento()
         return;
     }
     AtualizaGUI();
+    // The local copy first: should the program end while the box is up, the
+    // books still have what the user is told is saved.
+    const bool gravado = caixasetores().numeroFicha > 0 && !m_campos.txtNFicha.isEmpty();
+    if (gravado && m_copiaLocal)
+        m_copiaLocal->GravaCopiaLocal(m_campos, caixasetores());
+    if (salvo)
+        anunciaSalvamento();
     if (m_campos.txtNFicha.isEmpty()) {
         Caixa::mostra(QString(), QStringLiteral(" O Campo NUMERO DE LANÇAMENTO NÃO pode estar em BRANCO. Você deve "
                                                 "PREENCHER TODOS OS CAMPOS OBRIGATORIOS! "));
         m_foco = QStringLiteral("txtdataadmissao");
         return;
     }
-    if (caixasetores().numeroFicha > 0) {
-        if (m_copiaLocal)
-            m_copiaLocal->GravaCopiaLocal(m_campos, caixasetores());
+    if (gravado)
         m_foco = QStringLiteral("txtconta");
-    }
 }
 
 void ComandosLancamento::AlteraCadastro()
@@ -170,6 +175,7 @@ void ComandosLancamento::AlteraLancamento()
     }
     if (m_copiaLocal)
         m_copiaLocal->AtualizaCopiaLocal(m_campos, caixasetores());
+    anunciaSalvamento();
     novoRegistro();
     AtualizaGUI3();
 }
@@ -396,7 +402,7 @@ bool ComandosLancamento::SalvaLancamento()
     const auto salvo = PedidosFicha::LeResposta(*resposta);
     if (!salvo)
         return false;
-    PedidosFicha::AnunciaSalvamento(caixasetores(), salvo->numeroFicha);
+    m_salvamentoNovo = PedidosFicha::RegistraNumero(caixasetores(), salvo->numeroFicha);
     return true;
 }
 
@@ -450,10 +456,11 @@ bool ComandosLancamento::ExcluiLancamento()
         }
         return false;
     }
-    Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
-    LimpaCadastro();
+    // The local copy goes before the box, as a save's is written before it.
     if (m_copiaLocal)
         m_copiaLocal->ExcluiCopiaLocal(numero);
+    Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
+    LimpaCadastro();
     return true;
 }
 

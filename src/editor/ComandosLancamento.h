@@ -4,6 +4,7 @@
 #include "editor/CamposLancamento.h"
 #include "editor/CapturaLancamento.h"
 #include "editor/CopiaLocalConfirmada.h"
+#include "editor/PedidosFicha.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
 
@@ -45,6 +46,9 @@ public:
     void VerificaNumero();   // the number availability check
 
     // Requests. The first three return true when the expected reply came.
+    // SalvaLancamento takes the number the server gave; its box waits for
+    // anunciaSalvamento(), so the local copy is on disk before the user is
+    // told the entry is saved.
     bool SalvaLancamento();
     bool SalvaComNumero();
     bool ExcluiLancamento();
@@ -104,6 +108,8 @@ private:
     // Whether the server still has the entry; nothing when it did not answer.
     std::optional<bool> existeNoServidor(qint32 numero);
     std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);
+    // The box of the last SalvaLancamento that succeeded.
+    void anunciaSalvamento() { PedidosFicha::AnunciaSalvamento(m_salvamentoNovo); }
     CapturaLancamento::Contexto contexto() const;
     bool recusaEntrada();
 
@@ -117,5 +123,6 @@ private:
     // The entry whose delete got no reply: it may be gone already, and its
     // local copy must then go too.
     qint32 m_exclusaoIncerta = 0;
+    bool m_salvamentoNovo = false;
     QString m_foco;
 };

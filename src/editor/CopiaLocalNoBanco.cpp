@@ -100,8 +100,9 @@ void CopiaLocalNoBanco::GravaCopiaLocal(CamposLancamento& campos, const clsAgend
     try {
         TabelaCopiaLocal(m_banco).insere(copiaDosCampos(campos, registro.numeroFicha));
     } catch (const ErroAplicacao& erro) {
-        avisaFalha(QStringLiteral("O lançamento %1 está salvo no servidor, mas a cópia local não pôde ser gravada. "
-                                  "Nada foi perdido: a cópia do servidor já está guardada.")
+        avisaFalha(QStringLiteral("O lançamento %1 está salvo no servidor, mas a cópia local, que os relatórios do "
+                                  "caixa leem, não pôde ser gravada. Resolvido o problema, localize o lançamento e "
+                                  "use \"Alterar Cadastro\" para gravá-la.")
                        .arg(registro.numeroFicha),
                    erro);
         return;
@@ -122,8 +123,9 @@ void CopiaLocalNoBanco::AtualizaCopiaLocal(CamposLancamento& campos, const clsAg
             inserida = true;
         }
     } catch (const ErroAplicacao& erro) {
-        avisaFalha(QStringLiteral("A alteração do lançamento %1 está salva no servidor, mas a cópia local não pôde "
-                                  "ser atualizada. Nada foi perdido: a cópia do servidor já está guardada.")
+        avisaFalha(QStringLiteral("A alteração do lançamento %1 está salva no servidor, mas a cópia local, que os "
+                                  "relatórios do caixa leem, não pôde ser atualizada. Resolvido o problema, localize "
+                                  "o lançamento e use \"Alterar Cadastro\" de novo.")
                        .arg(registro.numeroFicha),
                    erro);
         return;
@@ -140,7 +142,7 @@ void CopiaLocalNoBanco::ExcluiCopiaLocal(qint32 numeroFicha)
         TabelaCopiaLocal(m_banco).exclui(numeroFicha);
     } catch (const ErroAplicacao& erro) {
         avisaFalha(QStringLiteral("O lançamento %1 foi excluído no servidor, mas a cópia local não pôde ser "
-                                  "excluída e continua na lista de lançamentos recentes.")
+                                  "excluída e continua na lista de lançamentos recentes e nos relatórios do caixa.")
                        .arg(numeroFicha),
                    erro);
         return;

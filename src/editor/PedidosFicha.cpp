@@ -31,15 +31,25 @@ std::optional<clsAgenda> LeResposta(const QString& resposta)
     }
 }
 
-void AnunciaSalvamento(clsAgenda& registro, qint32 numeroSalvo)
+bool RegistraNumero(clsAgenda& registro, qint32 numeroSalvo)
 {
-    if (numeroSalvo != registro.numeroFicha) {
+    const bool novo = numeroSalvo != registro.numeroFicha;
+    registro.numeroFicha = numeroSalvo;
+    return novo;
+}
+
+void AnunciaSalvamento(bool novo)
+{
+    if (novo)
         Caixa::mostra(QStringLiteral("SALVOU"), QStringLiteral("Registro SALVO com sucesso"), Caixa::Icone::Informacao);
-        registro.numeroFicha = numeroSalvo;
-    } else {
+    else
         Caixa::mostra(QStringLiteral("ALTERADO"), QStringLiteral("Registro ALTERADO com sucesso"),
                       Caixa::Icone::Informacao);
-    }
+}
+
+void AnunciaSalvamento(clsAgenda& registro, qint32 numeroSalvo)
+{
+    AnunciaSalvamento(RegistraNumero(registro, numeroSalvo));
 }
 
 void AvisaOpcaoInvalida(const QString& texto)

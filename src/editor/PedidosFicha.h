@@ -22,8 +22,12 @@ std::optional<QString> Envia(CanalRequisicao& canal, const clsAgenda& registro, 
 std::optional<clsAgenda> LeResposta(const QString& resposta);
 
 // After a save: a number other than the record's means the server stored
-// a new record, which takes that number ("SALVOU"); the same number, that
-// it updated the record ("ALTERADO").
+// a new record, which takes that number; the same number, that it updated
+// the record. True for a new record.
+bool RegistraNumero(clsAgenda& registro, qint32 numeroSalvo);
+// The box of a save: "SALVOU" for a new record, "ALTERADO" for an update.
+void AnunciaSalvamento(bool novo);
+// Both, for a window that keeps nothing of its own after a save.
 void AnunciaSalvamento(clsAgenda& registro, qint32 numeroSalvo);
 
 // A command that cannot run as things are: the "Opção Inválida" box.

@@ -173,10 +173,13 @@ void frmPrincipal::ligaBancoLocal(BancoLocal& banco)
 void frmPrincipal::desligaBancoLocal(const QString& motivo)
 {
     m_motivoSemBanco = motivo;
+    QString frase = motivo.trimmed();
+    if (!frase.endsWith(u'.'))
+        frase += u'.';
     lblBancoLocal->setText(
         QStringLiteral("Banco de dados local indisponível: %1 Os lançamentos continuam sendo gravados no servidor; "
                        "as listas de contas e igrejas, o plano de contas, a cópia local e esta lista ficam desligados.")
-            .arg(motivo));
+            .arg(frase));
     lblBancoLocal->setVisible(true);
 }
 

@@ -183,7 +183,10 @@ void BancoLocal::verificaOuCria(bool arquivoNovo)
     }
 
     executa(fonteBanco, QStringLiteral("PRAGMA journal_mode = WAL"));
-    executa(fonteBanco, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // Each commit on disk before it returns: the local copy of an entry the
+    // user was just told is saved survives a power cut. One user's saves
+    // make few commits; imports and reports commit once for all their rows.
+    executa(fonteBanco, QStringLiteral("PRAGMA synchronous = FULL"));
     if (arquivoNovo || vazio)
         EsquemaLocal::cria(db);
 }

@@ -11,19 +11,31 @@
 namespace
 {
 
+// Records each write of the local copy and, given the recorder, how many
+// boxes had been shown by then.
 class CopiaRegistrada : public CopiaLocalConfirmada
 {
 public:
     void GravaCopiaLocal(CamposLancamento&, const clsAgenda& r) override
     {
-        chamadas << QStringLiteral("grava %1").arg(r.numeroFicha);
+        registra(QStringLiteral("grava %1").arg(r.numeroFicha));
     }
     void AtualizaCopiaLocal(CamposLancamento&, const clsAgenda& r) override
     {
-        chamadas << QStringLiteral("atualiza %1").arg(r.numeroFicha);
+        registra(QStringLiteral("atualiza %1").arg(r.numeroFicha));
     }
-    void ExcluiCopiaLocal(qint32 n) override { chamadas << QStringLiteral("exclui %1").arg(n); }
+    void ExcluiCopiaLocal(qint32 n) override { registra(QStringLiteral("exclui %1").arg(n)); }
     QStringList chamadas;
+    const Caixa::Gravador* gravador = nullptr;
+    QList<qsizetype> caixasAntes;
+
+private:
+    void registra(const QString& chamada)
+    {
+        chamadas << chamada;
+        if (gravador)
+            caixasAntes << gravador->mostradas.size();
+    }
 };
 
 QString resposta(qint32 codigo, qint32 numero, const QString& nome = QStringLiteral("x"))
@@ -111,6 +123,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
+        e.copia.gravador = &gravador;
         preenche(e.comandos.campos());
         e.canal.respostas << resposta(7, 1234);
         e.comandos.IncluiLancamento();
@@ -131,6 +144,8 @@ private slots:
         QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1234"));
         QCOMPARE(e.comandos.campos().txtn, QStringLiteral("150,00")); // shown from the saved record
         QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 1234")});
+        // On disk before the box: a program ended while it is up keeps it.
+        QCOMPARE(e.copia.caixasAntes, QList<qsizetype>{0});
         QCOMPARE(e.comandos.tomaFoco(), QStringLiteral("txtconta"));
     }
 
@@ -387,6 +402,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
+        e.copia.gravador = &gravador;
         e.comandos.setCaixasetores(carregado());
         e.comandos.AtualizaGUI();
         e.comandos.campos().txttipo = QStringLiteral("Saida");
@@ -405,6 +421,7 @@ private slots:
         QCOMPARE(gravador.mostradas.size(), 1);
         QCOMPARE(gravador.mostradas[0].texto, QStringLiteral("Registro ALTERADO com sucesso"));
         QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("atualiza 1532")});
+        QCOMPARE(e.copia.caixasAntes, QList<qsizetype>{0});
         // Ready for the next entry of the same congregation and month.
         QCOMPARE(e.comandos.campos().txtNFicha, QString());
         QCOMPARE(e.comandos.campos().txtNome, QString());
@@ -588,6 +605,7 @@ private slots:
         Caixa::Gravador gravador;
         gravador.proximaResposta(sim ? Caixa::Resposta::Sim : Caixa::Resposta::Nao);
         Editor e;
+        e.copia.gravador = &gravador;
         if (carregar) {
             e.comandos.setCaixasetores(carregado());
             e.comandos.AtualizaGUI();
@@ -614,6 +632,7 @@ private slots:
         QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Excluiu"));
         QCOMPARE(e.comandos.campos().txtNFicha, QString());
         QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("exclui 1532")});
+        QCOMPARE(e.copia.caixasAntes, QList<qsizetype>{1}); // after the question, before "Excluiu"
     }
 
     void verificaNumero_data()

@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(m.titulo, QStringLiteral("Cópia Local"));
         QCOMPARE(m.icone, Caixa::Icone::Exclamacao);
         QVERIFY(m.texto.contains(u"O lançamento 1600 está salvo no servidor"_qs));
-        QVERIFY(m.texto.contains(u"a cópia do servidor já está guardada"_qs));
+        QVERIFY(m.texto.contains(u"os relatórios do caixa leem"_qs));
+        QVERIFY(m.texto.contains(u"\"Alterar Cadastro\""_qs));
         QVERIFY(m.texto.contains(u"13/2024"_qs));
         QCOMPARE(numeros(), antes);
         QCOMPARE(c.txtnascido, QStringLiteral("13/2024"));

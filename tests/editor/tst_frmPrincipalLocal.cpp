@@ -197,10 +197,13 @@ private slots:
         controle("txtn")->setText(QStringLiteral("150"));
         controle("txtNome")->setText(QStringLiteral("Oferta especial"));
         aciona("btnIncluir");
+        // The local copy is written before the save's box, so its warning
+        // comes first.
         QCOMPARE(gravador.mostradas.size(), 2);
-        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("SALVOU"));
-        QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Cópia Local"));
-        QVERIFY(gravador.mostradas[1].texto.contains(u"O lançamento 1235 está salvo no servidor"_qs));
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Cópia Local"));
+        QVERIFY(gravador.mostradas[0].texto.contains(u"O lançamento 1235 está salvo no servidor"_qs));
+        QVERIFY(gravador.mostradas[0].texto.contains(u"Alterar Cadastro"_qs));
+        QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("SALVOU"));
         QCOMPARE(numeroNoTopo(), 1005);
         QCOMPARE(controle("txtNFicha")->text(), QStringLiteral("1235"));
         QCOMPARE(controle("txtNome")->text(), QStringLiteral("Oferta especial"));
