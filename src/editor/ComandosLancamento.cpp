@@ -103,6 +103,7 @@ void ComandosLancamento::IncluiLancamento()
     const bool salvo = SalvaLancamento();
     if (!salvo && m_canal->desfechoDesconhecido()) {
         m_pendente = SalvamentoPendente{caixasetores(), m_campos, {}};
+        guardaPendencias();
         Caixa::mostra(QStringLiteral("Lançamento Não Confirmado"),
                       QStringLiteral("O servidor não confirmou se o lançamento foi salvo. Não o digite de novo: no "
                                      "próximo contato com o servidor o sistema confere e mostra o número dele."),
@@ -166,6 +167,7 @@ void ComandosLancamento::AlteraLancamento()
     if (!alterado) {
         if (m_canal->desfechoDesconhecido()) {
             m_alteracaoPendente = SalvamentoPendente{caixasetores(), m_campos, antes};
+            guardaPendencias();
             Caixa::mostra(QStringLiteral("Alteração Não Confirmada"),
                           QStringLiteral("O servidor não confirmou se a alteração foi salva. No próximo contato com "
                                          "o servidor o sistema a envia de novo."),
@@ -254,6 +256,7 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
     pendente.campos.txtNFicha = QString::number(lido->numeroFicha);
     if (m_copiaLocal)
         m_copiaLocal->GravaCopiaLocal(pendente.campos, pendente.registro);
+    guardaPendencias();
     Caixa::mostra(
         QStringLiteral("SALVOU"),
         QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.").arg(lido->numeroFicha),
@@ -288,6 +291,7 @@ bool ComandosLancamento::confereAlteracaoPendente()
     const bool chegou = atual && mesmoConteudo(*atual, m_alteracaoPendente->registro);
     if (!chegou && !(atual && mesmoConteudo(*atual, m_alteracaoPendente->antes))) {
         m_alteracaoPendente.reset();
+        guardaPendencias();
         Caixa::mostra(QStringLiteral("Alteração Não Enviada"),
                       (atual ? QStringLiteral("O lançamento %1 foi alterado em outro computador depois da sua "
                                               "alteração que ficou sem confirmação.")
@@ -311,6 +315,7 @@ bool ComandosLancamento::confereAlteracaoPendente()
             if (m_canal->desfechoDesconhecido())
                 return false;
             m_alteracaoPendente.reset();
+            guardaPendencias();
             return true;
         }
     }
@@ -318,6 +323,7 @@ bool ComandosLancamento::confereAlteracaoPendente()
     m_alteracaoPendente.reset();
     if (m_copiaLocal)
         m_copiaLocal->AtualizaCopiaLocal(pendente.campos, pendente.registro);
+    guardaPendencias();
     Caixa::mostra(QStringLiteral("ALTERADO"),
                   QStringLiteral("A alteração do lançamento %1, que ficou sem confirmação, está salva.").arg(numero),
                   Caixa::Icone::Informacao);
@@ -333,6 +339,9 @@ bool ComandosLancamento::confereExclusaoPendente()
     if (!existe)
         return false;
     m_exclusaoIncerta = 0;
+    if (!*existe && m_copiaLocal)
+        m_copiaLocal->ExcluiCopiaLocal(numero);
+    guardaPendencias();
     if (*existe) {
         Caixa::mostra(QStringLiteral("Exclusão Não Feita"),
                       QStringLiteral("A exclusão do lançamento %1, que ficou sem confirmação, não chegou ao servidor: "
@@ -341,8 +350,6 @@ bool ComandosLancamento::confereExclusaoPendente()
                       Caixa::Icone::Exclamacao);
         return true;
     }
-    if (m_copiaLocal)
-        m_copiaLocal->ExcluiCopiaLocal(numero);
     Caixa::mostra(QStringLiteral("Excluiu"),
                   QStringLiteral("A exclusão do lançamento %1, que ficou sem confirmação, está feita.").arg(numero),
                   Caixa::Icone::Informacao);
@@ -350,6 +357,49 @@ bool ComandosLancamento::confereExclusaoPendente()
     if (caixasetores().numeroFicha == numero)
         LimpaCadastro();
     return true;
+}
+
+void ComandosLancamento::guardaPendencias()
+{
+    if (!m_guardadas || !usuarioLogado)
+        return;
+    Pendencias p;
+    if (m_pendente)
+        p.salvamento = m_pendente->registro;
+    if (m_alteracaoPendente) {
+        p.alteracao = m_alteracaoPendente->registro;
+        p.alteracaoAntes = m_alteracaoPendente->antes;
+    }
+    p.exclusao = m_exclusaoIncerta;
+    try {
+        if (m_guardadas->grava(usuarioLogado->usuario, usuarioLogado->departamento.idDepartamento, p))
+            return;
+    } catch (const ErroAplicacao&) {
+        // A record that was sent encodes; should one not, the run keeps it.
+    }
+    qWarning("pendências não gravadas: só esta execução do programa as confere");
+}
+
+CamposLancamento ComandosLancamento::camposDe(const clsAgenda& registro)
+{
+    clsAgenda copia = registro;
+    CamposLancamento campos;
+    VinculoRegistro::AtualizaGUI(copia, campos, usuarioLogado, Relogio::hoje());
+    return campos;
+}
+
+bool ComandosLancamento::RetomaPendencias()
+{
+    if (!m_guardadas || !usuarioLogado)
+        return false;
+    const Pendencias p = m_guardadas->le(usuarioLogado->usuario, usuarioLogado->departamento.idDepartamento);
+    if (p.salvamento && !m_pendente)
+        m_pendente = SalvamentoPendente{*p.salvamento, camposDe(*p.salvamento), {}};
+    if (p.alteracao && !m_alteracaoPendente)
+        m_alteracaoPendente = SalvamentoPendente{*p.alteracao, camposDe(*p.alteracao), p.alteracaoAntes};
+    if (p.exclusao > 0 && m_exclusaoIncerta <= 0)
+        m_exclusaoIncerta = p.exclusao;
+    return m_pendente || m_alteracaoPendente || m_exclusaoIncerta > 0;
 }
 
 void ComandosLancamento::ConferePendencias()
@@ -442,11 +492,13 @@ bool ComandosLancamento::ExcluiLancamento()
         if (!existe)
             return false;
         m_exclusaoIncerta = 0;
+        guardaPendencias();
         excluido = !*existe;
     }
     if (!excluido && !requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido)) {
         if (m_canal->desfechoDesconhecido()) {
             m_exclusaoIncerta = numero;
+            guardaPendencias();
             Caixa::mostra(QStringLiteral("Exclusão Não Confirmada"),
                           QStringLiteral("O servidor não confirmou se o lançamento %1 foi excluído. No próximo "
                                          "contato com o servidor o sistema confere e, se foi, retira também a cópia "

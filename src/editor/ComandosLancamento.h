@@ -5,6 +5,7 @@
 #include "editor/CapturaLancamento.h"
 #include "editor/CopiaLocalConfirmada.h"
 #include "editor/PedidosFicha.h"
+#include "editor/PendenciasGuardadas.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/clsFiltroBusca.h"
 
@@ -70,6 +71,10 @@ public:
     // Settles what a save, an update or a delete left unconfirmed, before a
     // request of another window (a search) that should find it.
     void ConferePendencias();
+    // Takes up what this user left unconfirmed in an earlier run that ended
+    // before settling it (kept through defineGuardadas). True when there is
+    // something to settle.
+    bool RetomaPendencias();
 
     // The control that should get the focus after the last command (its
     // object name), emptied by the call; empty when none.
@@ -80,6 +85,8 @@ public:
     // Cadastro" before the update.
     void defineCopiaLocal(CopiaLocalConfirmada* copia) { m_copiaLocal = copia; }
     void defineConsultaConta(std::function<void()> consulta) { m_consultaConta = std::move(consulta); }
+    // Where what is left unconfirmed is kept until it is settled.
+    void defineGuardadas(const PendenciasGuardadas* guardadas) { m_guardadas = guardadas; }
 
 private:
     struct SalvamentoPendente {
@@ -111,10 +118,15 @@ private:
     // The box of the last SalvaLancamento that succeeded.
     void anunciaSalvamento() { PedidosFicha::AnunciaSalvamento(m_salvamentoNovo); }
     CapturaLancamento::Contexto contexto() const;
+    // Writes what is pending now, before the user is told about it.
+    void guardaPendencias();
+    // The editor's fields of a kept record, as showing it would fill them.
+    static CamposLancamento camposDe(const clsAgenda& registro);
     bool recusaEntrada();
 
     CanalRequisicao* m_canal;
     CopiaLocalConfirmada* m_copiaLocal = nullptr;
+    const PendenciasGuardadas* m_guardadas = nullptr;
     std::function<void()> m_consultaConta;
     CamposLancamento m_campos;
     std::optional<clsAgenda> m_registro;

@@ -126,6 +126,11 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
     FichaMembro::MarcaAutoria(m_comandos.campos(), usuarioLogado, Relogio::agora());
     mostraCampos();
     atualizaHabilitacao();
+    // What an earlier run left unconfirmed (it ended before its next contact
+    // with the server) is settled as soon as the window shows.
+    m_comandos.defineGuardadas(&m_guardadas);
+    if (m_comandos.RetomaPendencias())
+        QTimer::singleShot(0, this, [this] { executa(&ComandosLancamento::ConferePendencias); });
 }
 
 frmPrincipal::~frmPrincipal()

@@ -169,6 +169,7 @@ private:
     QTimer m_timerTimeOut;
     CanalConexao m_canal;
     ComandosLancamento m_comandos;
+    PendenciasGuardadas m_guardadas{PendenciasGuardadas::arquivoPadrao()};
     std::unique_ptr<BuscaCongregacoes> m_buscaPadrao;
     BuscaCongregacoes* m_busca = nullptr;
 

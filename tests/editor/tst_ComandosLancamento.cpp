@@ -6,6 +6,7 @@
 #include "shell/core/Sessao.h"
 #include "tests/support/CanalRoteirizado.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -304,6 +305,74 @@ private slots:
         QVERIFY(std::any_of(gravador.mostradas.cbegin(), gravador.mostradas.cend(),
                             [&](const auto& m) { return m.titulo == titulo; }));
         QVERIFY(e.comandos.PodeSair());
+    }
+
+    // What is left unconfirmed outlives the program (a power cut before the
+    // next contact): the next run of the same user and sector takes it up and
+    // settles it; another user's run does not.
+    void pendenciasSobrevivemAoFim_data()
+    {
+        QTest::addColumn<QString>("pedido");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("copia");
+        QTest::newRow("save") << "salvar"
+                              << "SALVOU" << QStringList{u"grava 77"_qs};
+        QTest::newRow("update") << "alterar"
+                                << "ALTERADO" << QStringList{u"atualiza 1532"_qs};
+        QTest::newRow("delete") << "excluir"
+                                << "Excluiu" << QStringList{u"exclui 1532"_qs};
+    }
+    void pendenciasSobrevivemAoFim()
+    {
+        QFETCH(QString, pedido);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, copia);
+        Caixa::Gravador gravador;
+        QTemporaryDir dir;
+        const PendenciasGuardadas guardadas(dir.filePath(QStringLiteral("pendencias.json")));
+        QString primeiro;
+        {
+            Editor e;
+            e.comandos.defineGuardadas(&guardadas);
+            if (pedido == u"salvar"_qs) {
+                preenche(e.comandos.campos());
+                e.canal.respostasPerdidas = 1;
+                e.comandos.IncluiLancamento();
+            } else if (pedido == u"alterar"_qs) {
+                alteraSemConfirmacao(e, 1);
+            } else {
+                e.comandos.setCaixasetores(carregado());
+                e.comandos.AtualizaGUI();
+                e.canal.respostasPerdidas = 1;
+                e.comandos.ExcluiLancamento();
+            }
+            primeiro = e.canal.enviados.value(0);
+        } // the program ends here, without settling it
+
+        const std::optional<clsUsuario> maria = usuarioLogado;
+        usuarioLogado->usuario = QStringLiteral("joao");
+        {
+            Editor outro;
+            outro.comandos.defineGuardadas(&guardadas);
+            QVERIFY(!outro.comandos.RetomaPendencias());
+        }
+        usuarioLogado = maria;
+
+        Editor e;
+        e.comandos.defineGuardadas(&guardadas);
+        QVERIFY(e.comandos.RetomaPendencias());
+        e.canal.respostas << (pedido == u"salvar"_qs    ? resposta(7, 77)
+                              : pedido == u"alterar"_qs ? encontrado(enviado(primeiro))
+                                                        : QStringLiteral("14"));
+        e.comandos.ConferePendencias();
+        if (pedido == u"salvar"_qs)
+            QCOMPARE(e.canal.enviados.value(0), primeiro); // the same save, recognised as a repeat
+        QCOMPARE(gravador.mostradas.last().titulo, titulo);
+        QCOMPARE(e.copia.chamadas, copia);
+        Editor depois;
+        depois.comandos.defineGuardadas(&guardadas);
+        QVERIFY(!depois.comandos.RetomaPendencias());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pendencias.json"))));
     }
 
     // Any other request of the editor settles the pending save first.

@@ -314,6 +314,30 @@ private slots:
         delete janela;
     }
 
+    // The program ends (a power cut) while a save is unconfirmed: the
+    // editor of the next run settles it as it opens and shows its number.
+    void lancamentoPendenteConferidoNaProximaExecucao()
+    {
+        Caixa::Gravador gravador;
+        {
+            Janela j;
+            digita(j, QStringLiteral("Oferta antes da queda de energia"), QStringLiteral("20,00"));
+            m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+            m_rele->perdeRespostaCom = "7|";
+            j.aciona("btnIncluir");
+            m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+            QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
+            delete j.janela; // no "Sair": nothing is settled
+        }
+        QCOMPARE(lancamentosCom(QStringLiteral("Oferta antes da queda de energia")), 1);
+        Janela j;
+        QTRY_COMPARE(gravador.mostradas.last().titulo, QStringLiteral("SALVOU"));
+        QVERIFY(gravador.mostradas.last().texto.contains(QStringLiteral("sem confirmação está salvo com o número")));
+        QVERIFY(!j.janela->comandos().temSalvamentoPendente());
+        QCOMPARE(lancamentosCom(QStringLiteral("Oferta antes da queda de energia")), 1);
+        delete j.janela;
+    }
+
     // An update without a reply that the server stored, then changed on
     // another computer: at the next contact it is not sent again, which
     // would undo the other change, and the user is told.

@@ -1,3 +1,4 @@
+#include "editor/PendenciasGuardadas.h"
 #include "editor/frmPrincipal.h"
 #include "editor/frmlocalizarigreja.h"
 #include "localdb/BancoLocal.h"
@@ -119,6 +120,8 @@ private slots:
         QVERIFY(!m_janela);
         m_banco.reset();
         m_sessao.reset();
+        // What a test left unconfirmed would be taken up by the next one's window.
+        QFile::remove(PendenciasGuardadas::arquivoPadrao());
     }
 
     void toolbar()

@@ -1,4 +1,5 @@
 #include "editor/FRMPLANOCONTASFISCAL.h"
+#include "editor/PendenciasGuardadas.h"
 #include "editor/frmPrincipal.h"
 #include "localdb/BancoLocal.h"
 #include "localdb/ModeloLancamentosRecentes.h"
@@ -144,6 +145,8 @@ private slots:
         QVERIFY(!m_janela);
         m_banco.reset();
         m_sessao.reset();
+        // What a test left unconfirmed would be taken up by the next one's window.
+        QFile::remove(PendenciasGuardadas::arquivoPadrao());
     }
 
     void gridShowsLocalEntriesNewestFirst()

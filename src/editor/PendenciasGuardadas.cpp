@@ -1,0 +1,95 @@
+#include "editor/PendenciasGuardadas.h"
+
+#include "protocol/ErroAplicacao.h"
+#include "protocol/GravacaoInteira.h"
+#include "shell/core/Configuracao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace
+{
+
+QString chaveDe(const QString& usuario, qint32 departamento)
+{
+    return QStringLiteral("%1@%2").arg(departamento).arg(usuario);
+}
+
+QJsonObject leTudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+std::optional<clsAgenda> registroDe(const QJsonValue& valor)
+{
+    if (!valor.isString())
+        return std::nullopt;
+    try {
+        clsAgenda r;
+        r.fromPipeString(valor.toString());
+        return r;
+    } catch (const ErroAplicacao&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString PendenciasGuardadas::arquivoPadrao()
+{
+    return QFileInfo(Configuracao::caminhoBancoLocal()).dir().filePath(QStringLiteral("pendencias.json"));
+}
+
+Pendencias PendenciasGuardadas::le(const QString& usuario, qint32 departamento) const
+{
+    const QJsonObject item = leTudo(m_arquivo).value(chaveDe(usuario, departamento)).toObject();
+    Pendencias p;
+    p.salvamento = registroDe(item.value(QStringLiteral("salvamento")));
+    p.alteracao = registroDe(item.value(QStringLiteral("alteracao")));
+    if (p.alteracao) {
+        const std::optional<clsAgenda> antes = registroDe(item.value(QStringLiteral("antes")));
+        if (antes)
+            p.alteracaoAntes = *antes;
+        else
+            p.alteracao.reset(); // without it the update cannot be settled safely
+    }
+    p.exclusao = item.value(QStringLiteral("exclusao")).toInt();
+    return p;
+}
+
+bool PendenciasGuardadas::grava(const QString& usuario, qint32 departamento, const Pendencias& p) const
+{
+    QJsonObject tudo = leTudo(m_arquivo);
+    const QString chave = chaveDe(usuario, departamento);
+    if (p.vazia()) {
+        if (!tudo.contains(chave))
+            return true;
+        tudo.remove(chave);
+    } else {
+        QJsonObject item;
+        if (p.salvamento)
+            item.insert(QStringLiteral("salvamento"), p.salvamento->toPipeString());
+        if (p.alteracao) {
+            item.insert(QStringLiteral("alteracao"), p.alteracao->toPipeString());
+            item.insert(QStringLiteral("antes"), p.alteracaoAntes.toPipeString());
+        }
+        if (p.exclusao > 0)
+            item.insert(QStringLiteral("exclusao"), p.exclusao);
+        tudo.insert(chave, item);
+    }
+    if (tudo.isEmpty())
+        return !QFile::exists(m_arquivo) || QFile::remove(m_arquivo);
+    QDir().mkpath(QFileInfo(m_arquivo).absolutePath());
+    QSaveFile f(m_arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(tudo).toJson());
+    return ConcluiGravacao(f);
+}
