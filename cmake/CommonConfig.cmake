@@ -11,6 +11,15 @@ target_compile_definitions(tesouraria_common INTERFACE
 target_include_directories(tesouraria_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 option(TESOURARIA_WERROR "Treat warnings as errors" OFF)
 
+# What every test runs with: headless, one locale, the demo data, and the
+# user folders (settings, data, caches, Qt's file-dialog history) inside the
+# build tree rather than the home of whoever runs the tests.
+set(TESOURARIA_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(TESOURARIA_TEST_ENV
+    "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TESOURARIA_TEST_DATA=${PROJECT_SOURCE_DIR}/data"
+    "XDG_CONFIG_HOME=${TESOURARIA_TEST_HOME}/config;XDG_DATA_HOME=${TESOURARIA_TEST_HOME}/data"
+    "XDG_CACHE_HOME=${TESOURARIA_TEST_HOME}/cache")
+
 # tesouraria_add_test(NAME name SOURCES ... LIBS ... [GUI])
 # One Qt Test executable registered with ctest. GUI tests run on the
 # offscreen platform so they work headless.
@@ -21,8 +30,7 @@ function(tesouraria_add_test)
     # Test helpers are included from the project root ("tests/support/...").
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TESOURARIA_TEST_DATA=${PROJECT_SOURCE_DIR}/data")
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${TESOURARIA_TEST_ENV}")
     if(T_TIMEOUT)
         set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
     else()
