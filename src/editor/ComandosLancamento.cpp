@@ -359,6 +359,20 @@ bool ComandosLancamento::confereExclusaoPendente()
     return true;
 }
 
+void ComandosLancamento::OfereceRetirarCopia(qint32 numero)
+{
+    if (!m_copiaLocal || !usuarioLogado ||
+        m_copiaLocal->SetorDaCopia(numero) != usuarioLogado->departamento.dsDepartamento)
+        return;
+    const QString pergunta =
+        QStringLiteral("O lançamento %1 não está mais no servidor: foi excluído. Retirar a cópia local dele da lista "
+                       "de lançamentos recentes e dos relatórios do caixa?")
+            .arg(numero);
+    if (Caixa::pergunta(QStringLiteral("Lançamento Excluído"), pergunta, Caixa::Icone::Exclamacao) ==
+        Caixa::Resposta::Sim)
+        m_copiaLocal->ExcluiCopiaLocal(numero);
+}
+
 void ComandosLancamento::guardaPendencias()
 {
     if (!m_guardadas || !usuarioLogado)

@@ -71,6 +71,14 @@ public:
     // Settles what a save, an update or a delete left unconfirmed, before a
     // request of another window (a search) that should find it.
     void ConferePendencias();
+    // The server found no entry of this number, opened from a row of the
+    // recent-entries list: when that row is of the user's own sector (the
+    // entry was deleted on another computer, or here by a run that ended
+    // before its local copy went), the user may remove the local copy,
+    // which the cash-book reports would otherwise go on counting. Another
+    // sector's row is left alone: this user's search cannot find it,
+    // although it is there.
+    void OfereceRetirarCopia(qint32 numero);
     // Takes up what this user left unconfirmed in an earlier run that ended
     // before settling it (kept through defineGuardadas). True when there is
     // something to settle.

@@ -150,6 +150,15 @@ void CopiaLocalNoBanco::ExcluiCopiaLocal(qint32 numeroFicha)
     atualizaLista();
 }
 
+std::optional<QString> CopiaLocalNoBanco::SetorDaCopia(qint32 numeroFicha)
+{
+    try {
+        return TabelaCopiaLocal(m_banco).nomeSetor(numeroFicha);
+    } catch (const ErroAplicacao&) {
+        return std::nullopt;
+    }
+}
+
 void CopiaLocalNoBanco::atualizaLista()
 {
     if (!m_modelo)

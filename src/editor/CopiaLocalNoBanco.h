@@ -24,6 +24,7 @@ public:
     void GravaCopiaLocal(CamposLancamento& campos, const clsAgenda& registro) override;
     void AtualizaCopiaLocal(CamposLancamento& campos, const clsAgenda& registro) override;
     void ExcluiCopiaLocal(qint32 numeroFicha) override;
+    std::optional<QString> SetorDaCopia(qint32 numeroFicha) override;
 
     // The row of the fields, after the local-copy defaults (which are also
     // written back into the fields), its dates and amounts read from the

@@ -471,12 +471,15 @@ void frmPrincipal::DBGrid1_DblClick(const QModelIndex& indice)
 void frmPrincipal::AbreLocalizarPorNumero(const QString& numeroFicha)
 {
     const QPointer<frmPrincipal> vivo(this);
-    frmLocalizar::abre(DestinoLancamento::daJanela(this,
-                                                   [vivo] {
-                                                       if (vivo)
-                                                           vivo->ConsultaConta();
-                                                   }),
-                       this, numeroFicha);
+    DestinoLancamento destino = DestinoLancamento::daJanela(this, [vivo] {
+        if (vivo)
+            vivo->ConsultaConta();
+    });
+    destino.naoEncontrado = [vivo](qint32 numero) {
+        if (vivo)
+            vivo->m_comandos.OfereceRetirarCopia(numero);
+    };
+    frmLocalizar::abre(destino, this, numeroFicha);
 }
 
 void frmPrincipal::mostraCampos()

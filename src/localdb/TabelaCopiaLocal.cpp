@@ -123,6 +123,16 @@ int TabelaCopiaLocal::sobrescreve(const LinhaCopiaLocal& copia)
     return q.numRowsAffected();
 }
 
+std::optional<QString> TabelaCopiaLocal::nomeSetor(qint32 numeroFicha)
+{
+    QSqlQuery q = m_banco.executa(
+        fonte, QStringLiteral("SELECT %1 FROM caixasetores WHERE nr_ficha = ? LIMIT 1").arg(nome(Pos::setornome)),
+        {numeroFicha});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
 int TabelaCopiaLocal::exclui(qint32 numeroFicha)
 {
     return m_banco.emTransacao(fonte, [&] {

@@ -2,6 +2,8 @@
 
 #include "localdb/LinhaCopiaLocal.h"
 
+#include <optional>
+
 class BancoLocal;
 
 // The editor's three writes to the local entry table `caixasetores`, in its
@@ -26,6 +28,9 @@ public:
     // Deletes the rows of that entry number in one transaction. Returns how
     // many it deleted.
     int exclui(qint32 numeroFicha);
+    // The sector name written into the row of that entry number; nothing
+    // when there is no such row.
+    std::optional<QString> nomeSetor(qint32 numeroFicha);
 
 private:
     BancoLocal& m_banco;

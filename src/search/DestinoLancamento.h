@@ -21,6 +21,9 @@ struct DestinoLancamento {
     // The editor's account lookup on the account now in its box; run after
     // a double-click. May be empty.
     std::function<void()> consultaConta;
+    // A search by this entry number found nothing (after its box). May be
+    // empty.
+    std::function<void(qint32 numero)> naoEncontrado;
 
     // For a window with caixasetores(), setCaixasetores(), AtualizaGUI() and
     // canal(), such as the entry editor.

@@ -137,6 +137,8 @@ void frmLocalizar::btnLocalizar_Click()
     m_resultadoBusca = BuscaRegistros(*filtro, m_destino.canal ? m_destino.canal() : nullptr);
     defineOcupado(false);
     AtualizaListaResultados();
+    if (m_resultadoBusca && m_resultadoBusca->isEmpty() && filtro->numeroFicha > 0 && m_destino.naoEncontrado)
+        m_destino.naoEncontrado(filtro->numeroFicha);
 }
 
 void frmLocalizar::AtualizaListaResultados()

@@ -26,7 +26,9 @@ public:
         registra(QStringLiteral("atualiza %1").arg(r.numeroFicha));
     }
     void ExcluiCopiaLocal(qint32 n) override { registra(QStringLiteral("exclui %1").arg(n)); }
+    std::optional<QString> SetorDaCopia(qint32) override { return setor; }
     QStringList chamadas;
+    std::optional<QString> setor;
     const Caixa::Gravador* gravador = nullptr;
     QList<qsizetype> caixasAntes;
 
@@ -373,6 +375,39 @@ private slots:
         depois.comandos.defineGuardadas(&guardadas);
         QVERIFY(!depois.comandos.RetomaPendencias());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pendencias.json"))));
+    }
+
+    // A search from a row of the recent list found nothing: the user may
+    // remove its local copy. Never for another sector's row, which this
+    // user's search cannot find although it is there.
+    void retiraCopiaSemLancamento_data()
+    {
+        QTest::addColumn<QString>("setor");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<int>("perguntas");
+        QTest::addColumn<QStringList>("copia");
+        QTest::newRow("removed") << "SETOR 7" << true << 1 << QStringList{u"exclui 1532"_qs};
+        QTest::newRow("kept") << "SETOR 7" << false << 1 << QStringList();
+        QTest::newRow("another sector's row") << "SETOR 2" << true << 0 << QStringList();
+        QTest::newRow("no local row") << "" << true << 0 << QStringList();
+    }
+    void retiraCopiaSemLancamento()
+    {
+        QFETCH(QString, setor);
+        QFETCH(bool, sim);
+        QFETCH(int, perguntas);
+        QFETCH(QStringList, copia);
+        Caixa::Gravador gravador;
+        gravador.proximaResposta(sim ? Caixa::Resposta::Sim : Caixa::Resposta::Nao);
+        Editor e;
+        if (!setor.isEmpty())
+            e.copia.setor = setor;
+        e.comandos.OfereceRetirarCopia(1532);
+        QCOMPARE(gravador.mostradas.size(), perguntas);
+        if (perguntas)
+            QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Lançamento Excluído"));
+        QCOMPARE(e.copia.chamadas, copia);
+        QCOMPARE(e.canal.enviados, QStringList());
     }
 
     // Any other request of the editor settles the pending save first.

@@ -110,6 +110,8 @@ private slots:
         QCOMPARE(c.txtbairro, QStringLiteral("0,00"));
         QCOMPARE(c.txtcodcong, QStringLiteral("0"));
         QCOMPARE(c.txtn, QStringLiteral("1234,5"));
+        QCOMPARE(m_copia->SetorDaCopia(1500), std::optional<QString>(QStringLiteral("SETOR 1 - CENTRO")));
+        QCOMPARE(m_copia->SetorDaCopia(987654), std::nullopt);
     }
 
     void updateFindsTheRowByNumber()

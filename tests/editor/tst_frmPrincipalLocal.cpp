@@ -496,6 +496,34 @@ private slots:
         QCOMPARE(m_peer->pedidos, QStringList());
     }
 
+    // A row whose entry the server no longer has (deleted on another
+    // computer): its search finds nothing, and the user may remove the
+    // local copy, which the cash-book reports would go on counting.
+    void gridRowOfAnEntryGoneFromTheServer()
+    {
+        Caixa::Gravador gravador;
+        gravador.proximaResposta(Caixa::Resposta::Ok); // "Nenhum Registro"
+        gravador.proximaResposta(Caixa::Resposta::Sim);
+        m_peer->respostas << QStringLiteral("14");
+        QTimer::singleShot(0, this, [] {
+            QWidget* dialogo = QApplication::activeModalWidget();
+            if (!dialogo)
+                return;
+            if (auto* localizar = dialogo->findChild<QPushButton*>(QStringLiteral("btnLocalizar")))
+                localizar->click();
+            dialogo->close();
+        });
+        duploClique(grade(), grade()->model()->index(1, 3));
+        QCOMPARE(m_peer->pedidos.size(), 1);
+        QVERIFY(m_peer->pedidos[0].startsWith(QLatin1String("12|1004|")));
+        QCOMPARE(gravador.mostradas.size(), 2);
+        QCOMPARE(gravador.mostradas[0].titulo, QStringLiteral("Nenhum Registro"));
+        QCOMPARE(gravador.mostradas[1].titulo, QStringLiteral("Lançamento Excluído"));
+        QCOMPARE(grade()->model()->rowCount(), 4);
+        for (int linha = 0; linha < 4; ++linha)
+            QVERIFY(grade()->model()->index(linha, 0).data().toInt() != 1004);
+    }
+
     void withoutLocalDatabaseTheServerStillWorks()
     {
         m_janela->close();
