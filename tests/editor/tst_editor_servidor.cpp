@@ -113,6 +113,24 @@ private:
         j.caixa("txtn")->setText(entrada);
     }
 
+    // A new entry saved with this history; its number.
+    static qint32 salva(const Janela& j, const QString& historico)
+    {
+        digita(j, historico, QStringLiteral("20,00"));
+        j.aciona("btnIncluir");
+        return j.caixa("txtNFicha")->text().toInt();
+    }
+
+    // The command of `chave` while the relay loses the server's reply that
+    // starts with `inicio`; it waits one second for it.
+    void semResposta(const Janela& j, const char* chave, const QByteArray& inicio)
+    {
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
+        m_rele->perdeRespostaCom = inicio;
+        j.aciona(chave);
+        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+    }
+
     int lancamentosCom(const QString& historico)
     {
         const QString nome = QStringLiteral("contagem");
@@ -262,16 +280,11 @@ private slots:
         Caixa::Gravador gravador;
         Janela j;
         QPointer<frmPrincipal>& janela = j.janela;
-        digita(j, QStringLiteral("Oferta antes da busca"), QStringLiteral("20,00"));
-        j.aciona("btnIncluir");
-        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
+        const qint32 numero = salva(j, QStringLiteral("Oferta antes da busca"));
         QVERIFY(numero > 0);
 
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
         j.caixa("txtNome")->setText(QStringLiteral("Oferta alterada antes da busca"));
-        m_rele->perdeRespostaCom = "7|";
-        j.aciona("btnSalvar");
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        semResposta(j, "btnSalvar", "7|");
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
 
         QSignalSpy localizar(janela.data(), &frmPrincipal::localizarCadastroSolicitado);
@@ -291,16 +304,11 @@ private slots:
         Caixa::Gravador gravador;
         Janela j;
         QPointer<frmPrincipal>& janela = j.janela;
-        digita(j, QStringLiteral("Oferta excluida sem resposta"), QStringLiteral("20,00"));
-        j.aciona("btnIncluir");
-        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
+        const qint32 numero = salva(j, QStringLiteral("Oferta excluida sem resposta"));
         QVERIFY(numero > 0);
 
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
-        m_rele->perdeRespostaCom = "11";
         gravador.proximaResposta(Caixa::Resposta::Sim);
-        j.aciona("btnExcluir");
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        semResposta(j, "btnExcluir", "11");
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Exclusão Não Confirmada"));
         QCOMPARE(lancamentosCom(QStringLiteral("Oferta excluida sem resposta")), 0);
         QVERIFY(janela->comandos().temExclusaoPendente());
@@ -322,10 +330,7 @@ private slots:
         {
             Janela j;
             digita(j, QStringLiteral("Oferta antes da queda de energia"), QStringLiteral("20,00"));
-            m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
-            m_rele->perdeRespostaCom = "7|";
-            j.aciona("btnIncluir");
-            m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+            semResposta(j, "btnIncluir", "7|");
             QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
             delete j.janela; // no "Sair": nothing is settled
         }
@@ -345,16 +350,11 @@ private slots:
     {
         Caixa::Gravador gravador;
         Janela j;
-        digita(j, QStringLiteral("Oferta de dois computadores"), QStringLiteral("20,00"));
-        j.aciona("btnIncluir");
-        const qint32 numero = j.caixa("txtNFicha")->text().toInt();
+        const qint32 numero = salva(j, QStringLiteral("Oferta de dois computadores"));
         QVERIFY(numero > 0);
 
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
         j.caixa("txtNome")->setText(QStringLiteral("Oferta mudada aqui"));
-        m_rele->perdeRespostaCom = "7|";
-        j.aciona("btnSalvar");
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        semResposta(j, "btnSalvar", "7|");
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
         QCOMPARE(lancamentosCom(QStringLiteral("Oferta mudada aqui")), 1);
 
@@ -389,12 +389,9 @@ private slots:
     {
         Caixa::Gravador gravador;
         Janela j;
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 1);
         const QString historico = QStringLiteral("Oferta conferida pela busca");
         digita(j, historico, QStringLiteral("31,00"));
-        m_rele->perdeRespostaCom = "7|";
-        j.aciona("btnIncluir");
-        m_config->define(QStringLiteral("Conexao/timeOutSegundos"), 5);
+        semResposta(j, "btnIncluir", "7|");
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
 
         j.janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
