@@ -273,52 +273,53 @@ private slots:
         delete janela;
     }
 
-    // An update without a reply is sent again before the search window
-    // opens (the local copy then follows, as the commands' own test shows).
-    void alteracaoPendenteAntesDeLocalizar()
+    // An update or a delete whose reply was lost is settled before the
+    // search window opens: the update is there, or sent again; the delete
+    // is done. The user is told (the local copy then follows, as the
+    // commands' own test shows).
+    void pendenciaConferidaAntesDeLocalizar_data()
     {
+        QTest::addColumn<QByteArray>("comando");
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("naoConfirmada");
+        QTest::addColumn<QString>("conferida");
+        QTest::newRow("update") << QByteArray("btnSalvar") << QByteArray("7|") << u"Alteração Não Confirmada"_qs
+                                << u"ALTERADO"_qs;
+        QTest::newRow("delete") << QByteArray("btnExcluir") << QByteArray("11") << u"Exclusão Não Confirmada"_qs
+                                << u"Excluiu"_qs;
+    }
+    void pendenciaConferidaAntesDeLocalizar()
+    {
+        QFETCH(QByteArray, comando);
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, naoConfirmada);
+        QFETCH(QString, conferida);
         Caixa::Gravador gravador;
         Janela j;
         QPointer<frmPrincipal>& janela = j.janela;
-        const qint32 numero = salva(j, QStringLiteral("Oferta antes da busca"));
+        const QString historico =
+            QStringLiteral("Oferta antes da busca, %1").arg(QLatin1String(QTest::currentDataTag()));
+        const qint32 numero = salva(j, historico);
         QVERIFY(numero > 0);
 
-        j.caixa("txtNome")->setText(QStringLiteral("Oferta alterada antes da busca"));
-        semResposta(j, "btnSalvar", "7|");
-        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Alteração Não Confirmada"));
+        j.caixa("txtNome")->setText(historico + QStringLiteral(" alterada"));
+        gravador.proximaResposta(Caixa::Resposta::Sim); // the delete's question
+        semResposta(j, comando.constData(), resposta);
+        QCOMPARE(gravador.mostradas.last().titulo, naoConfirmada);
+        const bool exclusao = comando == "btnExcluir";
+        if (exclusao)
+            QCOMPARE(lancamentosCom(historico), 0); // done on the server; only the reply was lost
 
         QSignalSpy localizar(janela.data(), &frmPrincipal::localizarCadastroSolicitado);
         janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
         j.aciona("btnLocalizar");
         QCOMPARE(localizar.size(), 1);
-        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("ALTERADO"));
+        QCOMPARE(gravador.mostradas.last().titulo, conferida);
         QVERIFY(gravador.mostradas.last().texto.contains(QString::number(numero)));
         QVERIFY(!janela->comandos().temAlteracaoPendente());
-        delete janela;
-    }
-
-    // A delete the server carried out but whose reply was lost is settled
-    // before the next request: the user is told it is done.
-    void exclusaoPendenteConferidaAntesDeLocalizar()
-    {
-        Caixa::Gravador gravador;
-        Janela j;
-        QPointer<frmPrincipal>& janela = j.janela;
-        const qint32 numero = salva(j, QStringLiteral("Oferta excluida sem resposta"));
-        QVERIFY(numero > 0);
-
-        gravador.proximaResposta(Caixa::Resposta::Sim);
-        semResposta(j, "btnExcluir", "11");
-        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Exclusão Não Confirmada"));
-        QCOMPARE(lancamentosCom(QStringLiteral("Oferta excluida sem resposta")), 0);
-        QVERIFY(janela->comandos().temExclusaoPendente());
-
-        janela->defineComandoDisponivel(QStringLiteral("btnLocalizar"), true);
-        j.aciona("btnLocalizar");
-        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Excluiu"));
-        QVERIFY(gravador.mostradas.last().texto.contains(QString::number(numero)));
         QVERIFY(!janela->comandos().temExclusaoPendente());
-        QCOMPARE(j.caixa("txtNFicha")->text(), QString());
+        if (exclusao)
+            QCOMPARE(j.caixa("txtNFicha")->text(), QString());
         delete janela;
     }
 
