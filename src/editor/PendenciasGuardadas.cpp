@@ -90,6 +90,8 @@ bool PendenciasGuardadas::grava(const QString& usuario, qint32 departamento, con
     QSaveFile f(m_arquivo);
     if (!f.open(QIODevice::WriteOnly))
         return false;
+    // Ledger entries, as in the local database: for the user's eyes only.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(QJsonDocument(tudo).toJson());
     return ConcluiGravacao(f);
 }

@@ -350,6 +350,9 @@ private slots:
             }
             primeiro = e.canal.enviados.value(0);
         } // the program ends here, without settling it
+        QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("pendencias.json"))) &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
 
         const std::optional<clsUsuario> maria = usuarioLogado;
         usuarioLogado->usuario = QStringLiteral("joao");
