@@ -108,11 +108,12 @@ void ConexaoServidor::defineEnderecoAlternativo(const QString& host, const QStri
     m_portaAlternativa = porta;
 }
 
-void ConexaoServidor::defineSessao(const QString& usuario, const QString& senha)
+void ConexaoServidor::defineSessao(const QString& usuario, const QString& senha, qint32 departamento)
 {
     esqueceSessao();
     m_usuarioSessao = usuario;
     m_senhaSessao = senha;
+    m_departamentoSessao = departamento;
 }
 
 void ConexaoServidor::esqueceSessao()
@@ -264,9 +265,17 @@ void ConexaoServidor::entraNaSessao()
     }
     if (falhaConexaoOcorreu)
         return;
-    if (codigo == Codigo::LoginAceito)
+    if (codigo == Codigo::LoginAceito && departamentoAceito() == m_departamentoSessao)
         return;
     EncerraConexaoNoServidor();
+    if (codigo == Codigo::LoginAceito) {
+        esqueceSessao();
+        Caixa::mostra(QStringLiteral("Setor Alterado"),
+                      QStringLiteral("A sua conta passou para outro setor no servidor. Faça o login novamente."),
+                      Caixa::Icone::Exclamacao);
+        emit sessaoRecusada();
+        return;
+    }
     if (codigo == Codigo::LoginNegado) {
         esqueceSessao();
         Caixa::mostra(QStringLiteral("Login Negado"),
@@ -277,6 +286,17 @@ void ConexaoServidor::entraNaSessao()
     }
     Caixa::mostra(QStringLiteral("Comando Desconhecido"), QStringLiteral("O servidor retornou um comando desconhecido"),
                   Caixa::Icone::Critico);
+}
+
+std::optional<qint32> ConexaoServidor::departamentoAceito() const
+{
+    try {
+        clsUsuario aceito;
+        aceito.fromPipeStringWithCommand(respostaServidor);
+        return aceito.departamento.idDepartamento;
+    } catch (const ErroAplicacao&) {
+        return std::nullopt;
+    }
 }
 
 void ConexaoServidor::EncerraConexaoNoServidor()

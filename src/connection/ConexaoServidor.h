@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QTcpSocket;
 
 // The one connection of the program to the treasury server: the socket, the
@@ -68,7 +70,9 @@ public:
     // The credentials of the session in progress, held in memory only: a new
     // connection logs in again with them before its first request, so a
     // dropped connection or a restarted server does not end the session.
-    void defineSessao(const QString& usuario, const QString& senha);
+    // A login again into another sector (the account was moved meanwhile)
+    // ends it instead: the windows still hold the old sector's work.
+    void defineSessao(const QString& usuario, const QString& senha, qint32 departamento);
     void esqueceSessao();
     bool temSessao() const { return !m_usuarioSessao.isEmpty(); }
 
@@ -151,6 +155,8 @@ private:
     // quiet attempt keeps the boxes of an unreachable server to itself.
     Saudacao saudacao(bool silenciosa);
     void entraNaSessao();
+    // The sector of the login reply just received; nothing when unreadable.
+    std::optional<qint32> departamentoAceito() const;
     bool envia(const QString& texto);
     int aguarda(QTimer* timer);
     void terminaEspera(FimEspera fim);
@@ -181,6 +187,7 @@ private:
     QString m_portaAlternativa;
     QString m_usuarioSessao;
     QString m_senhaSessao;
+    qint32 m_departamentoSessao = 0;
     bool m_silenciaErroSocket = false;
     bool m_olhandoLinha = false;
     int m_ocupado = 0;

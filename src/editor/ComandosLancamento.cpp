@@ -100,7 +100,11 @@ void ComandosLancamento::IncluiLancamento()
     // reply), so two entries typed alike must not share it.
     m_campos.txtdatausuario = Relogio::agora();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::NovoLancamento, contexto());
+    m_emAndamento = Pendencias();
+    m_emAndamento.salvamento = caixasetores();
+    guardaPendencias();
     const bool salvo = SalvaLancamento();
+    m_emAndamento = Pendencias();
     if (!salvo && m_canal->desfechoDesconhecido()) {
         m_pendente = SalvamentoPendente{caixasetores(), m_campos, {}};
         guardaPendencias();
@@ -116,6 +120,7 @@ void ComandosLancamento::IncluiLancamento()
     const bool gravado = caixasetores().numeroFicha > 0 && !m_campos.txtNFicha.isEmpty();
     if (gravado && m_copiaLocal)
         m_copiaLocal->GravaCopiaLocal(m_campos, caixasetores());
+    guardaPendencias(); // no longer under way
     if (salvo)
         anunciaSalvamento();
     if (m_campos.txtNFicha.isEmpty()) {
@@ -156,7 +161,12 @@ void ComandosLancamento::AlteraLancamento()
         return;
     const clsAgenda antes = caixasetores();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::Alteracao, contexto());
+    m_emAndamento = Pendencias();
+    m_emAndamento.alteracao = caixasetores();
+    m_emAndamento.alteracaoAntes = antes;
+    guardaPendencias();
     const bool alterado = SalvaLancamento();
+    m_emAndamento = Pendencias();
     AtualizaGUI();
     CapturaLancamento::ZeraValorOposto(m_campos);
     m_foco = QStringLiteral("txtconta");
@@ -172,11 +182,14 @@ void ComandosLancamento::AlteraLancamento()
                           QStringLiteral("O servidor não confirmou se a alteração foi salva. No próximo contato com "
                                          "o servidor o sistema a envia de novo."),
                           Caixa::Icone::Exclamacao);
+        } else {
+            guardaPendencias(); // refused: nothing under way
         }
         return;
     }
     if (m_copiaLocal)
         m_copiaLocal->AtualizaCopiaLocal(m_campos, caixasetores());
+    guardaPendencias();
     anunciaSalvamento();
     novoRegistro();
     AtualizaGUI3();
@@ -385,6 +398,16 @@ void ComandosLancamento::guardaPendencias()
         p.alteracaoAntes = m_alteracaoPendente->antes;
     }
     p.exclusao = m_exclusaoIncerta;
+    // The request under way, until its outcome is known: a program ended
+    // meanwhile (even with an error box still up) settles it at its next start.
+    if (!p.salvamento)
+        p.salvamento = m_emAndamento.salvamento;
+    if (!p.alteracao && m_emAndamento.alteracao) {
+        p.alteracao = m_emAndamento.alteracao;
+        p.alteracaoAntes = m_emAndamento.alteracaoAntes;
+    }
+    if (p.exclusao <= 0)
+        p.exclusao = m_emAndamento.exclusao;
     try {
         if (m_guardadas->grava(usuarioLogado->usuario, usuarioLogado->departamento.idDepartamento, p))
             return;
@@ -399,6 +422,10 @@ CamposLancamento ComandosLancamento::camposDe(const clsAgenda& registro)
     clsAgenda copia = registro;
     CamposLancamento campos;
     VinculoRegistro::AtualizaGUI(copia, campos, usuarioLogado, Relogio::hoje());
+    // Who saved it and when: the local copy keeps them, and the binding
+    // leaves them to the window, which stamps them as it opens.
+    campos.txtusuario = registro.usuario;
+    campos.txtdatausuario = QDateTime::fromString(registro.datausuario, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return campos;
 }
 
@@ -429,23 +456,30 @@ bool ComandosLancamento::PodeSair()
     const bool alterado = salvo && confereAlteracaoPendente();
     if (alterado && confereExclusaoPendente())
         return true;
+    // Kept on disk, it is settled when the editor opens again on this
+    // computer; otherwise the user has to check it.
+    const QString conferidoDepois =
+        QStringLiteral(" Se sair agora, o sistema confere quando você abrir os lançamentos de novo neste computador.");
     QString texto;
     QString titulo;
     if (!salvo) {
-        texto =
-            QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\".").arg(m_pendente->registro.nome) +
-            QStringLiteral(" Se sair agora, confira depois com Localizar se foi salvo e, se não foi, faça de novo.");
+        texto = QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\".").arg(m_pendente->registro.nome) +
+                (m_guardadas ? conferidoDepois
+                             : QStringLiteral(" Se sair agora, confira depois com Localizar se foi salvo e, se não "
+                                              "foi, faça de novo."));
         titulo = QStringLiteral("Lançamento Não Confirmado");
     } else if (!alterado) {
-        texto =
-            QStringLiteral("O servidor ainda não confirmou a alteração do lançamento %1.")
-                .arg(m_alteracaoPendente->registro.numeroFicha) +
-            QStringLiteral(" Se sair agora, confira depois com Localizar se foi salva e, se não foi, faça de novo.");
+        texto = QStringLiteral("O servidor ainda não confirmou a alteração do lançamento %1.")
+                    .arg(m_alteracaoPendente->registro.numeroFicha) +
+                (m_guardadas ? conferidoDepois
+                             : QStringLiteral(" Se sair agora, confira depois com Localizar se foi salva e, se não "
+                                              "foi, faça de novo."));
         titulo = QStringLiteral("Alteração Não Confirmada");
     } else {
         texto = QStringLiteral("O servidor ainda não confirmou a exclusão do lançamento %1.").arg(m_exclusaoIncerta) +
-                QStringLiteral(" Se sair agora, confira depois com Localizar se foi excluído e, se não foi, exclua de "
-                               "novo; a cópia local dele fica até lá.");
+                (m_guardadas ? conferidoDepois
+                             : QStringLiteral(" Se sair agora, confira depois com Localizar se foi excluído e, se "
+                                              "não foi, exclua de novo; a cópia local dele fica até lá."));
         titulo = QStringLiteral("Exclusão Não Confirmada");
     }
     return Caixa::pergunta(titulo, texto + QStringLiteral(" Sair assim mesmo?"), Caixa::Icone::Exclamacao) ==
@@ -509,10 +543,17 @@ bool ComandosLancamento::ExcluiLancamento()
         guardaPendencias();
         excluido = !*existe;
     }
-    if (!excluido && !requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido)) {
-        if (m_canal->desfechoDesconhecido()) {
+    m_emAndamento = Pendencias();
+    m_emAndamento.exclusao = excluido ? 0 : numero;
+    guardaPendencias();
+    const bool feito = excluido || requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido);
+    m_emAndamento = Pendencias();
+    if (!feito) {
+        const bool incerto = m_canal->desfechoDesconhecido();
+        if (incerto)
             m_exclusaoIncerta = numero;
-            guardaPendencias();
+        guardaPendencias();
+        if (incerto) {
             Caixa::mostra(QStringLiteral("Exclusão Não Confirmada"),
                           QStringLiteral("O servidor não confirmou se o lançamento %1 foi excluído. No próximo "
                                          "contato com o servidor o sistema confere e, se foi, retira também a cópia "
@@ -525,6 +566,7 @@ bool ComandosLancamento::ExcluiLancamento()
     // The local copy goes before the box, as a save's is written before it.
     if (m_copiaLocal)
         m_copiaLocal->ExcluiCopiaLocal(numero);
+    guardaPendencias();
     Caixa::mostra(QStringLiteral("Excluiu"), QStringLiteral("Registro excluido com sucesso"), Caixa::Icone::Informacao);
     LimpaCadastro();
     return true;

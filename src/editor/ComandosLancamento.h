@@ -143,6 +143,8 @@ private:
     // The entry whose delete got no reply: it may be gone already, and its
     // local copy must then go too.
     qint32 m_exclusaoIncerta = 0;
+    // The save, update or delete whose request is under way.
+    Pendencias m_emAndamento;
     bool m_salvamentoNovo = false;
     QString m_foco;
 };

@@ -142,7 +142,9 @@ void CopiaLocalNoBanco::ExcluiCopiaLocal(qint32 numeroFicha)
         TabelaCopiaLocal(m_banco).exclui(numeroFicha);
     } catch (const ErroAplicacao& erro) {
         avisaFalha(QStringLiteral("O lançamento %1 foi excluído no servidor, mas a cópia local não pôde ser "
-                                  "excluída e continua na lista de lançamentos recentes e nos relatórios do caixa.")
+                                  "excluída e continua na lista de lançamentos recentes e nos relatórios do caixa. "
+                                  "Resolvido o problema, abra a linha dele na lista e use \"Localizar\": o sistema "
+                                  "oferece retirá-la.")
                        .arg(numeroFicha),
                    erro);
         return;

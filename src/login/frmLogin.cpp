@@ -9,6 +9,7 @@
 #include "login/FiguraLogin.h"
 #include "shell/core/CaixaMensagem.h"
 #include "shell/core/Configuracao.h"
+#include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
 #include "shell/windows/FRMAJUDA.h"
 #include "shell/windows/Twips.h"
@@ -176,7 +177,8 @@ void frmLogin::EfetuaLogin()
         break;
     case LoginUsuario::Resultado::Aceito:
         GuardaEnderecoServidor(m_conexao->host(), m_conexao->porta());
-        m_conexao->defineSessao(m_txtUsuario->text(), m_txtSenha->text());
+        m_conexao->defineSessao(m_txtUsuario->text(), m_txtSenha->text(),
+                                usuarioLogado ? usuarioLogado->departamento.idDepartamento : 0);
         emit loginAceito();
         if (vivo)
             hide();

@@ -705,6 +705,11 @@ void TestConexaoServidor::novaConexaoEntraNaSessao_data()
     QTest::newRow("aceito") << emBytes(aceito.toPipeStringWithCommand(Codigo::LoginAceito)) << Desfecho::Esperado
                             << QString();
     QTest::newRow("negado") << QByteArray("5") << Desfecho::NaoConectado << QStringLiteral("Login Negado");
+    // Moved to another sector meanwhile: the windows hold the old one's work.
+    clsUsuario movido = aceito;
+    movido.departamento.idDepartamento = 2;
+    QTest::newRow("outro setor") << emBytes(movido.toPipeStringWithCommand(Codigo::LoginAceito))
+                                 << Desfecho::NaoConectado << QStringLiteral("Setor Alterado");
 }
 
 void TestConexaoServidor::novaConexaoEntraNaSessao()
@@ -736,7 +741,7 @@ void TestConexaoServidor::novaConexaoEntraNaSessao()
         p.aguardaFechamento();
     });
     apontaPara(peer.porta());
-    m_conexao->defineSessao(QStringLiteral("ana"), QStringLiteral("s3nh@"));
+    m_conexao->defineSessao(QStringLiteral("ana"), QStringLiteral("s3nh@"), 0);
     QSignalSpy recusada(m_conexao.get(), &ConexaoServidor::sessaoRecusada);
 
     QCOMPARE(Requisita(filtro(), &m_timerTimeOut, {13, 14}).desfecho, Desfecho::TempoEsgotado);
@@ -780,7 +785,7 @@ void TestConexaoServidor::servidorParadoPassaAoAlternativo()
     });
     m_conexao->defineEndereco(QStringLiteral("127.0.0.1"), portaFechada());
     m_conexao->defineEnderecoAlternativo(QStringLiteral("127.0.0.1"), QString::number(peer.porta()));
-    m_conexao->defineSessao(QStringLiteral("ana"), QStringLiteral("s3nh@"));
+    m_conexao->defineSessao(QStringLiteral("ana"), QStringLiteral("s3nh@"), 0);
 
     const ResultadoRequisicao r = Requisita(filtro(), &m_timerTimeOut, {13, 14});
     QCOMPARE(r.desfecho, Desfecho::Esperado);

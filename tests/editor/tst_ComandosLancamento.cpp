@@ -1,4 +1,5 @@
 #include "editor/ComandosLancamento.h"
+#include "editor/FichaMembro.h"
 #include "protocol/clsAgenda.h"
 #include "protocol/modCommands.h"
 #include "shell/core/CaixaMensagem.h"
@@ -17,17 +18,22 @@ namespace
 class CopiaRegistrada : public CopiaLocalConfirmada
 {
 public:
-    void GravaCopiaLocal(CamposLancamento&, const clsAgenda& r) override
+    void GravaCopiaLocal(CamposLancamento& c, const clsAgenda& r) override
     {
         registra(QStringLiteral("grava %1").arg(r.numeroFicha));
+        autores << c.txtusuario + QStringLiteral(" ") +
+                       c.txtdatausuario.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    void AtualizaCopiaLocal(CamposLancamento&, const clsAgenda& r) override
+    void AtualizaCopiaLocal(CamposLancamento& c, const clsAgenda& r) override
     {
         registra(QStringLiteral("atualiza %1").arg(r.numeroFicha));
+        autores << c.txtusuario + QStringLiteral(" ") +
+                       c.txtdatausuario.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     void ExcluiCopiaLocal(qint32 n) override { registra(QStringLiteral("exclui %1").arg(n)); }
     std::optional<QString> SetorDaCopia(qint32) override { return setor; }
     QStringList chamadas;
+    QStringList autores; // who saved and when, as each write got them
     std::optional<QString> setor;
     const Caixa::Gravador* gravador = nullptr;
     QList<qsizetype> caixasAntes;
@@ -333,9 +339,16 @@ private slots:
         QTemporaryDir dir;
         const PendenciasGuardadas guardadas(dir.filePath(QStringLiteral("pendencias.json")));
         QString primeiro;
+        bool guardadoAoEnviar = false;
         {
             Editor e;
+            FichaMembro::MarcaAutoria(e.comandos.campos(), usuarioLogado, Relogio::agora()); // as the window does
             e.comandos.defineGuardadas(&guardadas);
+            // On disk while the request is under way: a program ended with
+            // the time-out's box still up settles it too.
+            e.canal.aoEnviar = [&](const QString&) {
+                guardadoAoEnviar = !guardadas.le(QStringLiteral("maria"), 7).vazia();
+            };
             if (pedido == u"salvar"_qs) {
                 preenche(e.comandos.campos());
                 e.canal.respostasPerdidas = 1;
@@ -350,6 +363,7 @@ private slots:
             }
             primeiro = e.canal.enviados.value(0);
         } // the program ends here, without settling it
+        QVERIFY(guardadoAoEnviar);
         QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("pendencias.json"))) &
                      (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
@@ -374,9 +388,22 @@ private slots:
             QCOMPARE(e.canal.enviados.value(0), primeiro); // the same save, recognised as a repeat
         QCOMPARE(gravador.mostradas.last().titulo, titulo);
         QCOMPARE(e.copia.chamadas, copia);
+        if (pedido != u"excluir"_qs) {
+            // Who saved it and when reach the local copy as they were sent.
+            const clsAgenda original = enviado(primeiro);
+            QVERIFY(!original.usuario.isEmpty());
+            QCOMPARE(e.copia.autores, QStringList{original.usuario + u' ' + original.datausuario});
+        }
         Editor depois;
         depois.comandos.defineGuardadas(&guardadas);
         QVERIFY(!depois.comandos.RetomaPendencias());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pendencias.json"))));
+
+        // A confirmed save leaves nothing to settle.
+        preenche(depois.comandos.campos());
+        depois.canal.respostas << resposta(7, 78);
+        depois.comandos.IncluiLancamento();
+        QCOMPARE(depois.comandos.campos().txtNFicha, QStringLiteral("78"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pendencias.json"))));
     }
 

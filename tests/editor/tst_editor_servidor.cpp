@@ -167,7 +167,7 @@ private slots:
         QVERIFY(aceito);
         QCOMPARE(aceito->departamento.idDepartamento, 1);
         usuarioLogado = aceito;
-        m_conexao->defineSessao(ServidorReal::usuario, ServidorReal::senha);
+        m_conexao->defineSessao(ServidorReal::usuario, ServidorReal::senha, aceito->departamento.idDepartamento);
     }
 
     void cleanupTestCase()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Answers each request from a script; a missing answer stands for what the
@@ -18,6 +19,8 @@ public:
     {
         enviados.append(pedido);
         esperadosPorPedido.append(esperados);
+        if (aoEnviar)
+            aoEnviar(pedido);
         m_desconhecido = respostasPerdidas > 0;
         if (m_desconhecido) {
             --respostasPerdidas;
@@ -28,6 +31,8 @@ public:
     bool desfechoDesconhecido() const override { return m_desconhecido; }
     // The next requests that leave but get no reply (time-out).
     int respostasPerdidas = 0;
+    // Runs as each request leaves, while the caller waits for its reply.
+    std::function<void(const QString& pedido)> aoEnviar;
     QStringList enviados;
     QList<QList<qint32>> esperadosPorPedido;
     QList<std::optional<QString>> respostas;
