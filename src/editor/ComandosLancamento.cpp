@@ -456,10 +456,10 @@ bool ComandosLancamento::PodeSair()
     const bool alterado = salvo && confereAlteracaoPendente();
     if (alterado && confereExclusaoPendente())
         return true;
-    // Kept on disk, it is settled when the editor opens again on this
+    // Kept on disk, it is settled at the next login of the user on this
     // computer; otherwise the user has to check it.
     const QString conferidoDepois =
-        QStringLiteral(" Se sair agora, o sistema confere quando você abrir os lançamentos de novo neste computador.");
+        QStringLiteral(" Se sair agora, o sistema confere quando você entrar de novo neste computador.");
     QString texto;
     QString titulo;
     if (!salvo) {
