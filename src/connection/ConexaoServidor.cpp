@@ -269,23 +269,24 @@ void ConexaoServidor::entraNaSessao()
         return;
     EncerraConexaoNoServidor();
     if (codigo == Codigo::LoginAceito) {
-        esqueceSessao();
-        Caixa::mostra(QStringLiteral("Setor Alterado"),
-                      QStringLiteral("A sua conta passou para outro setor no servidor. Faça o login novamente."),
-                      Caixa::Icone::Exclamacao);
-        emit sessaoRecusada();
+        terminaSessao(QStringLiteral("Setor Alterado"),
+                      QStringLiteral("A sua conta passou para outro setor no servidor. Faça o login novamente."));
         return;
     }
     if (codigo == Codigo::LoginNegado) {
-        esqueceSessao();
-        Caixa::mostra(QStringLiteral("Login Negado"),
-                      QStringLiteral("O servidor não aceitou mais o login desta sessão. Faça o login novamente."),
-                      Caixa::Icone::Exclamacao);
-        emit sessaoRecusada();
+        terminaSessao(QStringLiteral("Login Negado"),
+                      QStringLiteral("O servidor não aceitou mais o login desta sessão. Faça o login novamente."));
         return;
     }
     Caixa::mostra(QStringLiteral("Comando Desconhecido"), QStringLiteral("O servidor retornou um comando desconhecido"),
                   Caixa::Icone::Critico);
+}
+
+void ConexaoServidor::terminaSessao(const QString& titulo, const QString& texto)
+{
+    esqueceSessao();
+    Caixa::mostra(titulo, texto, Caixa::Icone::Exclamacao);
+    emit sessaoRecusada();
 }
 
 std::optional<qint32> ConexaoServidor::departamentoAceito() const

@@ -157,6 +157,9 @@ private:
     void entraNaSessao();
     // The sector of the login reply just received; nothing when unreadable.
     std::optional<qint32> departamentoAceito() const;
+    // The session cannot go on: forgotten, the user told why, and the
+    // program back to the login.
+    void terminaSessao(const QString& titulo, const QString& texto);
     bool envia(const QString& texto);
     int aguarda(QTimer* timer);
     void terminaEspera(FimEspera fim);
