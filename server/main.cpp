@@ -193,61 +193,61 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
     };
     if (e("init-demo", nullptr, 1))
         return [&c](ArmazemSql& a, QTextStream&) { return Administracao::preparaDemo(a, c); };
-    if (e("department", "add", 4)) {
-        const auto id = BrFormat::parseInt32(args[2]);
-        if (!id) {
-            *falha = QStringLiteral("Número de departamento inválido: %1").arg(args[2]);
+    const auto departamentoDoArgumento = [&]() {
+        const auto id = BrFormat::parseInt32(args.value(2));
+        if (!id)
+            *falha = QStringLiteral("Número de departamento inválido: %1").arg(args.value(2));
+        return id;
+    };
+    const auto departamentoDaOpcao = [&]() {
+        const auto id = BrFormat::parseInt32(p.value(o.department));
+        if (!id)
+            *falha = QStringLiteral("Informe o departamento com --department ID.");
+        return id;
+    };
+    const auto senhaLida = [&](const QString& pergunta) {
+        const auto senha = LeitorSenha::le(pergunta);
+        if (!senha)
+            *falha = QStringLiteral("Nenhuma senha lida, ou as duas digitações não conferiram.");
+        return senha;
+    };
+    if (e("department", "add", 4) || e("department", "rename", 4) || e("department", "remove", 3)) {
+        const auto id = departamentoDoArgumento();
+        if (!id)
             return {};
+        if (acao == QLatin1String("remove"))
+            return [id = *id](ArmazemSql& a, QTextStream&) { return Administracao::removeDepartamento(a, id); };
+        if (acao == QLatin1String("rename")) {
+            return [id = *id, nome = args[3]](ArmazemSql& a, QTextStream&) {
+                return Administracao::renomeiaDepartamento(a, id, nome);
+            };
         }
         return [id = *id, nome = args[3]](ArmazemSql& a, QTextStream&) {
             return Administracao::incluiDepartamento(a, id, nome);
         };
     }
-    if (e("department", "rename", 4) || e("department", "remove", 3)) {
-        const auto id = BrFormat::parseInt32(args[2]);
-        if (!id) {
-            *falha = QStringLiteral("Número de departamento inválido: %1").arg(args[2]);
-            return {};
-        }
-        if (acao == QLatin1String("remove"))
-            return [id = *id](ArmazemSql& a, QTextStream&) { return Administracao::removeDepartamento(a, id); };
-        return [id = *id, nome = args[3]](ArmazemSql& a, QTextStream&) {
-            return Administracao::renomeiaDepartamento(a, id, nome);
-        };
-    }
     if (e("department", "list", 2))
         return [](ArmazemSql& a, QTextStream& saida) { return Administracao::listaDepartamentos(a, saida); };
-    if (e("user", "move", 3)) {
-        const auto depto = BrFormat::parseInt32(p.value(o.department));
-        if (!depto) {
-            *falha = QStringLiteral("Informe o departamento com --department ID.");
+    if (e("user", "add", 3) || e("user", "move", 3)) {
+        const auto depto = departamentoDaOpcao();
+        if (!depto)
             return {};
+        if (acao == QLatin1String("move")) {
+            return [nome = args[2], depto = *depto](ArmazemSql& a, QTextStream&) {
+                return Administracao::mudaDepartamento(a, nome, depto);
+            };
         }
-        return [nome = args[2], depto = *depto](ArmazemSql& a, QTextStream&) {
-            return Administracao::mudaDepartamento(a, nome, depto);
-        };
-    }
-    if (e("user", "add", 3)) {
-        const auto depto = BrFormat::parseInt32(p.value(o.department));
-        if (!depto) {
-            *falha = QStringLiteral("Informe o departamento com --department ID.");
+        const auto senha = senhaLida(QStringLiteral("Senha de %1: ").arg(args[2]));
+        if (!senha)
             return {};
-        }
-        const auto senha = LeitorSenha::le(QStringLiteral("Senha de %1: ").arg(args[2]));
-        if (!senha) {
-            *falha = QStringLiteral("Nenhuma senha lida, ou as duas digitações não conferiram.");
-            return {};
-        }
         return [nome = args[2], depto = *depto, senha = *senha, custo](ArmazemSql& a, QTextStream&) {
             return Administracao::incluiUsuario(a, nome, depto, senha, custo);
         };
     }
     if (e("user", "passwd", 3)) {
-        const auto senha = LeitorSenha::le(QStringLiteral("Nova senha de %1: ").arg(args[2]));
-        if (!senha) {
-            *falha = QStringLiteral("Nenhuma senha lida, ou as duas digitações não conferiram.");
+        const auto senha = senhaLida(QStringLiteral("Nova senha de %1: ").arg(args[2]));
+        if (!senha)
             return {};
-        }
         return [nome = args[2], senha = *senha, custo](ArmazemSql& a, QTextStream&) {
             return Administracao::alteraSenha(a, nome, senha, custo);
         };

@@ -100,11 +100,9 @@ void ComandosLancamento::IncluiLancamento()
     // reply), so two entries typed alike must not share it.
     m_campos.txtdatausuario = Relogio::agora();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::NovoLancamento, contexto());
-    m_emAndamento = Pendencias();
-    m_emAndamento.salvamento = caixasetores();
-    guardaPendencias();
-    const bool salvo = SalvaLancamento();
-    m_emAndamento = Pendencias();
+    Pendencias salvamento;
+    salvamento.salvamento = caixasetores();
+    const bool salvo = guardadoDurante(salvamento, [this] { return SalvaLancamento(); });
     if (!salvo && m_canal->desfechoDesconhecido()) {
         m_pendente = SalvamentoPendente{caixasetores(), m_campos, {}};
         guardaPendencias();
@@ -161,12 +159,10 @@ void ComandosLancamento::AlteraLancamento()
         return;
     const clsAgenda antes = caixasetores();
     CapturaLancamento::Captura(m_campos, caixasetores(), CapturaLancamento::Variante::Alteracao, contexto());
-    m_emAndamento = Pendencias();
-    m_emAndamento.alteracao = caixasetores();
-    m_emAndamento.alteracaoAntes = antes;
-    guardaPendencias();
-    const bool alterado = SalvaLancamento();
-    m_emAndamento = Pendencias();
+    Pendencias alteracao;
+    alteracao.alteracao = caixasetores();
+    alteracao.alteracaoAntes = antes;
+    const bool alterado = guardadoDurante(alteracao, [this] { return SalvaLancamento(); });
     AtualizaGUI();
     CapturaLancamento::ZeraValorOposto(m_campos);
     m_foco = QStringLiteral("txtconta");
@@ -386,8 +382,19 @@ void ComandosLancamento::OfereceRetirarCopia(qint32 numero)
         m_copiaLocal->ExcluiCopiaLocal(numero);
 }
 
+bool ComandosLancamento::guardadoDurante(Pendencias emAndamento, const std::function<bool()>& pedido)
+{
+    m_emAndamento = std::move(emAndamento);
+    guardaPendencias();
+    const bool ok = pedido();
+    // Left on disk until the caller writes the outcome.
+    m_emAndamento = Pendencias();
+    return ok;
+}
+
 void ComandosLancamento::guardaPendencias()
 {
+    m_pendenciasNoDisco = false;
     if (!m_guardadas || !usuarioLogado)
         return;
     Pendencias p;
@@ -409,7 +416,8 @@ void ComandosLancamento::guardaPendencias()
     if (p.exclusao <= 0)
         p.exclusao = m_emAndamento.exclusao;
     try {
-        if (m_guardadas->grava(usuarioLogado->usuario, usuarioLogado->departamento.idDepartamento, p))
+        m_pendenciasNoDisco = m_guardadas->grava(usuarioLogado->usuario, usuarioLogado->departamento.idDepartamento, p);
+        if (m_pendenciasNoDisco)
             return;
     } catch (const ErroAplicacao&) {
         // A record that was sent encodes; should one not, the run keeps it.
@@ -456,32 +464,29 @@ bool ComandosLancamento::PodeSair()
     const bool alterado = salvo && confereAlteracaoPendente();
     if (alterado && confereExclusaoPendente())
         return true;
-    // Kept on disk, it is settled at the next login of the user on this
-    // computer; otherwise the user has to check it.
-    const QString conferidoDepois =
-        QStringLiteral(" Se sair agora, o sistema confere quando você entrar de novo neste computador.");
-    QString texto;
     QString titulo;
+    QString assunto;
+    QString confira;
     if (!salvo) {
-        texto = QStringLiteral("O servidor ainda não confirmou o lançamento \"%1\".").arg(m_pendente->registro.nome) +
-                (m_guardadas ? conferidoDepois
-                             : QStringLiteral(" Se sair agora, confira depois com Localizar se foi salvo e, se não "
-                                              "foi, faça de novo."));
         titulo = QStringLiteral("Lançamento Não Confirmado");
+        assunto = QStringLiteral("o lançamento \"%1\"").arg(m_pendente->registro.nome);
+        confira = QStringLiteral("se foi salvo e, se não foi, faça de novo.");
     } else if (!alterado) {
-        texto = QStringLiteral("O servidor ainda não confirmou a alteração do lançamento %1.")
-                    .arg(m_alteracaoPendente->registro.numeroFicha) +
-                (m_guardadas ? conferidoDepois
-                             : QStringLiteral(" Se sair agora, confira depois com Localizar se foi salva e, se não "
-                                              "foi, faça de novo."));
         titulo = QStringLiteral("Alteração Não Confirmada");
+        assunto = QStringLiteral("a alteração do lançamento %1").arg(m_alteracaoPendente->registro.numeroFicha);
+        confira = QStringLiteral("se foi salva e, se não foi, faça de novo.");
     } else {
-        texto = QStringLiteral("O servidor ainda não confirmou a exclusão do lançamento %1.").arg(m_exclusaoIncerta) +
-                (m_guardadas ? conferidoDepois
-                             : QStringLiteral(" Se sair agora, confira depois com Localizar se foi excluído e, se "
-                                              "não foi, exclua de novo; a cópia local dele fica até lá."));
         titulo = QStringLiteral("Exclusão Não Confirmada");
+        assunto = QStringLiteral("a exclusão do lançamento %1").arg(m_exclusaoIncerta);
+        confira = QStringLiteral("se foi excluído e, se não foi, exclua de novo; a cópia local dele fica até lá.");
     }
+    // Kept on disk, it is settled at the user's next login on this computer;
+    // otherwise the user has to check it.
+    const QString texto =
+        QStringLiteral("O servidor ainda não confirmou %1.").arg(assunto) +
+        (m_pendenciasNoDisco ? QStringLiteral(" Se sair agora, o sistema confere quando você entrar de novo neste "
+                                              "computador.")
+                             : QStringLiteral(" Se sair agora, confira depois com Localizar ") + confira);
     return Caixa::pergunta(titulo, texto + QStringLiteral(" Sair assim mesmo?"), Caixa::Icone::Exclamacao) ==
            Caixa::Resposta::Sim;
 }
@@ -543,11 +548,11 @@ bool ComandosLancamento::ExcluiLancamento()
         guardaPendencias();
         excluido = !*existe;
     }
-    m_emAndamento = Pendencias();
-    m_emAndamento.exclusao = excluido ? 0 : numero;
-    guardaPendencias();
-    const bool feito = excluido || requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido);
-    m_emAndamento = Pendencias();
+    Pendencias exclusao;
+    exclusao.exclusao = numero;
+    const bool feito = excluido || guardadoDurante(exclusao, [this] {
+                           return requisita(caixasetores(), Codigo::Excluir, Codigo::Excluido).has_value();
+                       });
     if (!feito) {
         const bool incerto = m_canal->desfechoDesconhecido();
         if (incerto)

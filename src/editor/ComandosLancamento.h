@@ -128,6 +128,8 @@ private:
     CapturaLancamento::Contexto contexto() const;
     // Writes what is pending now, before the user is told about it.
     void guardaPendencias();
+    // Runs `pedido` with `emAndamento` kept on disk while it is under way.
+    bool guardadoDurante(Pendencias emAndamento, const std::function<bool()>& pedido);
     // The editor's fields of a kept record, as showing it would fill them.
     static CamposLancamento camposDe(const clsAgenda& registro);
     bool recusaEntrada();
@@ -145,6 +147,7 @@ private:
     qint32 m_exclusaoIncerta = 0;
     // The save, update or delete whose request is under way.
     Pendencias m_emAndamento;
+    bool m_pendenciasNoDisco = false; // the last write of them reached the disk
     bool m_salvamentoNovo = false;
     QString m_foco;
 };

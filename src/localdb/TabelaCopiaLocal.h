@@ -7,7 +7,7 @@
 class BancoLocal;
 
 // The editor's three writes to the local entry table `caixasetores`, in its
-// positional layout (see ColunasCaixaSetores.h). Rows are found by their
+// positional layout (see ColunasCaixaSetores.h), and the sector of a row. Rows are found by their
 // entry number (`nr_ficha`), never by a grid's current row.
 //
 // Texts are stored as given, dates as ISO dates (an invalid one as no date).

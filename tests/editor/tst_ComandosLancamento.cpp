@@ -362,6 +362,10 @@ private slots:
                 e.comandos.ExcluiLancamento();
             }
             primeiro = e.canal.enviados.value(0);
+            // Leaving, the user is told it is settled at the next login.
+            gravador.proximaResposta(Caixa::Resposta::Nao);
+            QVERIFY(!e.comandos.PodeSair());
+            QVERIFY(gravador.mostradas.last().texto.contains(u"quando você entrar de novo neste computador"_qs));
         } // the program ends here, without settling it
         QVERIFY(guardadoAoEnviar);
         QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("pendencias.json"))) &
