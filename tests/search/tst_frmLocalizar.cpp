@@ -49,6 +49,8 @@ private slots:
     void encontraECarregaComOk();
     void duploCliqueCarregaEConsultaConta();
     void nenhumRegistroEsvaziaALista();
+    void retiradaOferecidaSoPeloNumero_data();
+    void retiradaOferecidaSoPeloNumero();
     void semRespostaDoServidor();
     void falhaEComandoDesconhecido_data();
     void falhaEComandoDesconhecido();
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<frmLocalizar> m_dialogo;
     QList<clsAgenda> m_carregados;
     int m_consultasConta = 0;
+    QList<qint32> m_naoEncontrados;
 };
 
 void tst_frmLocalizar::initTestCase()
@@ -91,12 +94,14 @@ void tst_frmLocalizar::init()
     m_caixas = std::make_unique<Caixa::Gravador>();
     m_carregados.clear();
     m_consultasConta = 0;
+    m_naoEncontrados.clear();
 
     DestinoLancamento destino;
     destino.idDepartamento = [] { return 7; };
     destino.canal = [this] { return &m_sessao->canal(); };
     destino.carrega = [this](const clsAgenda& registro) { m_carregados << registro; };
     destino.consultaConta = [this] { ++m_consultasConta; };
+    destino.naoEncontrado = [this](qint32 numero) { m_naoEncontrados << numero; };
     m_dialogo = std::make_unique<frmLocalizar>(destino);
     m_dialogo->show();
 }
@@ -195,6 +200,49 @@ void tst_frmLocalizar::nenhumRegistroEsvaziaALista()
     QCOMPARE(m_caixas->mostradas[1].texto, QStringLiteral("Não há registros na listagem"));
     QVERIFY(m_dialogo->isVisible());
     QVERIFY(m_carregados.isEmpty());
+}
+
+void tst_frmLocalizar::retiradaOferecidaSoPeloNumero_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("historico");
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fim");
+    QTest::addColumn<bool>("oferecida");
+    QTest::newRow("number alone") << "1532"
+                                  << ""
+                                  << ""
+                                  << "" << true;
+    // The entry may be there and merely not match the other criteria.
+    QTest::newRow("number and history") << "1532"
+                                        << "ALUGUEL"
+                                        << ""
+                                        << "" << false;
+    QTest::newRow("number and dates") << "1532"
+                                      << ""
+                                      << "01/01/2021"
+                                      << "31/12/2021" << false;
+    QTest::newRow("history alone") << ""
+                                   << "ALUGUEL"
+                                   << ""
+                                   << "" << false;
+}
+
+void tst_frmLocalizar::retiradaOferecidaSoPeloNumero()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, historico);
+    QFETCH(QString, inicio);
+    QFETCH(QString, fim);
+    QFETCH(bool, oferecida);
+    controle<QLineEdit>("txtNFicha")->setText(numero);
+    controle<QLineEdit>("txtNome")->setText(historico);
+    controle<QLineEdit>("txtDataInicial")->setText(inicio);
+    controle<QLineEdit>("txtDataFinal")->setText(fim);
+    m_peer->respostas << QStringLiteral("14");
+    localiza();
+    QCOMPARE(m_peer->pedidos.size(), 1);
+    QCOMPARE(m_naoEncontrados, oferecida ? QList<qint32>{1532} : QList<qint32>{});
 }
 
 void tst_frmLocalizar::semRespostaDoServidor()
