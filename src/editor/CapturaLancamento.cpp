@@ -311,7 +311,9 @@ bool CapturaLancamento::MesmoLancamento(const CamposLancamento& a, const CamposL
 
 QString CapturaLancamento::FormataValor(const QString& texto)
 {
-    const auto valor = BrFormat::parseAmount(texto);
+    // Read as typed: "1234.56" stays as it is, for the check before a save
+    // to refuse, rather than turning into 123.456,00.
+    const auto valor = BrFormat::parseTypedAmount(texto);
     return valor ? BrFormat::formatAmount(*valor) : texto;
 }
 

@@ -43,6 +43,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -448,8 +449,12 @@ void frmPrincipal::AbrePlanoContas()
 
 void frmPrincipal::contaDoPlano(const ContaPlano& conta)
 {
-    if (ocupado())
+    // The browser has closed already: a choice made while a request waits
+    // for the server is applied when the wait is over, not lost.
+    if (ocupado()) {
+        QTimer::singleShot(std::chrono::milliseconds(50), this, [this, conta] { contaDoPlano(conta); });
         return;
+    }
     leCampos();
     const auto efeito = ConsultasLancamento::AplicaContaDoPlano(m_comandos.campos(), conta);
     mostraCampos();

@@ -580,6 +580,12 @@ private slots:
         QTest::newRow("dot") << "."
                              << "."
                              << ".";
+        QTest::newRow("decimal dot") << "1234.56"
+                                     << "1234.56"
+                                     << "1234.56";
+        QTest::newRow("short decimal dot") << "1.5"
+                                           << "1.5"
+                                           << "1.5";
     }
     void formatos()
     {

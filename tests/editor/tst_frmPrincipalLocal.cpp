@@ -472,6 +472,29 @@ private slots:
         QVERIFY(!plano);
     }
 
+    void accountChosenDuringASaveIsApplied()
+    {
+        // The browser closes on the double-click: a choice made while a
+        // save waits for the server is applied once the wait is over.
+        Caixa::Gravador gravador;
+        controle<QPushButton>("Command3")->click();
+        QPointer<FRMPLANOCONTASFISCAL> plano = m_janela->planoContas();
+        QVERIFY(plano);
+        auto* lista = plano->findChild<QTableWidget*>(QStringLiteral("Grade2"));
+        const QList<QTableWidgetItem*> achados = lista->findItems(QStringLiteral("011002"), Qt::MatchExactly);
+        QCOMPARE(achados.size(), 1);
+        m_peer->aoReceber = [&] { duploClique(lista, lista->indexFromItem(achados[0])); };
+        m_peer->respostas << resposta(7, 1236);
+        escolhe(controle<QComboBox>("txtIGREJA"), QStringLiteral("Sede - Templo Central"));
+        controle<QComboBox>("txtconta")->setEditText(QStringLiteral("011001"));
+        controle("txtn")->setText(QStringLiteral("150"));
+        aciona("btnIncluir");
+        m_peer->aoReceber = nullptr;
+        QCOMPARE(gravador.mostradas.value(0).titulo, QStringLiteral("SALVOU"));
+        QTRY_COMPARE(controle<QComboBox>("txtconta")->currentText(), QStringLiteral("011002"));
+        QCOMPARE(controle<QComboBox>("txtdescricao2")->currentText(), QStringLiteral("OFERTAS DOS CULTOS"));
+    }
+
     void gridRowOpensSearchWithItsNumber()
     {
         QString numeroNoDialogo;
