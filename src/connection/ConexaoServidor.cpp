@@ -265,17 +265,33 @@ void ConexaoServidor::entraNaSessao()
     }
     if (falhaConexaoOcorreu)
         return;
-    if (codigo == Codigo::LoginAceito && departamentoAceito() == m_departamentoSessao)
-        return;
-    EncerraConexaoNoServidor();
     if (codigo == Codigo::LoginAceito) {
+        clsUsuario aceito;
+        try {
+            aceito.fromPipeStringWithCommand(respostaServidor);
+        } catch (const ErroAplicacao& erro) {
+            EncerraConexaoNoServidor();
+            MostraErroAplicacao(erro);
+            return;
+        }
+        if (aceito.departamento.idDepartamento == m_departamentoSessao)
+            return;
+        EncerraConexaoNoServidor();
         terminaSessao(QStringLiteral("Setor Alterado"),
                       QStringLiteral("A sua conta passou para outro setor no servidor. Faça o login novamente."));
         return;
     }
+    EncerraConexaoNoServidor();
     if (codigo == Codigo::LoginNegado) {
         terminaSessao(QStringLiteral("Login Negado"),
                       QStringLiteral("O servidor não aceitou mais o login desta sessão. Faça o login novamente."));
+        return;
+    }
+    // A busy server answers 0: the session stands, the next request tries again.
+    if (codigo == Codigo::Falha) {
+        Caixa::mostra(QStringLiteral("Falha no Comando"),
+                      QStringLiteral("Ocorreu uma falha no servidor ao efetuar a ação, tente novamente"),
+                      Caixa::Icone::Critico);
         return;
     }
     Caixa::mostra(QStringLiteral("Comando Desconhecido"), QStringLiteral("O servidor retornou um comando desconhecido"),
@@ -287,17 +303,6 @@ void ConexaoServidor::terminaSessao(const QString& titulo, const QString& texto)
     esqueceSessao();
     Caixa::mostra(titulo, texto, Caixa::Icone::Exclamacao);
     emit sessaoRecusada();
-}
-
-std::optional<qint32> ConexaoServidor::departamentoAceito() const
-{
-    try {
-        clsUsuario aceito;
-        aceito.fromPipeStringWithCommand(respostaServidor);
-        return aceito.departamento.idDepartamento;
-    } catch (const ErroAplicacao&) {
-        return std::nullopt;
-    }
 }
 
 void ConexaoServidor::EncerraConexaoNoServidor()

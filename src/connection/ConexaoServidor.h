@@ -155,8 +155,6 @@ private:
     // quiet attempt keeps the boxes of an unreachable server to itself.
     Saudacao saudacao(bool silenciosa);
     void entraNaSessao();
-    // The sector of the login reply just received; nothing when unreadable.
-    std::optional<qint32> departamentoAceito() const;
     // The session cannot go on: forgotten, the user told why, and the
     // program back to the login.
     void terminaSessao(const QString& titulo, const QString& texto);

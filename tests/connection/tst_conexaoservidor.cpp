@@ -699,17 +699,22 @@ void TestConexaoServidor::novaConexaoEntraNaSessao_data()
     QTest::addColumn<QByteArray>("respostaLogin");
     QTest::addColumn<Desfecho>("desfecho");
     QTest::addColumn<QString>("caixa");
+    QTest::addColumn<bool>("sessaoTermina");
 
     clsUsuario aceito;
     aceito.usuario = QStringLiteral("ana");
     QTest::newRow("aceito") << emBytes(aceito.toPipeStringWithCommand(Codigo::LoginAceito)) << Desfecho::Esperado
-                            << QString();
-    QTest::newRow("negado") << QByteArray("5") << Desfecho::NaoConectado << QStringLiteral("Login Negado");
+                            << QString() << false;
+    QTest::newRow("negado") << QByteArray("5") << Desfecho::NaoConectado << QStringLiteral("Login Negado") << true;
+    // A busy server: the session stands and the next request tries again.
+    QTest::newRow("falha") << QByteArray("0") << Desfecho::NaoConectado << QStringLiteral("Falha no Comando") << false;
+    QTest::newRow("ilegivel") << QByteArray("4|ana||x|SETOR") << Desfecho::NaoConectado
+                              << QStringLiteral("Erro no Aplicativo") << false;
     // Moved to another sector meanwhile: the windows hold the old one's work.
     clsUsuario movido = aceito;
     movido.departamento.idDepartamento = 2;
     QTest::newRow("outro setor") << emBytes(movido.toPipeStringWithCommand(Codigo::LoginAceito))
-                                 << Desfecho::NaoConectado << QStringLiteral("Setor Alterado");
+                                 << Desfecho::NaoConectado << QStringLiteral("Setor Alterado") << true;
 }
 
 void TestConexaoServidor::novaConexaoEntraNaSessao()
@@ -717,6 +722,7 @@ void TestConexaoServidor::novaConexaoEntraNaSessao()
     QFETCH(QByteArray, respostaLogin);
     QFETCH(Desfecho, desfecho);
     QFETCH(QString, caixa);
+    QFETCH(bool, sessaoTermina);
 
     const bool aceita = caixa.isEmpty();
     clsUsuario aceitoAntes;
@@ -765,8 +771,8 @@ void TestConexaoServidor::novaConexaoEntraNaSessao()
     } else {
         QCOMPARE(m_caixas->mostradas.size(), 1);
         QCOMPARE(m_caixas->mostradas[0].titulo, caixa);
-        QCOMPARE(recusada.size(), 1);
-        QVERIFY(!m_conexao->temSessao());
+        QCOMPARE(recusada.size(), sessaoTermina ? 1 : 0);
+        QCOMPARE(m_conexao->temSessao(), !sessaoTermina);
         QCOMPARE(m_conexao->State(), 0);
     }
 }
