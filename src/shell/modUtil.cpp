@@ -2,6 +2,7 @@
 
 #include "protocol/BrFormat.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -56,8 +57,26 @@ void FiltroDeTeclas::instala(QLineEdit* campo, Filtro filtro)
     new FiltroDeTeclas(campo, std::move(filtro));
 }
 
+QString FiltroDeTeclas::filtraTexto(const QString& texto) const
+{
+    QString filtrado;
+    for (const QChar c : texto) {
+        const int resultado = c.isPrint() ? m_filtro(c.unicode()) : 0;
+        if (resultado != 0)
+            filtrado += QChar(resultado);
+    }
+    return filtrado;
+}
+
 bool FiltroDeTeclas::eventFilter(QObject* alvo, QEvent* evento)
 {
+    if (evento->type() == QEvent::InputMethod) {
+        auto* metodo = static_cast<QInputMethodEvent*>(evento);
+        if (!metodo->commitString().isEmpty())
+            metodo->setCommitString(filtraTexto(metodo->commitString()), metodo->replacementStart(),
+                                    metodo->replacementLength());
+        return false;
+    }
     if (evento->type() != QEvent::KeyPress)
         return QObject::eventFilter(alvo, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
@@ -76,7 +95,11 @@ bool FiltroDeTeclas::eventFilter(QObject* alvo, QEvent* evento)
         codigo = tecla->key() - Qt::Key_A + 1;
     else if (tecla->text().size() == 1 && tecla->text()[0].isPrint())
         codigo = tecla->text()[0].unicode();
-    else
+    else if (tecla->text().size() > 1) {
+        if (auto* campo = qobject_cast<QLineEdit*>(alvo))
+            campo->insert(filtraTexto(tecla->text()));
+        return true;
+    } else
         return false; // navigation, Enter, Tab and the like are not typed characters
 
     const int resultado = m_filtro(codigo);

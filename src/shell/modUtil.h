@@ -48,5 +48,8 @@ protected:
 
 private:
     FiltroDeTeclas(QLineEdit* campo, Filtro filtro);
+    // Text typed in one go (a dead key's accented letter from the input
+    // method, a key with several characters), each character filtered.
+    QString filtraTexto(const QString& texto) const;
     Filtro m_filtro;
 };

@@ -1,6 +1,7 @@
 #include "shell/modUtil.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -127,6 +128,25 @@ private slots:
         });
         QTest::keyClicks(&campo, QStringLiteral("sp1 x"));
         QCOMPARE(campo.text(), QStringLiteral("SPX"));
+    }
+
+    // A dead key's letter comes from the input method, and some keys type
+    // several characters at once: each character is filtered all the same.
+    void textoDeUmaVezNoCampo()
+    {
+        QLineEdit campo;
+        FiltroDeTeclas::instala(&campo, [](int t) {
+            return FiltraTeclaTexto(t, false, false, false, false, false, true, true, false, true);
+        });
+        QInputMethodEvent acento;
+        acento.setCommitString(QStringLiteral("é"));
+        QCoreApplication::sendEvent(&campo, &acento);
+        QInputMethodEvent misto;
+        misto.setCommitString(QStringLiteral("sé 1b"));
+        QCoreApplication::sendEvent(&campo, &misto);
+        QKeyEvent varias(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("çab"));
+        QCoreApplication::sendEvent(&campo, &varias);
+        QCOMPARE(campo.text(), QStringLiteral("S BAB"));
     }
 
     // Only the keys the flags name pass: cut, undo, redo and the other

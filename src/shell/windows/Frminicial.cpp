@@ -122,7 +122,7 @@ void Frminicial::mnusair_Click()
 {
     if (Caixa::pergunta(QStringLiteral("TramoSystem On-Line"), QStringLiteral("Quer sair do sistema ?"),
                         Caixa::Icone::Nenhum) == Caixa::Resposta::Sim)
-        QCoreApplication::exit(0);
+        close();
 }
 
 void Frminicial::closeEvent(QCloseEvent* evento)

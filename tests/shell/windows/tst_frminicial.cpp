@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +114,18 @@ private slots:
         QCOMPARE(caixas.mostradas[0].icone, Caixa::Icone::Nenhum);
         QCOMPARE(caixas.mostradas[0].botoes, Caixa::Botoes::SimNao);
         QVERIFY(janela.isVisible());
+    }
+
+    void sairComSimEncerraComoOFechar()
+    {
+        // The same way out as the close box: the rest of the program is told
+        // at once, even while a window waits for the server.
+        Caixa::Gravador caixas;
+        caixas.proximaResposta(Caixa::Resposta::Sim);
+        Frminicial janela;
+        QSignalSpy encerrando(&janela, &Frminicial::programaEncerrando);
+        acao(janela, "mnusair")->trigger();
+        QCOMPARE(encerrando.size(), 1);
     }
 };
 
