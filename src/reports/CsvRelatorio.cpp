@@ -33,8 +33,13 @@ QString campo(const QString& texto, bool numerico)
 
 QByteArray conteudo(const RelatorioMontado& r)
 {
+    // A group printed as a heading line becomes a column of its own, so
+    // that a spreadsheet can filter by it.
+    const bool colunaGrupo = !r.tituloGrupo.isEmpty() && !r.grupoImpresso;
     QStringList linhas;
     QStringList cabecalho;
+    if (colunaGrupo)
+        cabecalho << campo(r.tituloGrupo, false);
     for (const auto& c : r.colunas)
         cabecalho << campo(c.titulo, false);
     linhas << cabecalho.join(u';');
@@ -42,6 +47,8 @@ QByteArray conteudo(const RelatorioMontado& r)
         if (l.tipo == LinhaRelatorio::Tipo::TituloGrupo)
             continue;
         QStringList campos;
+        if (colunaGrupo)
+            campos << campo(l.grupo, false);
         for (qsizetype i = 0; i < r.colunas.size(); ++i) {
             const auto formato = r.colunas[i].formato;
             const bool numerico =
@@ -57,6 +64,9 @@ QByteArray conteudo(const RelatorioMontado& r)
         }
         linhas << campos.join(u';');
     }
+    // The footer's balances, one line each below the rows.
+    for (const QString& rodape : r.rodape)
+        linhas << campo(rodape, false);
     return QByteArray("\xEF\xBB\xBF") + linhas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 

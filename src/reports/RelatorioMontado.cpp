@@ -143,9 +143,11 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
     if (!d.grupo.isEmpty()) {
         colGrupo = colunasLidas(d).indexOf(d.grupo, Qt::CaseInsensitive);
         r.tituloGrupo = d.tituloGrupo.isEmpty() ? d.grupo : d.tituloGrupo;
+        r.grupoImpresso = colGrupo < n;
     }
     // A group column that is not printed shows its key as plain text.
     const DefinicaoRelatorio::Coluna formatoGrupo;
+    const QCollator ordem = BrFormat::ordemAlfabetica();
 
     QList<qint64> doGrupo(n, 0);
     QStringList primeiraDoGrupo;
@@ -171,6 +173,7 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
             return;
         if (d.detalhe) {
             r.linhas << linhaDeTotais(LinhaRelatorio::Tipo::TotalGrupo, doGrupo, QStringLiteral("Total ") + chaveAtual);
+            r.linhas.last().grupo = chaveAtual;
         } else {
             // A summary line: the group's first row for the plain columns,
             // its totals for the summed ones.
@@ -178,6 +181,7 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
             l.tipo = LinhaRelatorio::Tipo::Detalhe;
             for (qsizetype i = 0; i < n; ++i)
                 l.celulas << (d.colunas[i].soma ? formataCentavos(doGrupo[i]) : primeiraDoGrupo.value(i));
+            l.grupo = chaveAtual;
             r.linhas << l;
         }
         doGrupo.fill(0);
@@ -191,7 +195,9 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
             celulas << celula(d.colunas[i], linha.at(i));
         if (colGrupo >= 0) {
             const QString chave = colGrupo < n ? celulas[colGrupo] : celula(formatoGrupo, linha.at(colGrupo));
-            if (!grupoAberto || chave != chaveAtual) {
+            // The same letters in another case are the same group: the rows
+            // are sorted with case ignored.
+            if (!grupoAberto || ordem.compare(chave, chaveAtual) != 0) {
                 fechaGrupo();
                 chaveAtual = chave;
                 grupoAberto = true;
@@ -200,6 +206,7 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
                     LinhaRelatorio titulo;
                     titulo.tipo = LinhaRelatorio::Tipo::TituloGrupo;
                     titulo.celulas << (r.tituloGrupo + QStringLiteral(": ") + chave);
+                    titulo.grupo = chave;
                     r.linhas << titulo;
                 }
             }
@@ -214,6 +221,8 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
         if (d.detalhe) {
             LinhaRelatorio l;
             l.celulas = std::move(celulas);
+            if (grupoAberto)
+                l.grupo = chaveAtual;
             r.linhas << std::move(l);
         }
     }

@@ -22,6 +22,7 @@ struct LinhaRelatorio {
     enum class Tipo { TituloGrupo, Detalhe, TotalGrupo, TotalGeral };
     Tipo tipo = Tipo::Detalhe;
     QStringList celulas; // one per column; a TituloGrupo has its text in the first
+    QString grupo;       // the key of its group; empty outside groups
 };
 
 // A report ready to lay out on pages or write as CSV: the definition's
@@ -34,7 +35,8 @@ struct RelatorioMontado {
     bool paisagem = false;
     DefinicaoRelatorio::Destino destino = DefinicaoRelatorio::Destino::Tela;
     QList<DefinicaoRelatorio::Coluna> colunas;
-    QString tituloGrupo; // heading of the group column in a CSV file; empty: not grouped
+    QString tituloGrupo;        // heading of the group column in a CSV file; empty: not grouped
+    bool grupoImpresso = false; // the group key is one of the printed columns
     QStringList cabecalho;
     QList<LinhaRelatorio> linhas;
     QStringList rodape;

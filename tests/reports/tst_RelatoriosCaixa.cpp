@@ -448,6 +448,27 @@ private slots:
                  doc.paginas() - 1);
     }
 
+    // The rows come sorted with letter case ignored, so spellings that
+    // differ only in case are one group, under the first one's name.
+    void grupoIgnoraMaiusculas()
+    {
+        const DefinicaoRelatorio d = DefinicaoRelatorio::le(u"origem = caixa\n"
+                                                            "grupo = g | Conta\n"
+                                                            "coluna = x | Histórico | texto | 20\n"
+                                                            "coluna = e | Entrada | valor | 9 | soma\n"_qs,
+                                                            u"t"_qs, u"t"_qs);
+        const QList<QVariantList> linhas{{u"a"_qs, QVariant(1.0), u"Dízimos"_qs},
+                                         {u"b"_qs, QVariant(2.0), u"DÍZIMOS"_qs},
+                                         {u"c"_qs, QVariant(4.0), u"Dizimos"_qs}};
+        const RelatorioMontado r = MontaRelatorio::monta(d, linhas, {}, {}, {});
+        QStringList totais;
+        for (const LinhaRelatorio& l : r.linhas)
+            if (l.tipo == LinhaRelatorio::Tipo::TotalGrupo)
+                totais << l.celulas.join(u'|');
+        // Accents still tell groups apart, as they do in the order.
+        QCOMPARE(totais, (QStringList{u"Total Dízimos|3,00"_qs, u"Total Dizimos|4,00"_qs}));
+    }
+
     // A group that goes on to the next page has its heading repeated there,
     // and no page ends with a heading whose rows are all on the next. The
     // page heights vary so that the breaks fall at every place in a group.
@@ -574,7 +595,33 @@ private slots:
         const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
         QVERIFY(linhas.contains(
             u"\"10/03/2021\";\"1115\";\"011001\";\"DÍZIMOS\";\"Dízimos do mês\";\"8.680,65\";\"0,00\""_qs));
-        QVERIFY(linhas.constLast().startsWith(u"\"Total geral\";"_qs));
+        // The footer's lines come last, one cell each.
+        QVERIFY(linhas.value(linhas.size() - 1 - r.rodape.size()).startsWith(u"\"Total geral\";"_qs));
+        QVERIFY(!r.rodape.isEmpty());
+        for (qsizetype i = 0; i < r.rodape.size(); ++i)
+            QCOMPARE(linhas.value(linhas.size() - r.rodape.size() + i), u'"' + r.rodape[i] + u'"');
+    }
+
+    void csvDoLivroSetorialTemACongregacao()
+    {
+        // Its congregations print as heading lines; a spreadsheet needs them
+        // on every row.
+        const RelatorioMontado r = roda(u"Command8"_qs);
+        const QStringList linhas =
+            QString::fromUtf8(CsvRelatorio::conteudo(r).mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+        QVERIFY(linhas.value(0).startsWith(u"\"Congregação\";\"Data\";"_qs));
+        int detalhes = 0;
+        for (const LinhaRelatorio& l : r.linhas) {
+            if (l.tipo != LinhaRelatorio::Tipo::Detalhe)
+                continue;
+            QVERIFY(!l.grupo.isEmpty());
+            QVERIFY2(linhas.contains(u"\""_qs + l.grupo + u"\";\""_qs + l.celulas.join(u"\";\""_qs) + u'"'),
+                     qPrintable(l.celulas.join(u';')));
+            ++detalhes;
+        }
+        QVERIFY(detalhes > 1);
+        QCOMPARE(linhas.constLast(), u"\"Lançamentos: %1\""_qs.arg(r.registros));
+        QVERIFY(linhas.value(linhas.size() - 2).startsWith(u"\"\";\"Total geral\";"_qs));
     }
 
     void csvProtegeFormulas()
