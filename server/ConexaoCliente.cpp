@@ -7,6 +7,12 @@
 #include <QDebug>
 #include <QTcpSocket>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace
 {
 
@@ -30,6 +36,7 @@ ConexaoCliente::ConexaoCliente(QTcpSocket* socket, RecursosServidor& recursos, A
     m_sessao.endereco = m_socket->peerAddress().toString();
     m_par = QStringLiteral("%1:%2").arg(m_sessao.endereco).arg(m_socket->peerPort());
 
+    ligaSondasDoSistema();
     m_ocioso.setSingleShot(true);
     m_ocioso.setInterval(std::chrono::seconds(recursos.config.ociosoSegundos));
     connect(&m_ocioso, &QTimer::timeout, this, [this] { encerra(QStringLiteral("ociosa")); });
@@ -64,8 +71,28 @@ ConexaoCliente::ConexaoCliente(QTcpSocket* socket, RecursosServidor& recursos, A
 
     registra(QStringLiteral("conexao %1 aberta de %2").arg(m_id).arg(m_par));
     m_socket->write(QByteArray::number(Codigo::Saudacao));
-    m_ocioso.start();
+    reiniciaOcioso();
     m_prazoLogin.start();
+}
+
+void ConexaoCliente::reiniciaOcioso()
+{
+    if (m_r.config.ociosoSegundos > 0)
+        m_ocioso.start();
+}
+
+void ConexaoCliente::ligaSondasDoSistema()
+{
+    // A client machine switched off or cut off by a router never closes
+    // its connection: the system's probes find it gone within minutes.
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#ifdef Q_OS_LINUX
+    const auto fd = static_cast<int>(m_socket->socketDescriptor());
+    const int ocioso = 300, intervalo = 30, tentativas = 4;
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &ocioso, sizeof ocioso);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalo, sizeof intervalo);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &tentativas, sizeof tentativas);
+#endif
 }
 
 void ConexaoCliente::registra(const QString& texto) const
@@ -118,7 +145,7 @@ void ConexaoCliente::recebe()
     // A peer that does not read its replies is not read from either.
     if (m_pausada)
         return;
-    m_ocioso.start();
+    reiniciaOcioso();
     // While a request is being answered the next ones wait; past the limit
     // they wait in the system's buffers, and the peer's sends block.
     const qsizetype espaco = limiteBuffer() - m_buffer.size();
@@ -229,7 +256,7 @@ void ConexaoCliente::responde(const Resposta& resposta, qint32 comando)
         // Sent now rather than on the next turn of the event loop.
         m_socket->flush();
         if (!m_parando)
-            m_ocioso.start();
+            reiniciaOcioso();
     }
     if (m_r.config.registrarRequisicoes) {
         const double ms = m_duracao.isValid() ? double(m_duracao.nsecsElapsed()) / 1e6 : 0.0;

@@ -47,6 +47,8 @@ private:
     qsizetype limiteBuffer() const;
     void retomaSeDrenou(qint64 escritos);
     void finaliza();
+    void reiniciaOcioso();
+    void ligaSondasDoSistema();
     void registra(const QString& texto) const;
     QString resumoAoFechar() const;
 

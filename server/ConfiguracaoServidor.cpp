@@ -139,8 +139,8 @@ QString ConfiguracaoServidor::valida() const
 {
     if (QString erro; !EnderecoBanco::le(banco, &erro))
         return erro;
-    if (ociosoSegundos < 1)
-        return QStringLiteral("ociosoSegundos deve ser ao menos 1.");
+    if (ociosoSegundos < 0)
+        return QStringLiteral("ociosoSegundos não pode ser negativo (0: nunca).");
     if (esperaFimMs < 1 || esperaFimMs > 1000)
         return QStringLiteral("esperaFimMs deve estar entre 1 e 1000.");
     if (prazoRequisicaoMs < esperaFimMs)

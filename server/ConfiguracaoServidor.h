@@ -8,7 +8,10 @@ struct ConfiguracaoServidor {
     QString endereco = QStringLiteral("127.0.0.1");
     quint16 porta = 9995;
     QString banco = QStringLiteral("tesouraria-server.db");
-    int ociosoSegundos = 3600;     // idle connections are dropped after this
+    // Idle connections are dropped after this; 0: never (a client that does
+    // not log in again by itself keeps its session all day). The system's
+    // keep-alive probes still close connections whose peer is gone.
+    int ociosoSegundos = 0;
     int esperaFimMs = 25;          // quiet time that ends a request whose last field is open
     int prazoRequisicaoMs = 5000;  // a request must be complete this long after its first byte
     int tamanhoMaximo = 64 * 1024; // bytes of one request

@@ -195,11 +195,15 @@ Quadro Enquadrador::proximo(QByteArray& buffer, bool silencio)
     }
     q.tipo = Quadro::Tipo::Requisicao;
     q.conteudo = buffer.mid(inicioConteudo, fim - inicioConteudo);
+    const QByteArrayView cauda = QByteArrayView(q.conteudo).last(tamanhoCauda);
+    // Taken at a quiet time with an empty name, or with the first part of
+    // the expected one, and nothing after it: if the rest was only late
+    // (a segment sent again on a poor line), its bytes are the next to arrive.
+    const bool nomeCortado = tamanhoCauda > 0 && tamanhoCauda < esperado.size() && esperado.startsWith(cauda);
     buffer.remove(0, fim);
-    // Taken with an empty name and nothing after it: if the name was only
-    // late, its bytes are the next to arrive.
-    m_tardia = tamanhoCauda == 0 && buffer.isEmpty();
+    m_tardia = (tamanhoCauda == 0 || nomeCortado) && buffer.isEmpty();
     m_tardios = 0;
-    m_caudaTardia = m_tardia && !esperado.isEmpty() && !digito(esperado[0]) ? esperado : QByteArray();
+    const QByteArrayView resto = m_tardia ? QByteArrayView(esperado).sliced(tamanhoCauda) : QByteArrayView();
+    m_caudaTardia = !resto.isEmpty() && !digito(resto[0]) ? resto.toByteArray() : QByteArray();
     return q;
 }

@@ -90,7 +90,7 @@ struct Opcoes {
                               QStringLiteral("endereço")};
     QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Porta (padrão 9995)."), QStringLiteral("porta")};
     QCommandLineOption idle{QStringLiteral("idle-timeout"),
-                            QStringLiteral("Segundos sem dados até a conexão ser encerrada (padrão 3600)."),
+                            QStringLiteral("Segundos sem dados até a conexão ser encerrada (padrão 0: nunca)."),
                             QStringLiteral("segundos")};
     QCommandLineOption cost{QStringLiteral("password-cost"),
                             QStringLiteral("Custo dos novos hashes de senha: interativo, moderado ou minimo."),

@@ -111,6 +111,15 @@ private slots:
         QTest::newRow("save with the department still on its way")
             << QList<QByteArray>{"6|" + s.chopped(7), "CENTRAL"} << QByteArray("SETOR CENTRAL")
             << QList<QByteArray>{"R6:" + s};
+        // The rest of the name comes after a quiet time: the request was
+        // taken already, and the rest must not read as garbage.
+        QTest::newRow("department cut by a quiet time")
+            << QList<QByteArray>{"6|" + s.chopped(3), "~", "RAL", "12|0||30/12/1899|30/12/1899|1|SETOR CENTRAL"}
+            << QByteArray("SETOR CENTRAL")
+            << QList<QByteArray>{"R6:" + s.chopped(3), "R12:0||30/12/1899|30/12/1899|1|SETOR CENTRAL"};
+        QTest::newRow("department cut by a quiet time, then a keep-alive")
+            << QList<QByteArray>{"6|" + s.chopped(3), "~", "RA", "L1", "~", "3|ana|pw|0|"}
+            << QByteArray("SETOR CENTRAL") << QList<QByteArray>{"R6:" + s.chopped(3), "K", "R3:ana|pw|0|"};
         QTest::newRow("department name arriving after the last separator")
             << QList<QByteArray>{"6|" + s.chopped(13), "SETOR", " CENTRAL", "12|0||30/12/1899|30/12/1899|1|"}
             << QByteArray("SETOR CENTRAL")

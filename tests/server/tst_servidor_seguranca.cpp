@@ -376,6 +376,26 @@ private slots:
         QVERIFY(c);
         QVERIFY(c->fechadaPeloServidor(10000));
     }
+
+    // 0, the default: a logged-in connection stays however long it idles
+    // (clients that do not log in again by themselves keep working), while
+    // one that never logs in is still closed at the login deadline.
+    void semLimiteOciosoPorPadrao()
+    {
+        int ocioso = -1;
+        QVERIFY(m_srv->inicia([&ocioso](ConfiguracaoServidor& c) {
+            ocioso = c.ociosoSegundos;
+            c.prazoLoginSegundos = 1;
+        }));
+        QCOMPARE(ocioso, 0);
+        auto logado = entra("ana", "senha-ana", ServidorDeTeste::centro);
+        QVERIFY(logado);
+        ClienteTeste calado(m_srv->porta());
+        QVERIFY(calado.fechadaPeloServidor(10000));
+        QVERIFY(!logado->fechadaPeloServidor(1500));
+        logado->envia("12|0||30/12/1899|30/12/1899|1|" + ServidorDeTeste::centro);
+        QVERIFY(!logado->resposta().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TesteServidorSeguranca)
