@@ -11,6 +11,19 @@
 #include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
 
+namespace
+{
+
+// The same entry, whatever number and sector text the server put on it.
+bool mesmoConteudo(const clsAgenda& guardado, clsAgenda outro)
+{
+    outro.numeroFicha = guardado.numeroFicha;
+    outro.departamento = guardado.departamento;
+    return guardado == outro;
+}
+
+} // namespace
+
 ComandosLancamento::ComandosLancamento(CanalRequisicao* canal) : m_canal(canal) {}
 
 clsAgenda& ComandosLancamento::caixasetores()
@@ -251,25 +264,34 @@ bool ComandosLancamento::conferePendente(clsAgenda* salvo)
 {
     if (!m_pendente)
         return true;
-    // Sent once already, so it encodes; should it not, it is kept rather
-    // than lost.
-    const auto resposta = PedidosFicha::Envia(*m_canal, m_pendente->registro, Codigo::Salvar, Codigo::Salvo);
-    if (!resposta)
+    // Looked for before it is sent again: a server that stored it and only
+    // lost the reply holds it already, and not every server tells a repeat
+    // from a new entry.
+    const std::optional<qint32> achado = procuraNoServidor(m_pendente->registro);
+    if (!achado)
         return false;
-    const auto lido = PedidosFicha::LeResposta(*resposta);
-    if (!lido || lido->numeroFicha <= 0)
-        return false;
+    qint32 numero = *achado;
+    if (numero == 0) {
+        // Sent once already, so it encodes; should it not, it is kept
+        // rather than lost.
+        const auto resposta = PedidosFicha::Envia(*m_canal, m_pendente->registro, Codigo::Salvar, Codigo::Salvo);
+        if (!resposta)
+            return false;
+        const auto lido = PedidosFicha::LeResposta(*resposta);
+        if (!lido || lido->numeroFicha <= 0)
+            return false;
+        numero = lido->numeroFicha;
+    }
     SalvamentoPendente pendente = std::move(*m_pendente);
     m_pendente.reset();
-    pendente.registro.numeroFicha = lido->numeroFicha;
-    pendente.campos.txtNFicha = QString::number(lido->numeroFicha);
+    pendente.registro.numeroFicha = numero;
+    pendente.campos.txtNFicha = QString::number(numero);
     if (m_copiaLocal)
         m_copiaLocal->GravaCopiaLocal(pendente.campos, pendente.registro);
     guardaPendencias();
-    Caixa::mostra(
-        QStringLiteral("SALVOU"),
-        QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.").arg(lido->numeroFicha),
-        Caixa::Icone::Informacao);
+    Caixa::mostra(QStringLiteral("SALVOU"),
+                  QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número %1.").arg(numero),
+                  Caixa::Icone::Informacao);
     // Still on screen without its number, "Incluir Novo" would store it a
     // second time: show it as stored, as after a confirmed save.
     if (m_campos.txtNFicha.trimmed().isEmpty() && CapturaLancamento::MesmoLancamento(m_campos, pendente.campos)) {
@@ -290,12 +312,6 @@ bool ComandosLancamento::confereAlteracaoPendente()
     const std::optional<QList<clsAgenda>> noServidor = buscaNoServidor(numero);
     if (!noServidor)
         return false;
-    // The same entry, whatever sector text the server put on it.
-    const auto mesmoConteudo = [](const clsAgenda& guardado, clsAgenda outro) {
-        outro.numeroFicha = guardado.numeroFicha;
-        outro.departamento = guardado.departamento;
-        return guardado == outro;
-    };
     const clsAgenda* atual = noServidor->isEmpty() ? nullptr : &noServidor->first();
     const bool chegou = atual && mesmoConteudo(*atual, m_alteracaoPendente->registro);
     if (!chegou && !(atual && mesmoConteudo(*atual, m_alteracaoPendente->antes))) {
@@ -577,25 +593,56 @@ bool ComandosLancamento::ExcluiLancamento()
     return true;
 }
 
-std::optional<QList<clsAgenda>> ComandosLancamento::buscaNoServidor(qint32 numero)
+std::optional<QList<clsAgenda>> ComandosLancamento::busca(const clsFiltroBusca& filtro)
 {
-    conferePendente();
-    clsFiltroBusca filtro;
-    filtro.numeroFicha = numero;
-    const auto resposta = m_canal->requisita(filtro.toPipeStringWithCommand(Codigo::Buscar),
-                                             {Codigo::Encontrados, Codigo::NadaEncontrado});
+    QString pedido;
+    try {
+        pedido = filtro.toPipeStringWithCommand(Codigo::Buscar);
+    } catch (const ErroAplicacao& erro) {
+        MostraErroAplicacao(erro);
+        return std::nullopt;
+    }
+    const auto resposta = m_canal->requisita(pedido, {Codigo::Encontrados, Codigo::NadaEncontrado});
     if (!resposta)
         return std::nullopt;
     if (ObtemCodigoResposta(*resposta) != Codigo::Encontrados)
         return QList<clsAgenda>();
     try {
-        QList<clsAgenda> encontrados = clsAgenda::collectionFromPipeStringWithCommand(*resposta);
-        encontrados.removeIf([numero](const clsAgenda& r) { return r.numeroFicha != numero; });
-        return encontrados;
+        return clsAgenda::collectionFromPipeStringWithCommand(*resposta);
     } catch (const ErroAplicacao& erro) {
         MostraErroAplicacao(erro);
         return std::nullopt;
     }
+}
+
+std::optional<QList<clsAgenda>> ComandosLancamento::buscaNoServidor(qint32 numero)
+{
+    conferePendente();
+    clsFiltroBusca filtro;
+    filtro.numeroFicha = numero;
+    std::optional<QList<clsAgenda>> encontrados = busca(filtro);
+    if (encontrados)
+        encontrados->removeIf([numero](const clsAgenda& r) { return r.numeroFicha != numero; });
+    return encontrados;
+}
+
+std::optional<qint32> ComandosLancamento::procuraNoServidor(const clsAgenda& registro)
+{
+    // Its history and date narrow the search to a few entries; its capture
+    // stamp, among the rest, tells it from another typed alike.
+    clsFiltroBusca filtro;
+    filtro.nome = registro.nome;
+    filtro.dataInicial = registro.Data;
+    filtro.dataFinal = registro.Data;
+    filtro.departamento = registro.departamento;
+    const std::optional<QList<clsAgenda>> encontrados = busca(filtro);
+    if (!encontrados)
+        return std::nullopt;
+    for (const clsAgenda& r : *encontrados) {
+        if (r.numeroFicha > 0 && mesmoConteudo(registro, r))
+            return r.numeroFicha;
+    }
+    return 0;
 }
 
 std::optional<bool> ComandosLancamento::existeNoServidor(qint32 numero)

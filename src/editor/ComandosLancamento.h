@@ -117,9 +117,15 @@ private:
     // the entry: gone, its local copy goes too; there, the user is told it
     // was not deleted. True when settled.
     bool confereExclusaoPendente();
+    // The entries the filter finds (an empty list for none); nothing when
+    // the server did not answer.
+    std::optional<QList<clsAgenda>> busca(const clsFiltroBusca& filtro);
     // The entry as the server holds it now (an empty list when it has
     // none); nothing when it did not answer.
     std::optional<QList<clsAgenda>> buscaNoServidor(qint32 numero);
+    // The number under which the server holds this very entry; 0 when it
+    // holds none, nothing when it did not answer.
+    std::optional<qint32> procuraNoServidor(const clsAgenda& registro);
     // Whether the server still has the entry; nothing when it did not answer.
     std::optional<bool> existeNoServidor(qint32 numero);
     std::optional<QString> requisita(const clsAgenda& registro, qint32 comando, qint32 esperado);

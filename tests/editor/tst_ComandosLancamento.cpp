@@ -175,8 +175,9 @@ private slots:
     }
 
     // The reply to a new entry's save is lost: the outcome is told to be
-    // unknown, and the next "Incluir Novo" only repeats that same save, takes
-    // the stored number and writes the local copy once.
+    // unknown, and the next "Incluir Novo" first looks for it on the server,
+    // then, not there, repeats that same save, takes the stored number and
+    // writes the local copy once.
     void incluiNovoRespostaPerdida()
     {
         Caixa::Gravador gravador;
@@ -196,13 +197,14 @@ private slots:
         Relogio::fixa(QDateTime(QDate(2024, 3, 15), QTime(9, 5)));
         e.comandos.IncluiLancamento();
         QCOMPARE(e.canal.enviados.size(), 2);
-        QCOMPARE(e.canal.enviados[1], e.canal.enviados[0]);
+        QCOMPARE(e.canal.enviados[1], QStringLiteral("12|0|Oferta|15/03/2024|15/03/2024|7|SETOR 7"));
         QVERIFY(e.comandos.temSalvamentoPendente());
 
-        e.canal.respostas << resposta(7, 1234, QStringLiteral("Oferta"));
+        e.canal.respostas << QStringLiteral("14") << resposta(7, 1234, QStringLiteral("Oferta"));
         e.comandos.IncluiLancamento();
-        QCOMPARE(e.canal.enviados.size(), 3);
-        QCOMPARE(e.canal.enviados[2], e.canal.enviados[0]);
+        QCOMPARE(e.canal.enviados.size(), 4);
+        QCOMPARE(e.canal.enviados[2], e.canal.enviados[1]);
+        QCOMPARE(e.canal.enviados[3], e.canal.enviados[0]);
         QVERIFY(!e.comandos.temSalvamentoPendente());
         QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 1234")});
         QCOMPARE(gravador.mostradas.last().texto,
@@ -210,6 +212,36 @@ private slots:
         QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1234"));
         QCOMPARE(e.comandos.campos().txtNome, QStringLiteral("Oferta"));
         QCOMPARE(e.comandos.caixasetores().numeroFicha, 1234);
+    }
+
+    // The server stored the save and only its reply was lost: the search
+    // finds the very entry (its capture stamp among the rest) and it is not
+    // sent again, which a server that does not recognise repeats would
+    // store twice. Another entry typed alike does not count.
+    void pendenteAchadoNaoEReenviado()
+    {
+        Caixa::Gravador gravador;
+        Editor e;
+        preenche(e.comandos.campos());
+        e.comandos.campos().txtNome = QStringLiteral("Oferta");
+        e.canal.respostasPerdidas = 1;
+        e.comandos.IncluiLancamento();
+        QVERIFY(e.comandos.temSalvamentoPendente());
+
+        clsAgenda guardado = enviado(e.canal.enviados[0]);
+        guardado.numeroFicha = 1240;
+        clsAgenda parecido = guardado;
+        parecido.numeroFicha = 1239;
+        parecido.datausuario = QStringLiteral("15/03/2024 08:59:58");
+        e.canal.respostas << clsAgenda::collectionToPipeStringWithCommand({parecido, guardado}, Codigo::Encontrados);
+        e.comandos.ConferePendencias();
+        QCOMPARE(e.canal.enviados.size(), 2);
+        QVERIFY(e.canal.enviados[1].startsWith(QLatin1String("12|0|Oferta|")));
+        QVERIFY(!e.comandos.temSalvamentoPendente());
+        QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 1240")});
+        QCOMPARE(gravador.mostradas.last().texto,
+                 QStringLiteral("O lançamento que ficou sem confirmação está salvo com o número 1240."));
+        QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("1240"));
     }
 
     // After the unconfirmed save the user clears the form and types another
@@ -228,12 +260,12 @@ private slots:
         preenche(e.comandos.campos());
         e.comandos.campos().txtNome = QStringLiteral("Outro voto");
         e.comandos.campos().txtn = QStringLiteral("7,00");
-        e.canal.respostas << resposta(7, 2022, QStringLiteral("EBD pendente"))
+        e.canal.respostas << QStringLiteral("14") << resposta(7, 2022, QStringLiteral("EBD pendente"))
                           << resposta(7, 2023, QStringLiteral("Outro voto"));
         e.comandos.IncluiLancamento();
-        QCOMPARE(e.canal.enviados.size(), 3);
-        QCOMPARE(e.canal.enviados[1], e.canal.enviados[0]);
-        QCOMPARE(enviado(e.canal.enviados[2]).nome, QStringLiteral("Outro voto"));
+        QCOMPARE(e.canal.enviados.size(), 4);
+        QCOMPARE(e.canal.enviados[2], e.canal.enviados[0]);
+        QCOMPARE(enviado(e.canal.enviados[3]).nome, QStringLiteral("Outro voto"));
         QVERIFY(!e.comandos.temSalvamentoPendente());
         QCOMPARE(e.copia.chamadas, (QStringList{QStringLiteral("grava 2022"), QStringLiteral("grava 2023")}));
         QCOMPARE(e.comandos.campos().txtNFicha, QStringLiteral("2023"));
@@ -384,12 +416,13 @@ private slots:
         Editor e;
         e.comandos.defineGuardadas(&guardadas);
         QVERIFY(e.comandos.RetomaPendencias());
-        e.canal.respostas << (pedido == u"salvar"_qs    ? resposta(7, 77)
-                              : pedido == u"alterar"_qs ? encontrado(enviado(primeiro))
-                                                        : QStringLiteral("14"));
+        if (pedido == u"salvar"_qs)
+            e.canal.respostas << QStringLiteral("14") << resposta(7, 77);
+        else
+            e.canal.respostas << (pedido == u"alterar"_qs ? encontrado(enviado(primeiro)) : QStringLiteral("14"));
         e.comandos.ConferePendencias();
         if (pedido == u"salvar"_qs)
-            QCOMPARE(e.canal.enviados.value(0), primeiro); // the same save, recognised as a repeat
+            QCOMPARE(e.canal.enviados.value(1), primeiro); // not found: the same save again
         QCOMPARE(gravador.mostradas.last().titulo, titulo);
         QCOMPARE(e.copia.chamadas, copia);
         if (pedido != u"excluir"_qs) {
@@ -454,13 +487,13 @@ private slots:
         e.comandos.IncluiLancamento();
         QVERIFY(e.comandos.temSalvamentoPendente());
 
-        e.canal.respostas << resposta(7, 77) << QStringLiteral("14");
+        e.canal.respostas << QStringLiteral("14") << resposta(7, 77) << QStringLiteral("14");
         clsFiltroBusca filtro;
         filtro.numeroFicha = 5;
         e.comandos.ConsultaNumeroFicha(filtro);
-        QCOMPARE(e.canal.enviados.size(), 3);
-        QCOMPARE(e.canal.enviados[1], e.canal.enviados[0]);
-        QVERIFY(e.canal.enviados[2].startsWith(QLatin1String("12|")));
+        QCOMPARE(e.canal.enviados.size(), 4);
+        QCOMPARE(e.canal.enviados[2], e.canal.enviados[0]);
+        QVERIFY(e.canal.enviados[3].startsWith(QLatin1String("12|5|")));
         QVERIFY(!e.comandos.temSalvamentoPendente());
         QCOMPARE(e.copia.chamadas, QStringList{QStringLiteral("grava 77")});
     }

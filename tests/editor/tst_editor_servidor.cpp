@@ -252,8 +252,9 @@ private slots:
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
         QVERIFY(janela->comandos().temSalvamentoPendente());
 
-        // Still no answer: asked, and staying keeps the window and the save.
-        m_rele->perdeRespostaCom = "7|";
+        // Still no answer (to the search that looks for it first): asked,
+        // and staying keeps the window and the save.
+        m_rele->perdeRespostaCom = "13|";
         gravador.proximaResposta(Caixa::Resposta::Nao);
         j.aciona("btnSair");
         QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Lançamento Não Confirmado"));
