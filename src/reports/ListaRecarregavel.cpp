@@ -1,5 +1,6 @@
 #include "reports/ListaRecarregavel.h"
 
+#include <QFocusEvent>
 #include <QSignalBlocker>
 
 #include <exception>
@@ -35,7 +36,9 @@ void ListaRecarregavel::showPopup()
 
 void ListaRecarregavel::focusInEvent(QFocusEvent* evento)
 {
-    if (m_recarregaNoFoco)
+    // The focus coming back from the open list is not a new visit: refilled
+    // now, the list would lose the item being clicked.
+    if (m_recarregaNoFoco && evento->reason() != Qt::PopupFocusReason)
         recarrega();
     QComboBox::focusInEvent(evento);
 }

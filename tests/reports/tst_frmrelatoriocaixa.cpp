@@ -7,6 +7,7 @@
 #include "reports/frmrelatoriocaixa.h"
 #include "shell/core/CaixaMensagem.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -248,6 +249,31 @@ private slots:
         QCOMPARE(campo<QLineEdit>(u"txtconta"_qs)->text(), u"011001"_qs);
         escolhe(u"txtgrupo"_qs, u"RECEITAS ECLESIÁSTICAS"_qs);
         QCOMPARE(campo<QLineEdit>(u"txtcodgrupo"_qs)->text(), u"11"_qs);
+    }
+
+    // A click on an item of the open list chooses it: the focus that comes
+    // back from the list does not refill it under the click.
+    void cliqueNaListaAbertaEscolhe()
+    {
+        m_janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_janela.get()));
+        campo<QPushButton>(u"btnMais"_qs)->click();
+        auto* lista = campo<ListaRecarregavel>(u"txtnome2"_qs);
+        lista->setFocus();
+        lista->showPopup();
+        QAbstractItemView* itens = lista->view();
+        QTRY_VERIFY(itens->isVisible());
+        const int linha = lista->findText(u"Pr. João Batista Pereira"_qs);
+        QVERIFY(linha >= 0);
+        const QModelIndex indice = itens->model()->index(linha, 0);
+        itens->scrollTo(indice);
+        const QPoint ponto = itens->visualRect(indice).center();
+        QTest::mousePress(itens->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseRelease(itens->viewport(), Qt::LeftButton, {}, ponto);
+        QTRY_VERIFY(!itens->isVisible());
+        QCOMPARE(lista->currentText(), u"Pr. João Batista Pereira"_qs);
+        QCOMPARE(campo<QLineEdit>(u"txtficha3"_qs)->text(), u"1100000045"_qs);
+        QCOMPARE(m_janela->sessao().campos.escolhas.obreiro, u"45"_qs);
     }
 
     void semContaAbreOPainelNaLista()
