@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -142,6 +143,13 @@ void frmrelatoriocaixa::montaAreaVisivel()
     txtnomecomp->setObjectName(QStringLiteral("txtnomecomp"));
     txtnomecomp->setEditable(true);
     txtnomecomp->setInsertPolicy(QComboBox::NoInsert);
+    // Typing shows the congregations whose names hold the text; Down and
+    // Enter pick among them, as in the editor's congregation box.
+    auto* completa = new QCompleter(txtnomecomp->model(), txtnomecomp);
+    completa->setCaseSensitivity(Qt::CaseInsensitive);
+    completa->setCompletionMode(QCompleter::PopupCompletion);
+    completa->setFilterMode(Qt::MatchContains);
+    txtnomecomp->setCompleter(completa);
     txtnomecomp->recarrega();
     txtnomecomp->setCurrentIndex(-1);
     connect(txtnomecomp, &QComboBox::textActivated, this, &frmrelatoriocaixa::escolheCongregacao);

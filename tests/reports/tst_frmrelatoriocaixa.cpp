@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -238,6 +239,25 @@ private slots:
         auto* lista = campo<ListaRecarregavel>(u"txtnomecomp"_qs);
         QCOMPARE(lista->itemText(0), u"Congregação Bonsucesso"_qs);
         QCOMPARE(lista->itemText(lista->count() - 1), u"Sede - Templo Central"_qs);
+    }
+
+    // Typing part of a name lists the congregations that hold it; Down and
+    // Enter choose the first of them, not the list's first item.
+    void congregacaoDigitadaEEscolhidaPeloTeclado()
+    {
+        m_janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_janela.get()));
+        auto* lista = campo<ListaRecarregavel>(u"txtnomecomp"_qs);
+        lista->setFocus();
+        QTest::keyClicks(lista->lineEdit(), u"templo"_qs);
+        QAbstractItemView* sugestoes = lista->completer()->popup();
+        QTRY_VERIFY(sugestoes->isVisible());
+        QTest::keyClick(sugestoes, Qt::Key_Down);
+        QTest::keyClick(sugestoes, Qt::Key_Return);
+        QTRY_VERIFY(!sugestoes->isVisible());
+        QCOMPARE(lista->currentText(), u"Sede - Templo Central"_qs);
+        QCOMPARE(campo<QLineEdit>(u"txtsetor"_qs)->text(), u"SETOR 1 - CENTRO"_qs);
+        QCOMPARE(m_janela->sessao().campos.escolhas.congregacao, u"101"_qs);
     }
 
     void escolhaDeObreiroContaEGrupo()
