@@ -22,10 +22,11 @@ void ListaRecarregavel::recarrega()
     const QSignalBlocker bloqueio(this);
     clear();
     addItems(itens);
+    // The item of the text shown is the current one, so that Down goes on
+    // from it rather than from the first item.
+    setCurrentIndex(findText(texto, Qt::MatchExactly));
     if (isEditable())
         setEditText(texto);
-    else
-        setCurrentIndex(findText(texto, Qt::MatchExactly));
 }
 
 void ListaRecarregavel::showPopup()

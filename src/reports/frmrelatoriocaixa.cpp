@@ -153,6 +153,15 @@ void frmrelatoriocaixa::montaAreaVisivel()
     txtnomecomp->recarrega();
     txtnomecomp->setCurrentIndex(-1);
     connect(txtnomecomp, &QComboBox::textActivated, this, &frmrelatoriocaixa::escolheCongregacao);
+    // A name being typed is not yet a choice: the earlier one is dropped, so
+    // no report runs for a congregation other than the one the box shows.
+    connect(txtnomecomp->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
+        m_sessao.campos.escolhas.congregacao.clear();
+        m_sessao.campos.escolhas.setor.clear();
+        txtcodsetor->clear();
+        txtsetor->clear();
+        escolheCongregacao(texto);
+    });
 
     txtcodsetor = campoFixo(QStringLiteral("txtcodsetor"), this, true);
     txtcodsetor->setAlignment(Qt::AlignCenter);

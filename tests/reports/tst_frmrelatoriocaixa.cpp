@@ -260,6 +260,33 @@ private slots:
         QCOMPARE(m_janela->sessao().campos.escolhas.congregacao, u"101"_qs);
     }
 
+    // Typing over a chosen congregation drops that choice (a report then
+    // asks for one, rather than running for a congregation the box does not
+    // show); a whole name typed is a choice; the list opens on the item shown.
+    void textoDigitadoSubstituiAEscolha()
+    {
+        Caixa::Gravador caixas;
+        escolhe(u"txtnomecomp"_qs, u"Congregação Vila Esperança"_qs);
+        auto* lista = campo<ListaRecarregavel>(u"txtnomecomp"_qs);
+        lista->recarrega();
+        QVERIFY(lista->currentIndex() > 0);
+        QCOMPARE(lista->currentIndex(), lista->findText(u"Congregação Vila Esperança"_qs));
+
+        lista->lineEdit()->selectAll();
+        QTest::keyClicks(lista->lineEdit(), u"xyz"_qs);
+        QCOMPARE(campo<QLineEdit>(u"txtsetor"_qs)->text(), QString());
+        periodo(u"01/03/21"_qs, u"31/03/21"_qs);
+        m_janela->executa(u"Command8"_qs);
+        QCOMPARE(caixas.mostradas.size(), 1);
+        QCOMPARE(caixas.mostradas[0].texto, u"Selecione uma Congregação."_qs);
+        QVERIFY(m_janela->visualizacoes().isEmpty());
+
+        lista->lineEdit()->selectAll();
+        QTest::keyClicks(lista->lineEdit(), u"Sede - Templo Central"_qs);
+        QCOMPARE(campo<QLineEdit>(u"txtsetor"_qs)->text(), u"SETOR 1 - CENTRO"_qs);
+        QCOMPARE(m_janela->sessao().campos.escolhas.congregacao, u"101"_qs);
+    }
+
     void escolhaDeObreiroContaEGrupo()
     {
         escolhe(u"txtnome2"_qs, u"Pr. João Batista Pereira"_qs);
