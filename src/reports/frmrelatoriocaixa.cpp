@@ -313,6 +313,7 @@ void frmrelatoriocaixa::mostraPainel(bool mostrar)
             DisposicaoPainel::direcao(m_areaVisivel->sizeHint(), painel->sizeHint(), extra, disponivel));
     }
     const QPoint antes = pos();
+    btnMais->setText(mostrar ? QStringLiteral("<< Menos relatórios") : QStringLiteral("Mais relatórios >>"));
     painel->setVisible(mostrar);
     // The fixed-size layout resizes the window now rather than at the next
     // event, so the new frame can be placed.

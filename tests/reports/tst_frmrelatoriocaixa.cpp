@@ -94,9 +94,13 @@ private slots:
         QVERIFY(campo<QPushButton>(u"Command8"_qs)->isDefault());
         QVERIFY(!campo<QWidget>(u"painel"_qs)->isVisible());
         QVERIFY(campo<QWidget>(u"Label1_1"_qs)->isVisible());
+        QCOMPARE(campo<QPushButton>(u"btnMais"_qs)->text(), u"Mais relatórios >>"_qs);
         campo<QPushButton>(u"btnMais"_qs)->click();
         QVERIFY(campo<QWidget>(u"painel"_qs)->isVisible());
         QVERIFY(campo<QWidget>(u"Command21_2"_qs)->isVisible());
+        QCOMPARE(campo<QPushButton>(u"btnMais"_qs)->text(), u"<< Menos relatórios"_qs);
+        campo<QPushButton>(u"btnMais"_qs)->click();
+        QCOMPARE(campo<QPushButton>(u"btnMais"_qs)->text(), u"Mais relatórios >>"_qs);
     }
 
     void painelAbertoCabeNaTela()
