@@ -11,8 +11,6 @@
 
 #include <QList>
 
-#include <optional>
-
 class QTcpSocket;
 
 // The one connection of the program to the treasury server: the socket, the

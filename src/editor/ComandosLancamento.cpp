@@ -593,7 +593,7 @@ bool ComandosLancamento::ExcluiLancamento()
     return true;
 }
 
-std::optional<QList<clsAgenda>> ComandosLancamento::busca(const clsFiltroBusca& filtro)
+std::optional<QString> ComandosLancamento::pedeBusca(const clsFiltroBusca& filtro)
 {
     QString pedido;
     try {
@@ -602,17 +602,27 @@ std::optional<QList<clsAgenda>> ComandosLancamento::busca(const clsFiltroBusca& 
         MostraErroAplicacao(erro);
         return std::nullopt;
     }
-    const auto resposta = m_canal->requisita(pedido, {Codigo::Encontrados, Codigo::NadaEncontrado});
-    if (!resposta)
-        return std::nullopt;
-    if (ObtemCodigoResposta(*resposta) != Codigo::Encontrados)
-        return QList<clsAgenda>();
+    return m_canal->requisita(pedido, {Codigo::Encontrados, Codigo::NadaEncontrado});
+}
+
+std::optional<QList<clsAgenda>> ComandosLancamento::leEncontrados(const QString& resposta)
+{
     try {
-        return clsAgenda::collectionFromPipeStringWithCommand(*resposta);
+        return clsAgenda::collectionFromPipeStringWithCommand(resposta);
     } catch (const ErroAplicacao& erro) {
         MostraErroAplicacao(erro);
         return std::nullopt;
     }
+}
+
+std::optional<QList<clsAgenda>> ComandosLancamento::busca(const clsFiltroBusca& filtro)
+{
+    const std::optional<QString> resposta = pedeBusca(filtro);
+    if (!resposta)
+        return std::nullopt;
+    if (ObtemCodigoResposta(*resposta) != Codigo::Encontrados)
+        return QList<clsAgenda>();
+    return leEncontrados(*resposta);
 }
 
 std::optional<QList<clsAgenda>> ComandosLancamento::buscaNoServidor(qint32 numero)
@@ -656,23 +666,11 @@ std::optional<bool> ComandosLancamento::existeNoServidor(qint32 numero)
 std::optional<QList<clsAgenda>> ComandosLancamento::ConsultaNumeroFicha(const clsFiltroBusca& filtro)
 {
     ConferePendencias();
-    QString pedido;
-    try {
-        pedido = filtro.toPipeStringWithCommand(Codigo::Buscar);
-    } catch (const ErroAplicacao& erro) {
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
-    const auto resposta = m_canal->requisita(pedido, {Codigo::Encontrados, Codigo::NadaEncontrado});
+    const std::optional<QString> resposta = pedeBusca(filtro);
     if (!resposta)
         return std::nullopt;
-    try {
-        if (ObtemCodigoResposta(*resposta) == Codigo::Encontrados)
-            return clsAgenda::collectionFromPipeStringWithCommand(*resposta);
-    } catch (const ErroAplicacao& erro) {
-        MostraErroAplicacao(erro);
-        return std::nullopt;
-    }
+    if (ObtemCodigoResposta(*resposta) == Codigo::Encontrados)
+        return leEncontrados(*resposta);
     Caixa::mostra(QStringLiteral("TramoOnLine"), QStringLiteral("Ficha Autorizada para Cadastro."),
                   Caixa::Icone::Informacao);
     m_campos.txtnficha2.clear();

@@ -117,6 +117,11 @@ private:
     // the entry: gone, its local copy goes too; there, the user is told it
     // was not deleted. True when settled.
     bool confereExclusaoPendente();
+    // The search request and its reply (13 or 14); nothing when it was not
+    // sent or not answered, the user told why.
+    std::optional<QString> pedeBusca(const clsFiltroBusca& filtro);
+    // The entries of a reply 13; nothing, with the error box, when unreadable.
+    static std::optional<QList<clsAgenda>> leEncontrados(const QString& resposta);
     // The entries the filter finds (an empty list for none); nothing when
     // the server did not answer.
     std::optional<QList<clsAgenda>> busca(const clsFiltroBusca& filtro);

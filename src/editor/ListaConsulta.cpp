@@ -1,6 +1,7 @@
 #include "editor/ListaConsulta.h"
 
-#include <QCompleter>
+#include "shell/CompletaPorTrecho.h"
+
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -10,11 +11,7 @@ ListaConsulta::ListaConsulta(QWidget* parent) : QComboBox(parent)
     // A typed text never becomes an item: the items are the table's rows.
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
-    auto* completa = new QCompleter(model(), this);
-    completa->setCaseSensitivity(Qt::CaseInsensitive);
-    completa->setCompletionMode(QCompleter::PopupCompletion);
-    completa->setFilterMode(Qt::MatchContains);
-    setCompleter(completa);
+    CompletaPorTrecho(this);
 }
 
 void ListaConsulta::defineFonte(std::function<QStringList()> fonte)

@@ -7,6 +7,7 @@
 #include "reports/ListaRecarregavel.h"
 #include "reports/TextosPeriodo.h"
 #include "reports/frmVisualizaDocumento.h"
+#include "shell/CompletaPorTrecho.h"
 #include "shell/CursorDeEspera.h"
 #include "shell/EstadoImpressora.h"
 #include "shell/core/CaixaErro.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -143,13 +143,8 @@ void frmrelatoriocaixa::montaAreaVisivel()
     txtnomecomp->setObjectName(QStringLiteral("txtnomecomp"));
     txtnomecomp->setEditable(true);
     txtnomecomp->setInsertPolicy(QComboBox::NoInsert);
-    // Typing shows the congregations whose names hold the text; Down and
-    // Enter pick among them, as in the editor's congregation box.
-    auto* completa = new QCompleter(txtnomecomp->model(), txtnomecomp);
-    completa->setCaseSensitivity(Qt::CaseInsensitive);
-    completa->setCompletionMode(QCompleter::PopupCompletion);
-    completa->setFilterMode(Qt::MatchContains);
-    txtnomecomp->setCompleter(completa);
+    // As in the editor's congregation box.
+    CompletaPorTrecho(txtnomecomp);
     txtnomecomp->recarrega();
     txtnomecomp->setCurrentIndex(-1);
     connect(txtnomecomp, &QComboBox::textActivated, this, &frmrelatoriocaixa::escolheCongregacao);

@@ -58,6 +58,12 @@ std::optional<clsFiltroBusca> MontaFiltro(const TextosFiltro& textos, qint32 idD
     return filtro;
 }
 
+bool SoNumero(const clsFiltroBusca& filtro)
+{
+    return filtro.numeroFicha > 0 && filtro.nome.isEmpty() && BrFormat::isZeroDate(filtro.dataInicial) &&
+           BrFormat::isZeroDate(filtro.dataFinal);
+}
+
 bool RecusaNome(const QString& nome, const QString& rotulo)
 {
     try {

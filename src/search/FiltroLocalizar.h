@@ -36,6 +36,11 @@ ErrosFiltro ValidaFiltro(const TextosFiltro& textos);
 // range, or the box empty. Returns the filter when everything passes.
 std::optional<clsFiltroBusca> MontaFiltro(const TextosFiltro& textos, qint32 idDepartamento, ErrosFiltro* erros);
 
+// Whether the filter asks for one entry number and nothing else: only then
+// does "nothing found" mean that the entry is not on the server (with a
+// text or dates too, it may be there and merely not match).
+bool SoNumero(const clsFiltroBusca& filtro);
+
 // A name the filter cannot carry ("|", "@@@", a character outside
 // Windows-1252) gets a "Texto inválido" box naming the field `rotulo`, and
 // nothing is sent; true when refused.

@@ -1,6 +1,5 @@
 #include "search/frmLocalizar.h"
 
-#include "protocol/BrFormat.h"
 #include "search/BuscaLancamentos.h"
 #include "search/FiltroLocalizar.h"
 #include "search/ListaResultados.h"
@@ -138,11 +137,8 @@ void frmLocalizar::btnLocalizar_Click()
     m_resultadoBusca = BuscaRegistros(*filtro, m_destino.canal ? m_destino.canal() : nullptr);
     defineOcupado(false);
     AtualizaListaResultados();
-    // Only a search by the number alone shows that the entry is gone: with a
-    // history text or a date too, the entry may be there and merely not match.
-    const bool soNumero = filtro->numeroFicha > 0 && filtro->nome.isEmpty() &&
-                          filtro->dataInicial == BrFormat::zeroDate() && filtro->dataFinal == BrFormat::zeroDate();
-    if (m_resultadoBusca && m_resultadoBusca->isEmpty() && soNumero && m_destino.naoEncontrado)
+    if (m_resultadoBusca && m_resultadoBusca->isEmpty() && FiltroLocalizar::SoNumero(*filtro) &&
+        m_destino.naoEncontrado)
         m_destino.naoEncontrado(filtro->numeroFicha);
 }
 
