@@ -101,6 +101,13 @@ void semeia(const QString& banco, int entradas)
 struct Medidas {
     std::map<QByteArray, std::vector<double>> ms; // per command
     long falhas = 0;
+    QByteArray primeiraFalha; // what the first failure was, to tell a fault from the load's own
+
+    void falha(const QByteArray& como)
+    {
+        if (falhas++ == 0)
+            primeiraFalha = como.left(80);
+    }
 };
 
 double percentil(std::vector<double>& v, double p)
@@ -208,7 +215,7 @@ void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigne
 {
     ClienteCarga c;
     if (!preparaCliente(c, porta)) {
-        ++m->falhas;
+        m->falha("connect, greeting or login");
         return;
     }
     while (!pronto->load())
@@ -223,7 +230,7 @@ void cliente(quint16 porta, const QString& tipo, int segundos, int dias, unsigne
         const QByteArray r = c.pede(p.bytes);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (!r.startsWith(p.esperado)) {
-            ++m->falhas;
+            m->falha(r.isEmpty() ? QByteArray("connection closed") : r);
             if (r.isEmpty())
                 return;
             continue;
@@ -249,7 +256,7 @@ void clientesEmLaco(std::vector<quint16> portas, const QString& tipo, int segund
     for (size_t i = 0; i < portas.size(); ++i) {
         auto c = std::make_unique<ClienteCarga>();
         if (!preparaCliente(*c, portas[i])) {
-            ++m->falhas;
+            m->falha("connect, greeting or login");
             continue;
         }
         clientes.push_back({std::move(c), Gerador(tipo, dias, semente + unsigned(i)), {}, {}});
@@ -263,7 +270,7 @@ void clientesEmLaco(std::vector<quint16> portas, const QString& tipo, int segund
         u.pedido = u.gerador.proximo();
         u.desde.start();
         if (!u.c->envia(u.pedido.bytes)) {
-            ++m->falhas;
+            m->falha("send");
             u.vivo = false;
         }
     };
@@ -285,10 +292,10 @@ void clientesEmLaco(std::vector<quint16> portas, const QString& tipo, int segund
                 if (r.startsWith(u.pedido.esperado))
                     m->ms[u.pedido.nome].push_back(ms);
                 else
-                    ++m->falhas;
+                    m->falha(r);
                 envia(u);
             } else if (fechada) {
-                ++m->falhas;
+                m->falha("connection closed");
                 u.vivo = false;
             }
             if (!u.vivo)
@@ -332,8 +339,11 @@ std::map<QByteArray, Figura> fase(const std::vector<quint16>& portas, const QStr
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::map<QByteArray, std::vector<double>> juntas;
     long falhas = 0;
+    QByteArray primeiraFalha;
     for (auto& m : medidas) {
         falhas += m.falhas;
+        if (primeiraFalha.isEmpty())
+            primeiraFalha = m.primeiraFalha;
         for (auto& [k, v] : m.ms)
             juntas[k].insert(juntas[k].end(), v.begin(), v.end());
     }
@@ -341,6 +351,8 @@ std::map<QByteArray, Figura> fase(const std::vector<quint16>& portas, const QStr
     for (auto& [k, v] : juntas)
         todas += v.size();
     std::printf("%-7s N=%-3d total %8.0f req/s  falhas %ld\n", qPrintable(tipo), n, double(todas) / segundos, falhas);
+    if (falhas > 0)
+        std::printf("        first failure: %s\n", primeiraFalha.constData());
     std::map<QByteArray, Figura> figuras;
     for (auto& [k, v] : juntas) {
         Figura& f = figuras[k];
