@@ -55,13 +55,6 @@ ComandoSqlite& ComandoSqlite::liga(int posicao, const QString& texto)
     return liga(posicao, QByteArrayView(texto.toUtf8()));
 }
 
-ComandoSqlite& ComandoSqlite::ligaNulo(int posicao)
-{
-    if (sqlite3_bind_null(m_comando, posicao) != SQLITE_OK)
-        falha("bind");
-    return *this;
-}
-
 bool ComandoSqlite::proxima(const char* oque)
 {
     const int passo = sqlite3_step(m_comando);

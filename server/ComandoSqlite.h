@@ -26,7 +26,6 @@ public:
     // An empty text stays an empty text, not NULL: the text columns are NOT NULL.
     ComandoSqlite& liga(int posicao, QByteArrayView utf8);
     ComandoSqlite& liga(int posicao, const QString& texto);
-    ComandoSqlite& ligaNulo(int posicao);
 
     // The next row: false when there is none left.
     bool proxima(const char* oque);

@@ -132,15 +132,10 @@ QTimer* ConexaoServidor::timerTimeOut()
     return m_timerTimeOut ? m_timerTimeOut.data() : &m_timerProprio;
 }
 
-void ConexaoServidor::defineAcomodacaoMs(int ms)
-{
-    m_acomodacaoMs = ms;
-}
-
 int ConexaoServidor::acomodacaoMs() const
 {
     const qint64 linha = 2 * std::max(m_idaEVoltaMs, m_maiorPausaMs);
-    return static_cast<int>(std::clamp<qint64>(linha, m_acomodacaoMs, std::max(m_acomodacaoMs, acomodacaoMaximaMs)));
+    return static_cast<int>(std::clamp<qint64>(linha, acomodacaoPadraoMs, acomodacaoMaximaMs));
 }
 
 int ConexaoServidor::State() const

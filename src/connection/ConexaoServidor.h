@@ -105,9 +105,8 @@ public:
     // probing timers.
     bool requisicaoEmAndamento() const { return m_ocupado > 0; }
 
-    // For tests: the reply cap and the settle window.
+    // For tests: the reply cap.
     void defineLimiteResposta(qint64 bytes) { m_limiteResposta = bytes; }
-    void defineAcomodacaoMs(int ms);
 
 signals:
     void ocupadoMudou(bool ocupado);
@@ -176,7 +175,6 @@ private:
     QTimer m_timerProprio;
     QPointer<QTimer> m_timerTimeOut;
     QTimer m_timerAcomodacao;
-    int m_acomodacaoMs = acomodacaoPadraoMs;
     QElapsedTimer m_desdeKeepAlive;
     QElapsedTimer m_desdeConectar;
     qint64 m_idaEVoltaMs = 0; // the connect's round trip on this line
