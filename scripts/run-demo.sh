@@ -114,15 +114,24 @@ encerra_servidor() {
 }
 trap encerra_servidor EXIT
 
+escutando=false
 for _ in $(seq 1 100); do
     if ! kill -0 "$pid_servidor" 2>/dev/null; then
         echo "O servidor não iniciou. Registro ($log):" >&2
         tail -c +$((inicio_log + 1)) "$log" >&2
         exit 1
     fi
-    (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null && break
+    if (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null; then
+        escutando=true
+        break
+    fi
     sleep 0.2
 done
+if [ "$escutando" != true ]; then
+    # A slow first start still comes up: the login window keeps probing.
+    echo "O servidor ainda não abriu a porta $porta depois de 20 segundos; a janela de login tenta até ele" \
+        "responder (registro: $log)." >&2
+fi
 
 # The local database with the demo chart of accounts, congregations and books.
 banco_local=$demo/arquim.sqlite
@@ -141,7 +150,7 @@ portaPrimaria=$porta
 servidorSecundario=127.0.0.1
 portaSecundaria=$porta
 timeOutSegundos=10
-; mantém a sessão viva: o servidor encerra as conexões paradas há uma hora
+; mantém a conexão viva enquanto o programa fica parado
 keepAliveSegundos=60
 
 [BancoLocal]

@@ -65,7 +65,7 @@ QString erroDeNomeDeDepartamento(const QString& nome)
 {
     if (nome.trimmed().isEmpty())
         return QStringLiteral("O nome do departamento não pode ser vazio.");
-    if (const QString erro = erroDeTexto(nome, QStringLiteral("nome")); !erro.isEmpty())
+    if (const QString erro = erroDeTexto(nome, QStringLiteral("nome do departamento")); !erro.isEmpty())
         return erro;
     if (nome.endsWith(u'@'))
         return QStringLiteral("O nome do departamento não pode terminar com \"@\".");
@@ -114,7 +114,7 @@ QString removeDepartamento(Armazem& armazem, qint32 id)
         if (!armazem.departamento(id))
             return QStringLiteral("O departamento %1 não existe.").arg(id);
         if (!armazem.removeDepartamento(id))
-            return QStringLiteral("O departamento %1 tem usuários, lançamentos ou auditoria e fica.").arg(id);
+            return QStringLiteral("O departamento %1 não foi removido: ainda tem usuários, lançamentos ou linhas de auditoria.").arg(id);
         return QString();
     });
 }
@@ -132,8 +132,8 @@ QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento
                       Senhas::Custo custo)
 {
     if (nome.isEmpty() || nome != nome.trimmed())
-        return QStringLiteral("O nome do usuário não pode ser vazio nem ter brancos nas pontas.");
-    if (const QString erro = erroDeTexto(nome, QStringLiteral("usuario")); !erro.isEmpty())
+        return QStringLiteral("O nome do usuário não pode ser vazio nem começar ou terminar com espaço.");
+    if (const QString erro = erroDeTexto(nome, QStringLiteral("nome do usuário")); !erro.isEmpty())
         return erro;
     if (const QString erro = erroDeSenha(senha); !erro.isEmpty())
         return erro;
@@ -142,12 +142,12 @@ QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento
         if (!d)
             return QStringLiteral("O departamento %1 não existe.").arg(departamento);
         if (armazem.usuario(nome))
-            return QStringLiteral("O usuário %1 já existe.").arg(nome);
+            return QStringLiteral("O usuário %1 já existe.").arg(TextoVisivel::escapa(nome));
         // "Ana" beside "ana" would be two accounts that people take for one.
         for (const UsuarioArmazenado& u : armazem.usuarios()) {
             if (u.nome.compare(nome, Qt::CaseInsensitive) == 0)
                 return QStringLiteral("Já existe o usuário %1, que só difere de %2 em maiúsculas e minúsculas.")
-                    .arg(TextoVisivel::escapa(u.nome), nome);
+                    .arg(TextoVisivel::escapa(u.nome), TextoVisivel::escapa(nome));
         }
         armazem.incluiUsuario({nome, Senhas::gera(senha, custo), *d});
         return QString();
@@ -160,7 +160,7 @@ QString alteraSenha(Armazem& armazem, const QString& nome, const QString& senha,
         return erro;
     return protegido([&] {
         if (!armazem.usuario(nome))
-            return QStringLiteral("O usuário %1 não existe.").arg(nome);
+            return QStringLiteral("O usuário %1 não existe.").arg(TextoVisivel::escapa(nome));
         armazem.alteraSenha(nome, Senhas::gera(senha, custo));
         return QString();
     });
@@ -238,7 +238,8 @@ QString verificaAuditoria(Armazem& armazem, const QByteArray& chave, QTextStream
             return QStringLiteral("Auditoria adulterada: o primeiro elo quebrado é o da linha #%1 (de %2 linhas)%3.")
                 .arg(*v.primeiraQuebra)
                 .arg(v.linhas)
-                .arg(chave.isEmpty() ? QStringLiteral("; se o servidor usa chave da auditoria, informe-a") : QString());
+                .arg(chave.isEmpty() ? QStringLiteral("; se o servidor usa chave da auditoria, rode o comando com o --config do servidor, "
+                                                     "cuja chave arquivoChaveAuditoria aponta para ela") : QString());
         }
         saida << "Auditoria íntegra: " << v.linhas << " linhas; último elo " << v.ultimoElo << '\n';
         return QString();

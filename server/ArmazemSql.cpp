@@ -287,7 +287,8 @@ void ArmazemSql::criaEsquema()
             executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveEsquema), "trava do esquema");
         int versao = versaoEsquema();
         if (versao > EsquemaArmazem::versaoAtual)
-            throw ErroArmazem(QStringLiteral("o banco tem o esquema versão %1, mais novo que este programa (%2)")
+            throw ErroArmazem(QStringLiteral("o banco tem o esquema versão %1, mais novo que o deste programa (%2); atualize o "
+                                                 "tesouraria-server")
                                   .arg(versao)
                                   .arg(EsquemaArmazem::versaoAtual)
                                   .toStdString());

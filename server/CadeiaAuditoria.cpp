@@ -71,7 +71,7 @@ QByteArray leChave(const QString& caminho, QString* erro)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
-        *erro = QStringLiteral("Chave da auditoria ilegível: %1").arg(caminho);
+        *erro = QStringLiteral("Não foi possível ler o arquivo da chave da auditoria: %1").arg(caminho);
         return QByteArray();
     }
     QByteArray conteudo = f.read(64 * 1024);

@@ -3,6 +3,7 @@
 #include "protocol/Windows1252.h"
 #include "protocol/modCommands.h"
 #include "server/ConfiguracaoServidor.h"
+#include "server/TextoVisivel.h"
 
 #include <QDebug>
 #include <QTcpSocket>
@@ -262,7 +263,7 @@ void ConexaoCliente::responde(const Resposta& resposta, qint32 comando)
         const double ms = m_duracao.isValid() ? double(m_duracao.nsecsElapsed()) / 1e6 : 0.0;
         registra(QStringLiteral("conexao %1 usuario=%2 comando=%3 resposta=%4 ms=%5%6")
                      .arg(m_id)
-                     .arg(m_sessao.logado ? m_sessao.usuario : QStringLiteral("-"))
+                     .arg(m_sessao.logado ? TextoVisivel::escapa(m_sessao.usuario) : QStringLiteral("-"))
                      .arg(comando < 0 ? QStringLiteral("?") : QString::number(comando))
                      .arg(resposta.resumo)
                      .arg(ms, 0, 'f', 2)

@@ -89,7 +89,7 @@ private:
 QString ConfiguracaoServidor::leArquivo(const QString& caminho)
 {
     if (!QFileInfo(caminho).isReadable())
-        return QStringLiteral("Arquivo de configuração não encontrado: %1").arg(caminho);
+        return QStringLiteral("Arquivo de configuração não encontrado ou sem permissão de leitura: %1").arg(caminho);
     const QSettings s(caminho, QSettings::IniFormat);
     if (s.status() != QSettings::NoError)
         return QStringLiteral("Arquivo de configuração inválido: %1").arg(caminho);
@@ -140,7 +140,7 @@ QString ConfiguracaoServidor::valida() const
     if (QString erro; !EnderecoBanco::le(banco, &erro))
         return erro;
     if (ociosoSegundos < 0)
-        return QStringLiteral("ociosoSegundos não pode ser negativo (0: nunca).");
+        return QStringLiteral("ociosoSegundos (--idle-timeout) não pode ser negativo (0: nunca).");
     if (esperaFimMs < 1 || esperaFimMs > 1000)
         return QStringLiteral("esperaFimMs deve estar entre 1 e 1000.");
     if (prazoRequisicaoMs < esperaFimMs)
@@ -163,6 +163,6 @@ QString ConfiguracaoServidor::valida() const
         return QStringLiteral("maxSenhasPendentes deve ser ao menos 1.");
     if (custoSenha != QLatin1String("interativo") && custoSenha != QLatin1String("moderado") &&
         custoSenha != QLatin1String("minimo"))
-        return QStringLiteral("custoSenha deve ser interativo, moderado ou minimo.");
+        return QStringLiteral("custoSenha (--password-cost) deve ser interativo, moderado ou minimo.");
     return QString();
 }

@@ -48,7 +48,8 @@ std::optional<QString> le(const QString& pergunta, FILE* entrada)
     if (!isatty(fileno(entrada)))
         return linha(entrada);
     // A slip of the finger is typed again, as passwd does.
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    constexpr int tentativas = 3;
+    for (int tentativa = 1; tentativa <= tentativas; ++tentativa) {
         const std::optional<QString> primeira = semEco(pergunta, entrada);
         if (!primeira)
             return std::nullopt;
@@ -57,7 +58,8 @@ std::optional<QString> le(const QString& pergunta, FILE* entrada)
             return std::nullopt;
         if (*segunda == *primeira)
             return primeira;
-        std::fprintf(stderr, "As senhas não conferem. Digite-as de novo.\n");
+        std::fprintf(stderr, tentativa < tentativas ? "As senhas não conferem. Digite-as de novo.\n"
+                                                     : "As senhas não conferem.\n");
     }
     return std::nullopt;
 }

@@ -195,7 +195,12 @@ void ServidorTesouraria::aceita()
             cheio = !vitima;
         }
         if (cheio) {
-            qWarning().noquote() << QStringLiteral("conexao recusada de %1: limite de conexoes").arg(endereco);
+            const bool doEndereco = m_porEndereco.value(endereco) >= m_config.maxPorEndereco;
+            qWarning().noquote() << QStringLiteral("conexao recusada de %1: limite de %2 conexoes %3")
+                                        .arg(endereco)
+                                        .arg(doEndereco ? m_config.maxPorEndereco : m_config.maxConexoes)
+                                        .arg(doEndereco ? QStringLiteral("por endereco (maxPorEndereco)")
+                                                        : QStringLiteral("(maxConexoes)"));
             socket->abort();
             socket->deleteLater();
             continue;

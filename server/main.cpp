@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -135,7 +136,8 @@ QString aplicaOpcoes(const QCommandLineParser& p, const Opcoes& o, ConfiguracaoS
         bool ok = false;
         c.ociosoSegundos = p.value(o.idle).toInt(&ok);
         if (!ok)
-            return QStringLiteral("Tempo ocioso inválido: %1").arg(p.value(o.idle));
+            return QStringLiteral("Valor inválido para --idle-timeout: %1 (use um número inteiro de segundos)")
+                .arg(p.value(o.idle));
     }
     if (p.isSet(o.cost))
         c.custoSenha = p.value(o.cost);
@@ -155,15 +157,18 @@ std::optional<QDate> dataOpcional(const QCommandLineParser& p, const QCommandLin
         return QDate();
     const auto d = BrFormat::parseDate(p.value(o));
     if (!d)
-        *falha = QStringLiteral("Data inválida: %1").arg(p.value(o));
+        *falha = QStringLiteral("Data inválida: %1 (use dd/mm/aaaa)").arg(p.value(o));
     return d;
 }
 
 QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destino, QTextStream& saida)
 {
     // Opening a missing SQLite file would create an empty one and copy nothing.
-    if (origem.isEmpty() || !QFileInfo(origem).isFile())
+    if (origem.isEmpty())
         return QStringLiteral("Informe com --from o arquivo SQLite existente a copiar.");
+    if (!QFileInfo(origem).isFile())
+        return QStringLiteral("O arquivo de origem %1 não existe; informe com --from o arquivo SQLite a copiar.")
+            .arg(QDir::toNativeSeparators(origem));
     try {
         ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
         // An older source gets its audit rows linked with the server's key.

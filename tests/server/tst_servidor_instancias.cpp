@@ -401,6 +401,7 @@ private slots:
         const auto semOrigem = administra(args({"migrate", "--from"})
                                           << dir.filePath(QStringLiteral("nada.db")) << QStringLiteral("--db") << uri);
         QCOMPARE(semOrigem.first, 1);
+        QVERIFY2(semOrigem.second.contains(QStringLiteral("nada.db não existe")), qPrintable(semOrigem.second));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nada.db")))); // never created by the attempt
         const auto copia = administra(args({"migrate", "--from"}) << arquivo << QStringLiteral("--db") << uri);
         QVERIFY2(copia.first == 0, qPrintable(copia.second));

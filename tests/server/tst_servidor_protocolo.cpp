@@ -1,5 +1,7 @@
 #include "protocol/Windows1252.h"
+#include "server/Administracao.h"
 #include "server/ArmazemSql.h"
+#include "server/Senhas.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QSet>
@@ -165,6 +167,33 @@ private slots:
                                             [](const QString& l) { return l.contains(QStringLiteral("comando=6")); });
         QVERIFY2(linha.contains(QStringLiteral("numero=%1").arg(gravadas[0].numero)), qPrintable(linha));
         QVERIFY2(linha.contains(QStringLiteral("resposta nao enviada")), qPrintable(linha));
+    }
+
+    void nomeComControleEscapadoNoRegistro()
+    {
+        // A tab or line break in an account's name must not split or forge
+        // a line of the request log.
+        m_srv->para();
+        {
+            ArmazemSql a(m_srv->banco());
+            QCOMPARE(Administracao::incluiUsuario(a, QStringLiteral("ana\tx\nforjada"), 1, QStringLiteral("senha-anax"),
+                                                  Senhas::Custo::Minimo),
+                     QString());
+        }
+        QVERIFY(m_srv->inicia([](ConfiguracaoServidor& c) { c.registrarRequisicoes = true; }));
+        CapturaRegistro registro;
+        ClienteTeste c(m_srv->porta());
+        QCOMPARE(c.resposta(), QByteArray("2"));
+        c.defineDepartamento(ServidorDeTeste::centro);
+        c.envia(Windows1252::encode(QStringLiteral("3|ana\tx\nforjada|senha-anax|0|")));
+        QVERIFY(c.resposta().startsWith("4|"));
+        c.envia(pedidoBusca(0, QString(), QDate(), QDate()));
+        QVERIFY(!c.resposta().isEmpty());
+        QTRY_VERIFY(algumaContem(registro.linhas, QStringLiteral("comando=12")));
+        const QString linha = *std::find_if(registro.linhas.begin(), registro.linhas.end(),
+                                            [](const QString& l) { return l.contains(QStringLiteral("comando=12")); });
+        QVERIFY2(linha.contains(QStringLiteral("usuario=ana\\tx\\nforjada ")), qPrintable(linha));
+        QVERIFY(!linha.contains(u'\t') && !linha.contains(u'\n'));
     }
 
     void novoRepetidoAposRespostaPerdida()
