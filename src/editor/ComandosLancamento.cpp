@@ -324,7 +324,7 @@ bool ComandosLancamento::confereAlteracaoPendente()
                                               "sua alteração que ficou sem confirmação."))
                               .arg(numero) +
                           QStringLiteral(" Ela não foi enviada de novo, para não desfazer o que foi feito depois. "
-                                         "Confira o lançamento com Localizar."),
+                                         "Confira o lançamento com \"Localizar Cadastro\"."),
                       Caixa::Icone::Exclamacao);
         return true;
     }
@@ -376,7 +376,7 @@ bool ComandosLancamento::confereExclusaoPendente()
         return true;
     }
     Caixa::mostra(QStringLiteral("Excluiu"),
-                  QStringLiteral("A exclusão do lançamento %1, que ficou sem confirmação, está feita.").arg(numero),
+                  QStringLiteral("A exclusão do lançamento %1, que ficou sem confirmação, foi confirmada.").arg(numero),
                   Caixa::Icone::Informacao);
     // Still on screen, it would look as if it were there to change.
     if (caixasetores().numeroFicha == numero)
@@ -486,11 +486,11 @@ bool ComandosLancamento::PodeSair()
     if (!salvo) {
         titulo = QStringLiteral("Lançamento Não Confirmado");
         assunto = QStringLiteral("o lançamento \"%1\"").arg(m_pendente->registro.nome);
-        confira = QStringLiteral("se foi salvo e, se não foi, faça de novo.");
+        confira = QStringLiteral("se foi salvo e, se não foi, inclua-o de novo.");
     } else if (!alterado) {
         titulo = QStringLiteral("Alteração Não Confirmada");
         assunto = QStringLiteral("a alteração do lançamento %1").arg(m_alteracaoPendente->registro.numeroFicha);
-        confira = QStringLiteral("se foi salva e, se não foi, faça de novo.");
+        confira = QStringLiteral("se foi salva e, se não foi, altere-o de novo.");
     } else {
         titulo = QStringLiteral("Exclusão Não Confirmada");
         assunto = QStringLiteral("a exclusão do lançamento %1").arg(m_exclusaoIncerta);
@@ -502,7 +502,7 @@ bool ComandosLancamento::PodeSair()
         QStringLiteral("O servidor ainda não confirmou %1.").arg(assunto) +
         (m_pendenciasNoDisco ? QStringLiteral(" Se sair agora, o sistema confere quando você entrar de novo neste "
                                               "computador.")
-                             : QStringLiteral(" Se sair agora, confira depois com Localizar ") + confira);
+                             : QStringLiteral(" Se sair agora, confira depois com \"Localizar Cadastro\" ") + confira);
     return Caixa::pergunta(titulo, texto + QStringLiteral(" Sair assim mesmo?"), Caixa::Icone::Exclamacao) ==
            Caixa::Resposta::Sim;
 }

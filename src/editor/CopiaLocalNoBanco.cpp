@@ -29,13 +29,14 @@ bool semData(const QString& texto)
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'_' || c == u'/' || c == u' '; });
 }
 
-QDate dia(const QString& texto, const QString& campo)
+// `oQueDeveSer` names what the box holds ("uma data válida", "um mês válido").
+QDate dia(const QString& texto, const QString& campo, const QString& oQueDeveSer = QStringLiteral("uma data válida"))
 {
     if (semData(texto))
         return QDate();
     const std::optional<QDate> d = BrFormat::parseDate(texto);
     if (!d)
-        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é uma data válida.").arg(campo, texto));
+        throw ErroAplicacao(fonte, QStringLiteral("%1 \"%2\" não é %3.").arg(campo, texto, oQueDeveSer));
     return *d;
 }
 
@@ -72,7 +73,8 @@ LinhaCopiaLocal CopiaLocalNoBanco::copiaDosCampos(CamposLancamento& campos, qint
     c.historico = campos.txtNome;
     c.entrada = valor(campos.txtn, QStringLiteral("O valor de entrada"));
     c.saida = valor(campos.txtbairro, QStringLiteral("O valor de saída"));
-    c.mesReferencia = dia(campos.txtnascido, QStringLiteral("O mês de referência"));
+    c.mesReferencia =
+        dia(campos.txtnascido, QStringLiteral("O mês de referência"), QStringLiteral("um mês válido (mm/aaaa)"));
     c.dataLancamento = dia(campos.txtdataadmissao, QStringLiteral("A data de lançamento"));
     c.dataConferencia = dia(campos.txtvalidade, QStringLiteral("A data de conferência"));
     c.codigoCongregacao = campos.txtcodcong;
@@ -143,8 +145,8 @@ void CopiaLocalNoBanco::ExcluiCopiaLocal(qint32 numeroFicha)
     } catch (const ErroAplicacao& erro) {
         avisaFalha(QStringLiteral("O lançamento %1 foi excluído no servidor, mas a cópia local não pôde ser "
                                   "excluída e continua na lista de lançamentos recentes e nos relatórios do caixa. "
-                                  "Resolvido o problema, abra a linha dele na lista e use \"Localizar\": o sistema "
-                                  "oferece retirá-la.")
+                                  "Resolvido o problema, dê um duplo clique na linha dele na lista e clique em "
+                                  "\"Localizar\": o sistema oferece retirá-la.")
                        .arg(numeroFicha),
                    erro);
         return;

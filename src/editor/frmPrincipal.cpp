@@ -184,7 +184,7 @@ void frmPrincipal::desligaBancoLocal(const QString& motivo)
         frase += u'.';
     lblBancoLocal->setText(
         QStringLiteral("Banco de dados local indisponível: %1 Os lançamentos continuam sendo gravados no servidor; "
-                       "as listas de contas e igrejas, o plano de contas, a cópia local e esta lista ficam desligados.")
+                       "as listas de contas e igrejas, o plano de contas, a cópia local e esta lista ficam indisponíveis.")
             .arg(frase));
     lblBancoLocal->setVisible(true);
 }

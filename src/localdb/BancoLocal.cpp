@@ -123,15 +123,15 @@ void BancoLocal::abre(Abertura abertura)
     const bool arquivoNovo = !info.exists() || info.size() == 0;
     if (arquivoNovo && abertura == Abertura::SoExistente && info.exists())
         throw ErroAplicacao(fonteBanco,
-                            QStringLiteral("O banco de dados local \"%1\" está vazio (0 bytes). Crie o banco com: "
-                                           "tesouraria-localdb --banco \"%1\" create.")
+                            QStringLiteral("O banco de dados local \"%1\" está vazio (0 bytes). Crie o banco com o "
+                                           "comando:\ntesouraria-localdb --banco \"%1\" create")
                                 .arg(QDir::toNativeSeparators(m_caminho)));
     if (arquivoNovo && abertura == Abertura::SoExistente)
         throw ErroAplicacao(
             fonteBanco,
             QStringLiteral("O banco de dados local \"%1\" não existe. Confira o caminho na chave \"caminho\" da "
-                           "seção [BancoLocal] do arquivo de configurações, ou crie o banco com: "
-                           "tesouraria-localdb --banco \"%1\" create.")
+                           "seção [BancoLocal] do arquivo de configurações, ou crie o banco com o comando:\n"
+                           "tesouraria-localdb --banco \"%1\" create")
                 .arg(QDir::toNativeSeparators(m_caminho)));
     if (!arquivoNovo && !temCabecalhoSqlite(m_caminho))
         throw naoEhNosso(m_caminho);

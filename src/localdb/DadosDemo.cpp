@@ -38,13 +38,15 @@ ErroAplicacao erroNaLinha(const QString& origem, qsizetype linha, const QString&
 
 // A date as the editor's boxes hold it ("dd/MM/yyyy", a month "MM/yyyy");
 // empty: none.
-QDate dia(const QString& texto, const QString& campo, const QString& origem, qsizetype linha)
+// `oQueDeveSer` names what the column holds ("uma data válida", "um mês válido").
+QDate dia(const QString& texto, const QString& campo, const QString& origem, qsizetype linha,
+          const QString& oQueDeveSer = QStringLiteral("uma data válida"))
 {
     if (semData(texto))
         return QDate();
     const std::optional<QDate> d = BrFormat::parseDate(texto);
     if (!d)
-        throw erroNaLinha(origem, linha, QStringLiteral("%1 \"%2\" não é uma data válida.").arg(campo, texto));
+        throw erroNaLinha(origem, linha, QStringLiteral("%1 \"%2\" não é %3.").arg(campo, texto, oQueDeveSer));
     return *d;
 }
 
@@ -94,7 +96,13 @@ QByteArray le(const QDir& pasta, const QString& arquivo)
 
 int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& origem)
 {
-    const QList<LeitorCsv::Registro> registros = LeitorCsv::le(LeitorCsv::decodifica(conteudo));
+    const QList<LeitorCsv::Registro> registros = [&] {
+        try {
+            return LeitorCsv::le(LeitorCsv::decodifica(conteudo));
+        } catch (const ErroAplicacao& e) {
+            throw ErroAplicacao(fonte, origem + QStringLiteral(", ") + e.description());
+        }
+    }();
     if (registros.isEmpty())
         return 0;
     QHash<QString, qsizetype> coluna;
@@ -121,7 +129,8 @@ int carregaCopias(BancoLocal& banco, const QByteArray& conteudo, const QString& 
         c.historico = campo("historico");
         c.entrada = valor(campo("entrada"), QStringLiteral("O valor de entrada"), origem, reg.linha);
         c.saida = valor(campo("saida"), QStringLiteral("O valor de saída"), origem, reg.linha);
-        c.mesReferencia = dia(campo("mesReferencia"), QStringLiteral("O mês de referência"), origem, reg.linha);
+        c.mesReferencia = dia(campo("mesReferencia"), QStringLiteral("O mês de referência"), origem, reg.linha,
+                              QStringLiteral("um mês válido (mm/aaaa)"));
         c.dataLancamento = dia(campo("dataLancamento"), QStringLiteral("A data de lançamento"), origem, reg.linha);
         c.dataConferencia = dia(campo("dataConferencia"), QStringLiteral("A data de conferência"), origem, reg.linha);
         c.codigoCongregacao = campo("codigoCongregacao");

@@ -92,12 +92,12 @@ QList<Registro> le(const QString& texto)
             }
             if (!fechou)
                 throw ErroAplicacao(
-                    fonte, QStringLiteral("Linha %1: as aspas abertas não foram fechadas.").arg(linhaAbertura));
+                    fonte, QStringLiteral("linha %1: as aspas abertas não foram fechadas.").arg(linhaAbertura));
             while (i < n && (texto[i] == u' ' || texto[i] == u'\t'))
                 ++i;
             if (i < n && texto[i] != sep && texto[i] != u'\n' && texto[i] != u'\r')
                 throw ErroAplicacao(
-                    fonte, QStringLiteral("Linha %1: há texto depois das aspas que fecham o campo.").arg(linha));
+                    fonte, QStringLiteral("linha %1: há texto depois das aspas que fecham o campo.").arg(linha));
             continue;
         }
         if (c == sep) {

@@ -69,11 +69,11 @@ bool frmVisualizaCarteiras::salvaPdf(const QString& arquivo)
     try {
         ImpressaoCarteiras::SalvaPdf(m_ficha, arquivo);
         return true;
-    } catch (const ErroAplicacao&) {
-        Caixa::mostra(
-            QStringLiteral("Erro ao salvar PDF"),
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)),
-            Caixa::Icone::Critico);
+    } catch (const ErroAplicacao& e) {
+        Caixa::mostra(QStringLiteral("Erro ao Salvar PDF"),
+                      QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(arquivo), e.description()),
+                      Caixa::Icone::Critico);
         return false;
     }
 }
@@ -81,9 +81,9 @@ bool frmVisualizaCarteiras::salvaPdf(const QString& arquivo)
 void frmVisualizaCarteiras::escolheArquivo()
 {
     const QString arquivo =
-        DialogoArquivo::salvar(this, QStringLiteral("Salvar PDF"),
+        DialogoArquivo::salvar(this, QStringLiteral("Salvar Carteiras em PDF"),
                                DialogoArquivo::caminhoSugerido(QStringLiteral("Carteiras"), QStringLiteral("pdf")),
-                               QStringLiteral("PDF (*.pdf)"));
+                               QStringLiteral("Arquivos PDF (*.pdf)"));
     if (!arquivo.isEmpty())
         salvaPdf(arquivo);
 }

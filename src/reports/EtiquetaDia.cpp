@@ -30,7 +30,7 @@ QString motivo(int erro)
         return QStringLiteral("o caminho é uma pasta, não a impressora");
     case EACCES:
     case EPERM:
-        return QStringLiteral("sem permissão para escrever nele");
+        return QStringLiteral("sem permissão para gravar nesse caminho");
     case EROFS:
         return QStringLiteral("o disco é somente leitura");
     case ENOSPC:

@@ -202,7 +202,7 @@ void frmVisualizaDocumento::imprime()
     if (dialogo.exec() != QDialog::Accepted)
         return;
     if (const QString motivo = MotivoImpressoraRecusa(printer); !motivo.isEmpty()) {
-        Caixa::mostra(QStringLiteral("Imprimir"), motivo, Caixa::Icone::Critico);
+        Caixa::mostra(QStringLiteral("Erro ao Imprimir Relatório"), motivo, Caixa::Icone::Critico);
         return;
     }
     try {
@@ -212,7 +212,7 @@ void frmVisualizaDocumento::imprime()
         const PaginasEscolhidas paginas = paginasEscolhidas(printer, paginaAtual());
         noPapel.imprime(printer, paginas.de, paginas.ate);
     } catch (const ErroAplicacao& e) {
-        Caixa::mostra(QStringLiteral("Imprimir"), e.description(), Caixa::Icone::Critico);
+        Caixa::mostra(QStringLiteral("Erro ao Imprimir Relatório"), e.description(), Caixa::Icone::Critico);
     }
 }
 

@@ -55,7 +55,10 @@ void imprimeNaImpressoraPadrao(const RelatorioMontado& relatorio)
     const QPrinterInfo destino = nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
     if (destino.isNull())
         throw ErroAplicacao(QStringLiteral("Relatorio"),
-                            QStringLiteral("Não há impressora para imprimir o relatório."));
+                            nome.isEmpty()
+                                ? QStringLiteral("Não há impressora padrão instalada. Instale ou escolha uma "
+                                                 "impressora padrão, ou salve o relatório em PDF.")
+                                : QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nome));
     QPrinter printer(destino, QPrinter::HighResolution);
     if (const QString motivo = MotivoImpressoraRecusa(printer); !motivo.isEmpty())
         throw ErroAplicacao(QStringLiteral("Relatorio"), motivo);
@@ -488,7 +491,7 @@ void frmrelatoriocaixa::executa(const QString& controle)
             m_impressaoDireta(*r.relatorio);
             atendido(controle);
         } catch (const ErroAplicacao& e) {
-            Caixa::mostra(QStringLiteral("Imprimir"), e.description(), Caixa::Icone::Critico);
+            Caixa::mostra(QStringLiteral("Erro ao Imprimir Relatório"), e.description(), Caixa::Icone::Critico);
         }
         return;
     }

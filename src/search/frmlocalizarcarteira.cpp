@@ -178,7 +178,7 @@ bool frmlocalizarcarteira::BuscaRegistros()
     if (!erros.numeroFicha.isEmpty()) {
         // Only digits reach the box, so only a number too large is left.
         Caixa::mostra(QStringLiteral("N. Ficha inválido"),
-                      QStringLiteral("O número da ficha deve ser um número inteiro de até 2147483647."),
+                      QStringLiteral("O número da ficha deve ser um número inteiro de até 2.147.483.647."),
                       Caixa::Icone::Exclamacao);
         txtNFicha->setFocus();
     }

@@ -207,7 +207,8 @@ private slots:
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("data") << u"data"_qs << u"31/02/2021"_qs << u"A data \"31/02/2021\" não é uma data válida"_qs;
-        QTest::newRow("mês") << u"mes"_qs << u"13/2021"_qs << u"mês de referência"_qs;
+        QTest::newRow("mês") << u"mes"_qs << u"13/2021"_qs
+                             << u"O mês de referência \"13/2021\" não é um mês válido (mm/aaaa)"_qs;
         QTest::newRow("data de lançamento")
             << u"lancamento"_qs << u"32/01/2021"_qs << u"A data de lançamento \"32/01/2021\" não é uma data válida"_qs;
         QTest::newRow("valor") << u"entrada"_qs << u"12,3,4"_qs

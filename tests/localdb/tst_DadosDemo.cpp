@@ -138,7 +138,9 @@ private slots:
                                           << QStringList{u"O valor de entrada \"15.344,5x\" não é um valor válido"_qs};
         QTest::newRow("mês de referência")
             << QByteArray(";01/2021;20/01/2021;23/01/2021;") << QByteArray(";13/2021;20/01/2021;23/01/2021;")
-            << QStringList{u"O mês de referência \"13/2021\" não é uma data válida"_qs};
+            << QStringList{u"O mês de referência \"13/2021\" não é um mês válido (mm/aaaa)"_qs};
+        QTest::newRow("aspas sem fim") << QByteArray(";15.344,53;") << QByteArray(";\"15.344,53;")
+                                       << QStringList{u"caixasetores.csv, linha 2: as aspas abertas"_qs};
     }
 
     void campoInvalidoNaoGravaNada()

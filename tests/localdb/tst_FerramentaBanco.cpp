@@ -39,8 +39,9 @@ private slots:
         f.write("CODTEXTO,Descricao,tipo\n021221,OUTROS PAGAMENTOS,Saida\n");
         f.close();
         QCOMPARE(roda({u"--banco"_qs, banco, u"import"_qs, u"planocontas"_qs, csv}), 0);
-        QVERIFY(m_saida.contains(u"1 linhas importadas"_qs));
+        QVERIFY(m_saida.contains(u"1 linha importada."_qs));
         QCOMPARE(roda({u"--banco"_qs, banco, u"export"_qs, u"PLANOCONTAS"_qs, exportado}), 0);
+        QVERIFY(m_saida.contains(u"1 linha exportada para"_qs));
         QVERIFY(QFile::exists(exportado));
         QCOMPARE(roda({u"--banco"_qs, banco, u"backup"_qs, copia}), 0);
         BancoLocal deCopia(copia);

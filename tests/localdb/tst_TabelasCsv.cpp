@@ -91,7 +91,7 @@ private slots:
                                              << u"linha 1: a coluna \"cor\" não existe"_qs;
         QTest::newRow("falta coluna") << QByteArray("CODTEXTO;tipo\n031001;Saida\n") << u"falta a coluna Descricao"_qs;
         QTest::newRow("aspas abertas") << QByteArray("CODTEXTO;Descricao\n031001;ALUGUEL\n031002;\"ENERGIA\n")
-                                       << u"Linha 3: as aspas abertas não foram fechadas"_qs;
+                                       << u", linha 3: as aspas abertas não foram fechadas"_qs;
         QTest::newRow("vazio") << QByteArray("\n\n") << u"o arquivo está vazio"_qs;
     }
 

@@ -262,7 +262,7 @@ private slots:
         QVERIFY(m_peer->pedidos.isEmpty());
         QCOMPARE(m_caixas->mostradas.size(), 1);
         QCOMPARE(m_caixas->mostradas[0].icone, Caixa::Icone::Exclamacao);
-        QVERIFY(m_caixas->mostradas[0].texto.contains(QLatin1String("2147483647")));
+        QVERIFY(m_caixas->mostradas[0].texto.contains(QLatin1String("2.147.483.647")));
         QCOMPARE(controle<QLineEdit>("txtNFicha")->text(), QStringLiteral("99999999999"));
     }
 

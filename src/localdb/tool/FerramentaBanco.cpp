@@ -22,18 +22,19 @@ bool ehTabelaDeReferencia(TabelasCsv::Tabela t)
 
 QString FerramentaBanco::uso()
 {
-    return QStringLiteral("Uso: tesouraria-localdb [--banco ARQUIVO] COMANDO ...\n"
-                          "\n"
-                          "Comandos:\n"
-                          "  create                         cria o banco (se ainda não existe)\n"
-                          "  import TABELA ARQUIVO.csv      substitui as linhas da tabela pelas do arquivo\n"
-                          "  export TABELA ARQUIVO.csv      grava as linhas da tabela no arquivo\n"
-                          "  backup DESTINO                 copia de segurança, mesmo com o programa aberto\n"
-                          "  load-demo PASTA                carrega os dados de demonstração num banco novo\n"
-                          "%1"
-                          "\n"
-                          "TABELA: planocontas, congregacao ou obreiros.\n"
-                          "Sem --banco, usa %2\n")
+    return QStringLiteral(
+               "Uso: tesouraria-localdb [--banco ARQUIVO] COMANDO ...\n"
+               "\n"
+               "Comandos:\n"
+               "  create                         cria o banco (se ainda não existe)\n"
+               "  import TABELA ARQUIVO.csv      substitui as linhas da tabela pelas do arquivo\n"
+               "  export TABELA ARQUIVO.csv      grava as linhas da tabela no arquivo\n"
+               "  backup DESTINO                 faz uma cópia de segurança do banco, mesmo com o programa aberto\n"
+               "  load-demo PASTA                carrega os dados de demonstração num banco novo\n"
+               "%1"
+               "\n"
+               "TABELA: planocontas, congregacao ou obreiros.\n"
+               "Sem --banco, usa %2\n")
         .arg(RelatorioPelaFerramenta::uso(), QDir::toNativeSeparators(BancoLocal::caminhoPadrao()));
 }
 
@@ -104,12 +105,16 @@ int FerramentaBanco::executa(const QString& caminho, const QString& comando, con
         m_saida << QStringLiteral("Banco pronto: %1\n").arg(QDir::toNativeSeparators(banco.caminho()));
     } else if (comando == QLatin1String("import")) {
         const int n = TabelasCsv::importa(banco, *tabela, p.at(1));
-        m_saida << QStringLiteral("%1: %2 linhas importadas.\n").arg(TabelasCsv::nome(*tabela)).arg(n);
-    } else if (comando == QLatin1String("export")) {
-        const int n = TabelasCsv::exporta(banco, *tabela, p.at(1));
-        m_saida << QStringLiteral("%1: %2 linhas exportadas para %3.\n")
+        m_saida << QStringLiteral("%1: %2 %3.\n")
                        .arg(TabelasCsv::nome(*tabela))
                        .arg(n)
+                       .arg(n == 1 ? QStringLiteral("linha importada") : QStringLiteral("linhas importadas"));
+    } else if (comando == QLatin1String("export")) {
+        const int n = TabelasCsv::exporta(banco, *tabela, p.at(1));
+        m_saida << QStringLiteral("%1: %2 %3 para %4.\n")
+                       .arg(TabelasCsv::nome(*tabela))
+                       .arg(n)
+                       .arg(n == 1 ? QStringLiteral("linha exportada") : QStringLiteral("linhas exportadas"))
                        .arg(QDir::toNativeSeparators(p.at(1)));
     } else if (comando == QLatin1String("backup")) {
         banco.copiaDeSeguranca(p.at(0));
@@ -118,7 +123,7 @@ int FerramentaBanco::executa(const QString& caminho, const QString& comando, con
         const DadosDemo::Resumo r = DadosDemo::carrega(banco, p.at(0));
         m_saida << QStringLiteral("Dados de demonstração carregados em %1:\n"
                                   "  %2 contas, %3 congregações, %4 obreiros,\n"
-                                  "  %5 movimentos de caixa, %6 pedidos, %7 lançamentos locais.\n")
+                                  "  %5 movimentos de caixa, %6 pedidos, %7 cópias locais de lançamentos.\n")
                        .arg(QDir::toNativeSeparators(banco.caminho()))
                        .arg(r.contas)
                        .arg(r.congregacoes)
