@@ -114,7 +114,9 @@ QString removeDepartamento(Armazem& armazem, qint32 id)
         if (!armazem.departamento(id))
             return QStringLiteral("O departamento %1 não existe.").arg(id);
         if (!armazem.removeDepartamento(id))
-            return QStringLiteral("O departamento %1 não foi removido: ainda tem usuários, lançamentos ou linhas de auditoria.").arg(id);
+            return QStringLiteral(
+                       "O departamento %1 não foi removido: ainda tem usuários, lançamentos ou linhas de auditoria.")
+                .arg(id);
         return QString();
     });
 }
@@ -238,8 +240,11 @@ QString verificaAuditoria(Armazem& armazem, const QByteArray& chave, QTextStream
             return QStringLiteral("Auditoria adulterada: o primeiro elo quebrado é o da linha #%1 (de %2 linhas)%3.")
                 .arg(*v.primeiraQuebra)
                 .arg(v.linhas)
-                .arg(chave.isEmpty() ? QStringLiteral("; se o servidor usa chave da auditoria, rode o comando com o --config do servidor, "
-                                                     "cuja chave arquivoChaveAuditoria aponta para ela") : QString());
+                .arg(chave.isEmpty()
+                         ? QStringLiteral(
+                               "; se o servidor usa chave da auditoria, rode o comando com o --config do servidor, "
+                               "cuja chave arquivoChaveAuditoria aponta para ela")
+                         : QString());
         }
         saida << "Auditoria íntegra: " << v.linhas << " linhas; último elo " << v.ultimoElo << '\n';
         return QString();

@@ -287,11 +287,12 @@ void ArmazemSql::criaEsquema()
             executaDireto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(chaveEsquema), "trava do esquema");
         int versao = versaoEsquema();
         if (versao > EsquemaArmazem::versaoAtual)
-            throw ErroArmazem(QStringLiteral("o banco tem o esquema versão %1, mais novo que o deste programa (%2); atualize o "
-                                                 "tesouraria-server")
-                                  .arg(versao)
-                                  .arg(EsquemaArmazem::versaoAtual)
-                                  .toStdString());
+            throw ErroArmazem(
+                QStringLiteral("o banco tem o esquema versão %1, mais novo que o deste programa (%2); atualize o "
+                               "tesouraria-server")
+                    .arg(versao)
+                    .arg(EsquemaArmazem::versaoAtual)
+                    .toStdString());
         for (; versao < EsquemaArmazem::versaoAtual; ++versao) {
             for (const QString& sql : EsquemaArmazem::passo(versao, postgres()))
                 executaDireto(sql, "esquema");

@@ -59,7 +59,7 @@ std::optional<QString> le(const QString& pergunta, FILE* entrada)
         if (*segunda == *primeira)
             return primeira;
         std::fprintf(stderr, tentativa < tentativas ? "As senhas não conferem. Digite-as de novo.\n"
-                                                     : "As senhas não conferem.\n");
+                                                    : "As senhas não conferem.\n");
     }
     return std::nullopt;
 }

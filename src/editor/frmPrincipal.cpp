@@ -183,8 +183,9 @@ void frmPrincipal::desligaBancoLocal(const QString& motivo)
     if (!frase.endsWith(u'.'))
         frase += u'.';
     lblBancoLocal->setText(
-        QStringLiteral("Banco de dados local indisponível: %1 Os lançamentos continuam sendo gravados no servidor; "
-                       "as listas de contas e igrejas, o plano de contas, a cópia local e esta lista ficam indisponíveis.")
+        QStringLiteral(
+            "Banco de dados local indisponível: %1 Os lançamentos continuam sendo gravados no servidor; "
+            "as listas de contas e igrejas, o plano de contas, a cópia local e esta lista ficam indisponíveis.")
             .arg(frase));
     lblBancoLocal->setVisible(true);
 }
