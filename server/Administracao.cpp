@@ -24,16 +24,6 @@ QString erroDeTexto(const QString& texto, const QString& campo)
     return QString();
 }
 
-QString erroDeSenha(const QString& senha)
-{
-    if (senha.isEmpty())
-        return QStringLiteral("A senha não pode ser vazia.");
-    // The client cannot send these, so such a password could never log in.
-    if (senha.contains(u'|') || !Windows1252::canEncode(senha))
-        return QStringLiteral("A senha não pode conter \"|\" nem caracteres fora do Windows-1252.");
-    return QString();
-}
-
 QString comando(qint32 c)
 {
     switch (c) {
@@ -61,8 +51,15 @@ template <class F> QString protegido(F f)
     }
 }
 
-QString erroDeNomeDeDepartamento(const QString& nome)
+} // namespace
+
+namespace Administracao
 {
+
+QString erroDeDepartamento(qint32 id, const QString& nome)
+{
+    if (id <= 0)
+        return QStringLiteral("O número do departamento deve ser maior que zero.");
     if (nome.trimmed().isEmpty())
         return QStringLiteral("O nome do departamento não pode ser vazio.");
     if (const QString erro = erroDeTexto(nome, QStringLiteral("nome do departamento")); !erro.isEmpty())
@@ -74,16 +71,26 @@ QString erroDeNomeDeDepartamento(const QString& nome)
     return QString();
 }
 
-} // namespace
-
-namespace Administracao
+QString erroDeUsuario(const QString& nome)
 {
+    if (nome.isEmpty() || nome != nome.trimmed())
+        return QStringLiteral("O nome do usuário não pode ser vazio nem começar ou terminar com espaço.");
+    return erroDeTexto(nome, QStringLiteral("nome do usuário"));
+}
+
+QString erroDeSenha(const QString& senha)
+{
+    if (senha.isEmpty())
+        return QStringLiteral("A senha não pode ser vazia.");
+    // The client cannot send these, so such a password could never log in.
+    if (senha.contains(u'|') || !Windows1252::canEncode(senha))
+        return QStringLiteral("A senha não pode conter \"|\" nem caracteres fora do Windows-1252.");
+    return QString();
+}
 
 QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome)
 {
-    if (id <= 0)
-        return QStringLiteral("O número do departamento deve ser maior que zero.");
-    if (const QString erro = erroDeNomeDeDepartamento(nome); !erro.isEmpty())
+    if (const QString erro = erroDeDepartamento(id, nome); !erro.isEmpty())
         return erro;
     return protegido([&] {
         if (armazem.departamento(id))
@@ -98,7 +105,7 @@ QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome)
 
 QString renomeiaDepartamento(Armazem& armazem, qint32 id, const QString& nome)
 {
-    if (const QString erro = erroDeNomeDeDepartamento(nome); !erro.isEmpty())
+    if (const QString erro = erroDeDepartamento(id, nome); !erro.isEmpty())
         return erro;
     return protegido([&] {
         if (!armazem.departamento(id))
@@ -133,9 +140,7 @@ QString listaDepartamentos(Armazem& armazem, QTextStream& saida)
 QString incluiUsuario(Armazem& armazem, const QString& nome, qint32 departamento, const QString& senha,
                       Senhas::Custo custo)
 {
-    if (nome.isEmpty() || nome != nome.trimmed())
-        return QStringLiteral("O nome do usuário não pode ser vazio nem começar ou terminar com espaço.");
-    if (const QString erro = erroDeTexto(nome, QStringLiteral("nome do usuário")); !erro.isEmpty())
+    if (const QString erro = erroDeUsuario(nome); !erro.isEmpty())
         return erro;
     if (const QString erro = erroDeSenha(senha); !erro.isEmpty())
         return erro;

@@ -12,6 +12,12 @@ struct ConfiguracaoServidor;
 namespace Administracao
 {
 
+// The checks that need no store, made before one is opened too, so that a
+// command they refuse opens (or makes) none.
+QString erroDeDepartamento(qint32 id, const QString& nome);
+QString erroDeUsuario(const QString& nome);
+QString erroDeSenha(const QString& senha);
+
 QString incluiDepartamento(Armazem& armazem, qint32 id, const QString& nome);
 QString renomeiaDepartamento(Armazem& armazem, qint32 id, const QString& nome);
 // Only a department that no user, entry or audit row names.

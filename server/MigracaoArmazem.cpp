@@ -1,8 +1,10 @@
 #include "server/MigracaoArmazem.h"
 
 #include "server/ArmazemSql.h"
+#include "server/CadeiaAuditoria.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -16,7 +18,33 @@ void escreve(QTextStream& saida, const char* titulo, const ContagemArmazem& c)
           << '\n';
 }
 
-void copiaTudo(ArmazemSql& origem, ArmazemSql& destino)
+// Every audit row of `origem`, in id order, a batch at a time.
+void percorreAuditoria(ArmazemSql& origem, const std::function<void(const EntradaAuditoria&)>& faz)
+{
+    qint64 ultimaLinha = 0;
+    for (;;) {
+        const QList<EntradaAuditoria> lote = origem.auditoriaApos(ultimaLinha, tamanhoDoLote);
+        for (const EntradaAuditoria& e : lote)
+            faz(e);
+        if (lote.size() < tamanhoDoLote)
+            break;
+        ultimaLinha = lote.last().id;
+    }
+}
+
+// Whether every stored link of the source is the one `chave` gives.
+bool cadeiaConfere(ArmazemSql& origem, const QByteArray& chave)
+{
+    bool confere = true;
+    QByteArray anterior;
+    percorreAuditoria(origem, [&](const EntradaAuditoria& e) {
+        confere = confere && CadeiaAuditoria::elo(chave, anterior, e) == e.elo;
+        anterior = e.elo;
+    });
+    return confere;
+}
+
+void copiaTudo(ArmazemSql& origem, ArmazemSql& destino, const QByteArray& chave, QTextStream& saida)
 {
     for (const clsDepartamento& d : origem.departamentos())
         destino.incluiDepartamento(d);
@@ -31,15 +59,19 @@ void copiaTudo(ArmazemSql& origem, ArmazemSql& destino)
             break;
         ultimo = lote.last().numero;
     }
-    qint64 ultimaLinha = 0;
-    for (;;) {
-        const QList<EntradaAuditoria> lote = origem.auditoriaApos(ultimaLinha, tamanhoDoLote);
-        for (const EntradaAuditoria& e : lote)
-            destino.copiaAuditoria(e);
-        if (lote.size() < tamanhoDoLote)
-            break;
-        ultimaLinha = lote.last().id;
-    }
+    const bool religa = !chave.isEmpty() && !cadeiaConfere(origem, chave) && cadeiaConfere(origem, QByteArray());
+    QByteArray anterior;
+    qint64 religadas = 0;
+    percorreAuditoria(origem, [&](EntradaAuditoria e) {
+        if (religa) {
+            e.elo = CadeiaAuditoria::elo(chave, anterior, e);
+            anterior = e.elo;
+            ++religadas;
+        }
+        destino.copiaAuditoria(e);
+    });
+    if (religa)
+        saida << "auditoria: a origem não usava chave; " << religadas << " linhas encadeadas de novo com a chave\n";
 }
 
 } // namespace
@@ -47,7 +79,7 @@ void copiaTudo(ArmazemSql& origem, ArmazemSql& destino)
 namespace MigracaoArmazem
 {
 
-QString copia(ArmazemSql& origem, ArmazemSql& destino, QTextStream& saida)
+QString copia(ArmazemSql& origem, ArmazemSql& destino, const QByteArray& chave, QTextStream& saida)
 {
     try {
         if (destino.contagem() != ContagemArmazem())
@@ -57,7 +89,7 @@ QString copia(ArmazemSql& origem, ArmazemSql& destino, QTextStream& saida)
         origem.iniciaTransacao();
         destino.iniciaTransacao();
         try {
-            copiaTudo(origem, destino);
+            copiaTudo(origem, destino, chave, saida);
             const ContagemArmazem antes = origem.contagem();
             destino.avancaNumeracao(std::max(origem.ultimoNumeroDado(), antes.maiorNumero));
             const ContagemArmazem depois = destino.contagem();

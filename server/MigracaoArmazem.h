@@ -15,6 +15,12 @@ namespace MigracaoArmazem
 // and moves the destination's numbering past every number of the source.
 // The copy is kept only when the counts of both agree. Returns an error
 // text for the operator, empty on success; the counts go to `saida`.
-QString copia(ArmazemSql& origem, ArmazemSql& destino, QTextStream& saida);
+//
+// Audit links are copied as they are, so the copy verifies as the source
+// did, when the source's chain verifies with `chave` or is broken (the
+// evidence is kept). A source chained without a key, copied with one,
+// gets its rows linked again with the key: that is how a store in use
+// begins using a key.
+QString copia(ArmazemSql& origem, ArmazemSql& destino, const QByteArray& chave, QTextStream& saida);
 
 } // namespace MigracaoArmazem

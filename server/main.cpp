@@ -174,7 +174,7 @@ QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destin
         // An older source gets its audit rows linked with the server's key.
         fonte.defineChaveAuditoria(chave);
         fonte.criaEsquema();
-        return MigracaoArmazem::copia(fonte, destino, saida);
+        return MigracaoArmazem::copia(fonte, destino, chave, saida);
     } catch (const ErroArmazem& e) {
         return QStringLiteral("Banco %1: %2").arg(origem, QString::fromStdString(e.what()));
     }
@@ -207,19 +207,31 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
     const auto departamentoDaOpcao = [&]() {
         const auto id = BrFormat::parseInt32(p.value(o.department));
         if (!id)
-            *falha = QStringLiteral("Informe o departamento com --department ID.");
+            *falha = p.isSet(o.department)
+                         ? QStringLiteral("Número de departamento inválido: %1").arg(p.value(o.department))
+                         : QStringLiteral("Informe o departamento com --department ID.");
         return id;
     };
     const auto senhaLida = [&](const QString& pergunta) {
-        const auto senha = LeitorSenha::le(pergunta);
+        auto senha = LeitorSenha::le(pergunta);
         if (!senha)
             *falha = QStringLiteral("Nenhuma senha lida, ou as duas digitações não conferiram.");
+        else if (const QString erro = Administracao::erroDeSenha(*senha); !erro.isEmpty()) {
+            *falha = erro;
+            senha.reset();
+        }
         return senha;
     };
     if (e("department", "add", 4) || e("department", "rename", 4) || e("department", "remove", 3)) {
         const auto id = departamentoDoArgumento();
         if (!id)
             return {};
+        if (acao != QLatin1String("remove")) {
+            if (QString erro = Administracao::erroDeDepartamento(*id, args[3]); !erro.isEmpty()) {
+                *falha = std::move(erro);
+                return {};
+            }
+        }
         if (acao == QLatin1String("remove"))
             return [id = *id](ArmazemSql& a, QTextStream&) { return Administracao::removeDepartamento(a, id); };
         if (acao == QLatin1String("rename")) {
@@ -237,6 +249,12 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
         const auto depto = departamentoDaOpcao();
         if (!depto)
             return {};
+        if (acao == QLatin1String("add")) {
+            if (QString erro = Administracao::erroDeUsuario(args[2]); !erro.isEmpty()) {
+                *falha = std::move(erro);
+                return {};
+            }
+        }
         if (acao == QLatin1String("move")) {
             return [nome = args[2], depto = *depto](ArmazemSql& a, QTextStream&) {
                 return Administracao::mudaDepartamento(a, nome, depto);

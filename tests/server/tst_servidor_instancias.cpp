@@ -248,6 +248,14 @@ private slots:
                                   << QStringLiteral("Data inválida: 31/02/2026");
         QTest::newRow("unknown option") << args({"user", "list", "--frob"})
                                         << QStringLiteral("Opção desconhecida 'frob'");
+        QTest::newRow("department zero") << args({"department", "add", "0", "SETOR"})
+                                         << QStringLiteral("O número do departamento deve ser maior que zero.");
+        QTest::newRow("bar in a name") << args({"department", "rename", "3", "SETOR|OESTE"})
+                                       << QStringLiteral("não pode conter o caractere \"|\"");
+        QTest::newRow("blank around a user") << args({"user", "add", " ana", "--department", "1"})
+                                             << QStringLiteral("não pode ser vazio nem começar ou terminar");
+        QTest::newRow("department option") << args({"user", "add", "ana", "--department", "abc"})
+                                           << QStringLiteral("Número de departamento inválido: abc");
     }
     void comandoMalDigitado()
     {
@@ -452,6 +460,50 @@ private slots:
         QCOMPARE(administra(args({"audit", "verify", "--db"}) << uri).first, 1); // and not without it
     }
 
+    void migracaoPassaAUsarChave()
+    {
+        // A store in use, chained without a key, copied with the server's
+        // new key: the copy verifies with the key.
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("sem-chave.db"));
+        {
+            ArmazemSql a(arquivo);
+            a.criaEsquema();
+            clsDepartamento centro;
+            centro.idDepartamento = 1;
+            centro.dsDepartamento = QStringLiteral("SETOR CENTRAL");
+            a.incluiDepartamento(centro);
+            for (qint32 numero : {5, 6}) {
+                EntradaAuditoria e;
+                e.momento = QDateTime::currentDateTimeUtc();
+                e.usuario = QStringLiteral("ana");
+                e.departamento = 1;
+                e.comando = 6;
+                e.numero = numero;
+                e.depois = QStringLiteral("%1|a").arg(numero);
+                a.registraAuditoria(e);
+            }
+        }
+        QString motivo;
+        const QString destino = ServidorDeTeste::comPostgres() ? ClusterPostgres::doPrograma(&motivo)->novoBanco()
+                                                               : dir.filePath(QStringLiteral("copia.db"));
+        QFile chave(dir.filePath(QStringLiteral("auditoria.chave")));
+        QVERIFY(chave.open(QIODevice::WriteOnly));
+        chave.write(QByteArray(32, 'k'));
+        chave.close();
+        QFile ini(dir.filePath(QStringLiteral("servidor.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[servidor]\narquivoChaveAuditoria=auditoria.chave\n");
+        ini.close();
+        const QStringList comChave{QStringLiteral("--config"), ini.fileName(), QStringLiteral("--db"), destino};
+        const auto copia = administra(args({"migrate", "--from"}) << arquivo << comChave);
+        QVERIFY2(copia.first == 0, qPrintable(copia.second));
+        QVERIFY2(copia.second.contains(QLatin1String("2 linhas encadeadas de novo")), qPrintable(copia.second));
+        const auto verificacao = administra(args({"audit", "verify"}) << comChave);
+        QVERIFY2(verificacao.first == 0, qPrintable(verificacao.second));
+        QCOMPARE(administra(args({"audit", "verify", "--db"}) << arquivo).first, 0); // the source is untouched
+    }
+
     void esquemaAntigoAtualizadoNaPartida()
     {
         // A store of the first layout (no version table), with one entry.
@@ -646,7 +698,7 @@ private slots:
         destino.criaEsquema();
         QString saida;
         QTextStream fluxo(&saida);
-        QCOMPARE(MigracaoArmazem::copia(origem, destino, fluxo), QString());
+        QCOMPARE(MigracaoArmazem::copia(origem, destino, QByteArray(), fluxo), QString());
         QCOMPARE(destino.contagem(), origem.contagem());
         QCOMPARE(destino.contagem().lancamentos, qint64(2500));
         const QList<LancamentoArmazenado> copiados = destino.lancamentosApos(0, 5000);
@@ -674,7 +726,7 @@ private slots:
         QCOMPARE(destino.reservaNumero(0), 2501);
         destino.desfazTransacao();
         // A second copy onto a store with data is refused and changes nothing.
-        const QString erro = MigracaoArmazem::copia(origem, destino, fluxo);
+        const QString erro = MigracaoArmazem::copia(origem, destino, QByteArray(), fluxo);
         QVERIFY2(erro.contains(QStringLiteral("já tem dados")), qPrintable(erro));
         QCOMPARE(destino.contagem().lancamentos, qint64(2500));
     }
