@@ -77,6 +77,19 @@ class TesteServidorInstancias : public QObject
     }
 
     // Runs an administration command of the program; its exit code and output.
+    // The options of a command run with settings (in `dir`) that name a key
+    // file for the audit chain, on the store `banco`; empty when the files
+    // could not be written.
+    static QStringList comChaveDeAuditoria(const QTemporaryDir& dir, const QString& banco)
+    {
+        QFile chave(dir.filePath(QStringLiteral("auditoria.chave")));
+        QFile ini(dir.filePath(QStringLiteral("servidor.ini")));
+        if (!chave.open(QIODevice::WriteOnly) || chave.write(QByteArray(32, 'k')) != 32 ||
+            !ini.open(QIODevice::WriteOnly) || ini.write("[servidor]\narquivoChaveAuditoria=auditoria.chave\n") < 0)
+            return {};
+        return {QStringLiteral("--config"), ini.fileName(), QStringLiteral("--db"), banco};
+    }
+
     static std::pair<int, QString> administra(const QStringList& argumentos, const QByteArray& entrada = {})
     {
         QProcess p;
@@ -442,15 +455,8 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
         QString motivo;
         const QString uri = ClusterPostgres::doPrograma(&motivo)->novoBanco();
-        QFile chave(dir.filePath(QStringLiteral("auditoria.chave")));
-        QVERIFY(chave.open(QIODevice::WriteOnly));
-        chave.write(QByteArray(32, 'k'));
-        chave.close();
-        QFile ini(dir.filePath(QStringLiteral("servidor.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[servidor]\narquivoChaveAuditoria=auditoria.chave\n");
-        ini.close();
-        const QStringList comChave{QStringLiteral("--config"), ini.fileName(), QStringLiteral("--db"), uri};
+        const QStringList comChave = comChaveDeAuditoria(dir, uri);
+        QVERIFY(!comChave.isEmpty());
         const auto copia = administra(args({"migrate", "--from"}) << arquivo << comChave);
         QVERIFY2(copia.first == 0, qPrintable(copia.second));
         // The copied rows were linked with the server's key: they verify with it.
@@ -487,15 +493,8 @@ private slots:
         QString motivo;
         const QString destino = ServidorDeTeste::comPostgres() ? ClusterPostgres::doPrograma(&motivo)->novoBanco()
                                                                : dir.filePath(QStringLiteral("copia.db"));
-        QFile chave(dir.filePath(QStringLiteral("auditoria.chave")));
-        QVERIFY(chave.open(QIODevice::WriteOnly));
-        chave.write(QByteArray(32, 'k'));
-        chave.close();
-        QFile ini(dir.filePath(QStringLiteral("servidor.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[servidor]\narquivoChaveAuditoria=auditoria.chave\n");
-        ini.close();
-        const QStringList comChave{QStringLiteral("--config"), ini.fileName(), QStringLiteral("--db"), destino};
+        const QStringList comChave = comChaveDeAuditoria(dir, destino);
+        QVERIFY(!comChave.isEmpty());
         const auto copia = administra(args({"migrate", "--from"}) << arquivo << comChave);
         QVERIFY2(copia.first == 0, qPrintable(copia.second));
         QVERIFY2(copia.second.contains(QLatin1String("2 linhas encadeadas de novo")), qPrintable(copia.second));
