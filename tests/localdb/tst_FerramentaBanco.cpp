@@ -85,6 +85,9 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("export") << QStringList{u"export"_qs, u"planocontas"_qs, u"saida.csv"_qs} << u"não existe"_qs;
         QTest::newRow("backup") << QStringList{u"backup"_qs, u"copia.sqlite"_qs} << u"não existe"_qs;
+        QTest::newRow("report") << QStringList{u"relatorio"_qs, u"relanalitico"_qs, u"--de"_qs,  u"01/01/2021"_qs,
+                                               u"--ate"_qs,     u"31/01/2021"_qs,   u"--pdf"_qs, u"saida.pdf"_qs}
+                                << u"\" create"_qs;
         QTest::newRow("import of a missing file")
             << QStringList{u"import"_qs, u"planocontas"_qs, u"nao-ha.csv"_qs} << u"nao-ha.csv"_qs;
     }

@@ -109,7 +109,9 @@ int executa(const QString& caminhoBanco, const QStringList& argumentos, QTextStr
         return 2;
     }
     if (!QFileInfo(caminhoBanco).isFile()) {
-        erros << QStringLiteral("Erro: o banco \"%1\" não existe.\n").arg(QDir::toNativeSeparators(caminhoBanco));
+        erros << QStringLiteral("Erro: o banco \"%1\" não existe. Confira o caminho, ou crie o banco com o comando:\n"
+                                "tesouraria-localdb --banco \"%1\" create\n")
+                     .arg(QDir::toNativeSeparators(caminhoBanco));
         return 1;
     }
 
