@@ -470,9 +470,15 @@ private slots:
         QCOMPARE(clsAgendaCongregacao::collectionFromPipeString(u"7|A|2|SUL@@@8|B|2|SUL").size(), 2);
     }
 
-    void codigoDaRespostaSemBarraFalhaDepoisDeLer()
+    void codigoIlegivelFalhaDepoisDeLerORegistro()
     {
+        // The record is filled first; only then does the code fail.
         clsDepartamento d;
+        QVERIFY_THROWS_EXCEPTION(ErroAplicacao, d.fromPipeStringWithCommand(u"x|5|SETOR NORTE"));
+        QCOMPARE(d.idDepartamento, 5);
+        QCOMPARE(d.dsDepartamento, QStringLiteral("SETOR NORTE"));
+        // Without a "|" the whole text is the record, and a department
+        // cannot be read from one field.
         QVERIFY_THROWS_EXCEPTION(ErroAplicacao, d.fromPipeStringWithCommand(u"7"));
     }
 };
