@@ -102,12 +102,10 @@ void SalvaPdf(QWidget* ficha, const QString& arquivo)
 
 void Imprime(QWidget* ficha, const QString& nomeDocumento)
 {
-    const QString nome = qEnvironmentVariable("TESOURARIA_IMPRESSORA");
-    const QPrinterInfo destino = nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
+    QString falta;
+    const QPrinterInfo destino = ImpressoraEscolhida(QString(), QStringLiteral("as carteiras"), &falta);
     if (destino.isNull())
-        throw falha(nome.isEmpty() ? QStringLiteral("Não há impressora padrão instalada. Instale ou escolha uma "
-                                                    "impressora padrão, ou salve as carteiras em PDF.")
-                                   : QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nome));
+        throw falha(falta);
     QPrinter printer(destino, QPrinter::HighResolution);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         throw falha(QStringLiteral("A impressora \"%1\" não está disponível.").arg(destino.printerName()));

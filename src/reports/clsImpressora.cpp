@@ -83,8 +83,8 @@ QFont clsImpressora::fonte() const
 
 void clsImpressora::Imprime(const QString& TextoImpressao) const
 {
-    const QString nome = m_nomeImpressora.isEmpty() ? qEnvironmentVariable("TESOURARIA_IMPRESSORA") : m_nomeImpressora;
-    const QPrinterInfo destino = nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
+    QString falta; // the report's own error stands for every failure here
+    const QPrinterInfo destino = ImpressoraEscolhida(m_nomeImpressora, QString(), &falta);
     if (destino.isNull())
         throw falha();
     QPrinter printer(destino, QPrinter::HighResolution);

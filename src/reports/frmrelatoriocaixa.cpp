@@ -48,17 +48,13 @@ QLineEdit* campoFixo(const QString& nome, QWidget* pai, bool negrito)
     return c;
 }
 
-// The default printer, or the one named in TESOURARIA_IMPRESSORA.
+// The printer ImpressoraEscolhida gives.
 void imprimeNaImpressoraPadrao(const RelatorioMontado& relatorio)
 {
-    const QString nome = qEnvironmentVariable("TESOURARIA_IMPRESSORA");
-    const QPrinterInfo destino = nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
+    QString falta;
+    const QPrinterInfo destino = ImpressoraEscolhida(QString(), QStringLiteral("o relatório"), &falta);
     if (destino.isNull())
-        throw ErroAplicacao(QStringLiteral("Relatorio"),
-                            nome.isEmpty()
-                                ? QStringLiteral("Não há impressora padrão instalada. Instale ou escolha uma "
-                                                 "impressora padrão, ou salve o relatório em PDF.")
-                                : QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nome));
+        throw ErroAplicacao(QStringLiteral("Relatorio"), falta);
     QPrinter printer(destino, QPrinter::HighResolution);
     if (const QString motivo = MotivoImpressoraRecusa(printer); !motivo.isEmpty())
         throw ErroAplicacao(QStringLiteral("Relatorio"), motivo);

@@ -6,6 +6,19 @@
 
 #include <cstring>
 
+QPrinterInfo ImpressoraEscolhida(QString nome, const QString& oQueSalvar, QString* falta)
+{
+    if (nome.isEmpty())
+        nome = qEnvironmentVariable("TESOURARIA_IMPRESSORA");
+    const QPrinterInfo destino = nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
+    if (destino.isNull())
+        *falta = nome.isEmpty() ? QStringLiteral("Não há impressora padrão instalada. Instale ou escolha uma "
+                                                 "impressora padrão, ou salve %1 em PDF.")
+                                      .arg(oQueSalvar)
+                                : QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nome);
+    return destino;
+}
+
 QString MotivoImpressoraRecusa(const QPrinter& printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat)

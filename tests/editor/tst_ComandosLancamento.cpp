@@ -111,6 +111,17 @@ void alteraSemConfirmacao(Editor& e, int perdidas)
     e.comandos.AlteraCadastro();
 }
 
+// A new entry (with `historico`, when given) saved with "Incluir Novo"
+// while the server's reply is lost.
+void salvaSemConfirmacao(Editor& e, const QString& historico = QString())
+{
+    preenche(e.comandos.campos());
+    if (!historico.isEmpty())
+        e.comandos.campos().txtNome = historico;
+    e.canal.respostasPerdidas = 1;
+    e.comandos.IncluiLancamento();
+}
+
 } // namespace
 
 class tst_ComandosLancamento : public QObject
@@ -222,10 +233,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
-        preenche(e.comandos.campos());
-        e.comandos.campos().txtNome = QStringLiteral("Oferta");
-        e.canal.respostasPerdidas = 1;
-        e.comandos.IncluiLancamento();
+        salvaSemConfirmacao(e, QStringLiteral("Oferta"));
         QVERIFY(e.comandos.temSalvamentoPendente());
 
         clsAgenda guardado = enviado(e.canal.enviados[0]);
@@ -250,10 +258,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
-        preenche(e.comandos.campos());
-        e.comandos.campos().txtNome = QStringLiteral("EBD pendente");
-        e.canal.respostasPerdidas = 1;
-        e.comandos.IncluiLancamento();
+        salvaSemConfirmacao(e, QStringLiteral("EBD pendente"));
         QVERIFY(e.comandos.temSalvamentoPendente());
 
         e.comandos.LimpaCadastro();
@@ -382,9 +387,7 @@ private slots:
                 guardadoAoEnviar = !guardadas.le(QStringLiteral("maria"), 7).vazia();
             };
             if (pedido == u"salvar"_qs) {
-                preenche(e.comandos.campos());
-                e.canal.respostasPerdidas = 1;
-                e.comandos.IncluiLancamento();
+                salvaSemConfirmacao(e);
             } else if (pedido == u"alterar"_qs) {
                 alteraSemConfirmacao(e, 1);
             } else {
@@ -482,9 +485,7 @@ private slots:
     {
         Caixa::Gravador gravador;
         Editor e;
-        preenche(e.comandos.campos());
-        e.canal.respostasPerdidas = 1;
-        e.comandos.IncluiLancamento();
+        salvaSemConfirmacao(e);
         QVERIFY(e.comandos.temSalvamentoPendente());
 
         e.canal.respostas << QStringLiteral("14") << resposta(7, 77) << QStringLiteral("14");

@@ -18,6 +18,13 @@ bool ehTabelaDeReferencia(TabelasCsv::Tabela t)
     return t == Tabela::PlanoContas || t == Tabela::Congregacao || t == Tabela::Obreiros;
 }
 
+// "1 linha importada", "2 linhas importadas".
+QString linhas(int n, const QString& participio)
+{
+    return n == 1 ? QStringLiteral("1 linha %1").arg(participio)
+                  : QStringLiteral("%1 linhas %2s").arg(n).arg(participio);
+}
+
 } // namespace
 
 QString FerramentaBanco::uso()
@@ -105,17 +112,12 @@ int FerramentaBanco::executa(const QString& caminho, const QString& comando, con
         m_saida << QStringLiteral("Banco pronto: %1\n").arg(QDir::toNativeSeparators(banco.caminho()));
     } else if (comando == QLatin1String("import")) {
         const int n = TabelasCsv::importa(banco, *tabela, p.at(1));
-        m_saida << QStringLiteral("%1: %2 %3.\n")
-                       .arg(TabelasCsv::nome(*tabela))
-                       .arg(n)
-                       .arg(n == 1 ? QStringLiteral("linha importada") : QStringLiteral("linhas importadas"));
+        m_saida << QStringLiteral("%1: %2.\n").arg(TabelasCsv::nome(*tabela), linhas(n, QStringLiteral("importada")));
     } else if (comando == QLatin1String("export")) {
         const int n = TabelasCsv::exporta(banco, *tabela, p.at(1));
-        m_saida << QStringLiteral("%1: %2 %3 para %4.\n")
-                       .arg(TabelasCsv::nome(*tabela))
-                       .arg(n)
-                       .arg(n == 1 ? QStringLiteral("linha exportada") : QStringLiteral("linhas exportadas"))
-                       .arg(QDir::toNativeSeparators(p.at(1)));
+        m_saida << QStringLiteral("%1: %2 para %3.\n")
+                       .arg(TabelasCsv::nome(*tabela), linhas(n, QStringLiteral("exportada")),
+                            QDir::toNativeSeparators(p.at(1)));
     } else if (comando == QLatin1String("backup")) {
         banco.copiaDeSeguranca(p.at(0));
         m_saida << QStringLiteral("Cópia de segurança gravada em %1.\n").arg(QDir::toNativeSeparators(p.at(0)));
