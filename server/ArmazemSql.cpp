@@ -232,11 +232,23 @@ void ArmazemSql::executa(QSqlQuery& q, const char* oque)
     }
 }
 
+bool ArmazemSql::proxima(QSqlQuery& q, const char* oque)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid()) {
+        const std::string erro = MotivoSqlite::de(q.lastError(), !postgres());
+        q.finish();
+        throw ErroArmazem(std::string(oque) + ": " + erro);
+    }
+    return false;
+}
+
 qint64 ArmazemSql::valor(const QString& sql)
 {
     QSqlQuery& q = consulta(sql);
     executa(q, "consulta");
-    const qint64 v = q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 v = proxima(q, "consulta") ? q.value(0).toLongLong() : 0;
     q.finish();
     return v;
 }
@@ -250,13 +262,13 @@ int ArmazemSql::versaoEsquema()
                                                             " WHERE type = 'table' AND name = ?"));
         q.bindValue(0, QString::fromLatin1(tabela));
         executa(q, "esquema");
-        const bool sim = q.next() && q.value(0).toInt() > 0;
+        const bool sim = proxima(q, "esquema") && q.value(0).toInt() > 0;
         q.finish();
         return sim;
     };
     if (existe("esquema")) {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SELECT versao FROM esquema")) || !q.next())
+        if (!q.exec(QStringLiteral("SELECT versao FROM esquema")) || !proxima(q, "esquema"))
             throw ErroArmazem("esquema: versão ilegível");
         return q.value(0).toInt();
     }
@@ -271,7 +283,7 @@ int ArmazemSql::versaoEsquema()
                                                         " WHERE schemaname = current_schema() LIMIT 1")
                                        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                                         " AND name NOT LIKE 'sqlite_%' LIMIT 1");
-    if (q.exec(tabelas) && q.next())
+    if (q.exec(tabelas) && proxima(q, "esquema"))
         throw ErroArmazem(
             QStringLiteral("o banco não é do servidor da tesouraria e não está vazio (tem a tabela \"%1\")")
                 .arg(q.value(0).toString())
@@ -395,7 +407,7 @@ QList<clsDepartamento> ArmazemSql::departamentos()
     QSqlQuery& q = consulta(QStringLiteral("SELECT id, nome FROM departamentos ORDER BY id"));
     executa(q, "departamentos");
     QList<clsDepartamento> lista;
-    while (q.next()) {
+    while (proxima(q, "departamentos")) {
         clsDepartamento d;
         d.idDepartamento = q.value(0).toInt();
         d.dsDepartamento = q.value(1).toString();
@@ -411,7 +423,7 @@ std::optional<clsDepartamento> ArmazemSql::departamento(qint32 id)
     q.bindValue(QStringLiteral(":id"), id);
     executa(q, "departamento");
     std::optional<clsDepartamento> d;
-    if (q.next()) {
+    if (proxima(q, "departamento")) {
         d.emplace();
         d->idDepartamento = id;
         d->dsDepartamento = q.value(0).toString();
@@ -456,7 +468,7 @@ QList<UsuarioArmazenado> ArmazemSql::usuarios()
                                            " JOIN departamentos d ON d.id = u.departamento ORDER BY u.nome"));
     executa(q, "usuarios");
     QList<UsuarioArmazenado> lista;
-    while (q.next()) {
+    while (proxima(q, "usuarios")) {
         UsuarioArmazenado u;
         u.nome = q.value(0).toString();
         u.hashSenha = q.value(1).toString().toLatin1();
@@ -476,7 +488,7 @@ std::optional<UsuarioArmazenado> ArmazemSql::usuario(const QString& nome)
     q.bindValue(QStringLiteral(":nome"), nome);
     executa(q, "usuario");
     std::optional<UsuarioArmazenado> u;
-    if (q.next()) {
+    if (proxima(q, "usuario")) {
         u.emplace();
         u->nome = nome;
         u->hashSenha = q.value(0).toString().toLatin1();
@@ -554,7 +566,7 @@ std::optional<QString> ArmazemSql::lancamento(qint32 departamento, qint32 numero
     q.bindValue(1, departamento);
     executa(q, "lancamento");
     std::optional<QString> texto;
-    if (q.next())
+    if (proxima(q, "lancamento"))
         texto = q.value(0).toString();
     q.finish();
     return texto;
@@ -586,7 +598,7 @@ bool ArmazemSql::numeroOcupado(qint32 departamento, qint32 numero)
     q.bindValue(2, departamento);
     q.bindValue(3, numero);
     executa(q, "numero ocupado");
-    const bool ocupado = q.next();
+    const bool ocupado = proxima(q, "numero ocupado");
     q.finish();
     return ocupado;
 }
@@ -608,7 +620,7 @@ std::optional<std::pair<qint32, QString>> ArmazemSql::lancamentoPorImpressao(qin
     q.bindValue(1, impressao);
     executa(q, "lancamento por impressao");
     std::optional<std::pair<qint32, QString>> achado;
-    if (q.next())
+    if (proxima(q, "lancamento por impressao"))
         achado.emplace(q.value(0).toInt(), q.value(1).toString());
     q.finish();
     return achado;
@@ -621,7 +633,7 @@ bool ArmazemSql::emUso(qint64 numero)
     q.bindValue(0, numero);
     q.bindValue(1, numero);
     executa(q, "numero em uso");
-    const bool ocupado = q.next();
+    const bool ocupado = proxima(q, "numero em uso");
     q.finish();
     return ocupado;
 }
@@ -639,7 +651,7 @@ qint32 ArmazemSql::reservaNumero(qint32 evitar)
                            " WHERE NOT EXISTS (SELECT 1 FROM lancamentos WHERE numero = s.n OR numero_pedido = s.n)"));
         for (;;) {
             executa(q, "numeracao");
-            const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+            const qint64 n = proxima(q, "numeracao") ? q.value(0).toLongLong() : 0;
             q.finish();
             if (n > 0 && n != evitar)
                 return static_cast<qint32>(n);
@@ -723,7 +735,7 @@ void ArmazemSql::incluiComNovoNumero(LancamentoArmazenado& l, const QString& cam
         q.bindValue(6, opcional(l.impressao));
         q.bindValue(7, static_cast<qint64>(evitar));
         executa(q, "inclui lancamento");
-        const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+        const qint64 n = proxima(q, "inclui lancamento") ? q.value(0).toLongLong() : 0;
         q.finish();
         if (n > std::numeric_limits<qint32>::max())
             throw ErroArmazem("números de lançamento esgotados");
@@ -811,7 +823,7 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     executa(q, "busca");
     QByteArray registros;
     int n = 0;
-    while (q.next()) {
+    while (proxima(q, "busca")) {
         if (n++ > 0)
             registros += "@@@";
         registros += q.value(0).toByteArray();
@@ -903,7 +915,7 @@ void ArmazemSql::gravaAuditoria(const QList<EntradaAuditoria>& entradas)
     } else {
         QSqlQuery& q = consulta(QString::fromLatin1(sqlUltimaAuditoria));
         executa(q, "ultima auditoria");
-        if (q.next())
+        if (proxima(q, "ultima auditoria"))
             id = q.value(0).toLongLong(), anterior = q.value(1).toString().toLatin1();
         q.finish();
     }
@@ -1002,7 +1014,7 @@ QList<EntradaAuditoria> ArmazemSql::auditoriaApos(qint64 aposId, int limite)
 QList<EntradaAuditoria> ArmazemSql::linhasDeAuditoria(QSqlQuery& q)
 {
     QList<EntradaAuditoria> lista;
-    while (q.next()) {
+    while (proxima(q, "lista auditoria")) {
         EntradaAuditoria e;
         e.id = q.value(0).toLongLong();
         e.momento = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
@@ -1029,7 +1041,7 @@ QList<LancamentoArmazenado> ArmazemSql::lancamentosApos(qint32 aposNumero, int l
     q.bindValue(1, limite);
     executa(q, "lancamentos");
     QList<LancamentoArmazenado> lista;
-    while (q.next()) {
+    while (proxima(q, "lancamentos")) {
         LancamentoArmazenado l;
         l.numero = q.value(0).toInt();
         l.departamento = q.value(1).toInt();

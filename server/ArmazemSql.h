@@ -107,6 +107,10 @@ private:
     // SQLite: a statement on the library's own handle, prepared on first use.
     ComandoSqlite& comando(const std::string& sql);
     void executa(QSqlQuery& q, const char* oque);
+    // QSqlQuery::next(), telling the end of the rows from a failure met
+    // halfway (a damaged page, a dropped connection): the latter throws, so
+    // a cut list is never answered or verified as the whole.
+    bool proxima(QSqlQuery& q, const char* oque);
     void executaDireto(const QString& sql, const char* oque);
     qint64 valor(const QString& sql);
     int versaoEsquema();

@@ -348,6 +348,9 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
     QTextStream saida(stdout);
     falha = tarefa(*armazem, saida);
     saida.flush();
+    // A listing kept in a file on a full disk must not end as if whole.
+    if (falha.isEmpty() && saida.status() != QTextStream::Ok)
+        falha = QStringLiteral("A saída do comando não pôde ser gravada por inteiro (disco cheio?).");
     return falha.isEmpty() ? 0 : erro(falha);
 }
 

@@ -100,7 +100,8 @@ LinhaCopiaLocal CopiaLocalNoBanco::copiaDosCampos(CamposLancamento& campos, qint
 void CopiaLocalNoBanco::GravaCopiaLocal(CamposLancamento& campos, const clsAgenda& registro)
 {
     try {
-        TabelaCopiaLocal(m_banco).insere(copiaDosCampos(campos, registro.numeroFicha));
+        // A save settled again (its note outlived a crash) finds its row.
+        TabelaCopiaLocal(m_banco).grava(copiaDosCampos(campos, registro.numeroFicha));
     } catch (const ErroAplicacao& erro) {
         avisaFalha(QStringLiteral("O lançamento %1 está salvo no servidor, mas a cópia local, que os relatórios do "
                                   "caixa leem, não pôde ser gravada. Resolvido o problema, localize o lançamento e "
@@ -116,14 +117,9 @@ void CopiaLocalNoBanco::AtualizaCopiaLocal(CamposLancamento& campos, const clsAg
 {
     bool inserida = false;
     try {
-        const LinhaCopiaLocal copia = copiaDosCampos(campos, registro.numeroFicha);
-        TabelaCopiaLocal copias(m_banco);
-        if (copias.sobrescreve(copia) == 0) {
-            // Typed on another workstation or before this copy existed: the
-            // local books take it from now on.
-            copias.insere(copia);
-            inserida = true;
-        }
+        // Typed on another workstation or before this copy existed, it has
+        // no row yet: the local books take it from now on.
+        inserida = TabelaCopiaLocal(m_banco).grava(copiaDosCampos(campos, registro.numeroFicha));
     } catch (const ErroAplicacao& erro) {
         avisaFalha(QStringLiteral("A alteração do lançamento %1 está salva no servidor, mas a cópia local, que os "
                                   "relatórios do caixa leem, não pôde ser atualizada. Resolvido o problema, localize "

@@ -283,6 +283,16 @@ QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QV
     return q;
 }
 
+bool BancoLocal::proxima(QSqlQuery& q, const QString& fonte)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw ErroAplicacao(fonte,
+                            QStringLiteral("Falha no banco de dados local: %1").arg(DescricaoErroBanco(q.lastError())));
+    return false;
+}
+
 void BancoLocal::inicia(const QString& fonte)
 {
     executa(fonte, QStringLiteral("BEGIN IMMEDIATE"));

@@ -54,6 +54,10 @@ public:
     // Prepares `sql`, binds `valores` in order (positional "?") and runs it.
     // Throws ErroAplicacao naming `fonte` on any failure.
     QSqlQuery executa(const QString& fonte, const QString& sql, const QVariantList& valores = {}) const;
+    // QSqlQuery::next(), telling the end of the rows from a failure (a
+    // damaged page met halfway): the latter throws, so a partial read is
+    // never taken for the whole.
+    static bool proxima(QSqlQuery& q, const QString& fonte);
 
     // Runs `trabalho` between BEGIN IMMEDIATE and COMMIT; rolls back and
     // rethrows when it throws. Not reentrant.

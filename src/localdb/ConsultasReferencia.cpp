@@ -52,7 +52,7 @@ QStringList ConsultasReferencia::coluna(const QString& sql) const
 {
     QSqlQuery q = m_banco.executa(fonte, sql);
     QStringList itens;
-    while (q.next())
+    while (BancoLocal::proxima(q, fonte))
         itens << q.value(0).toString();
     return itens;
 }
@@ -87,7 +87,7 @@ std::optional<ContaPlano> ConsultasReferencia::contaPorCodigo(const QString& cod
     QSqlQuery q = m_banco.executa(
         fonte, QStringLiteral("SELECT %1 FROM planocontas WHERE CODTEXTO = ? ORDER BY rowid LIMIT 1").arg(colunasConta),
         {codtexto});
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return std::nullopt;
     return leConta(q);
 }
@@ -98,7 +98,7 @@ std::optional<ContaPlano> ConsultasReferencia::contaPorDescricao(const QString& 
         fonte,
         QStringLiteral("SELECT %1 FROM planocontas WHERE Descricao = ? ORDER BY rowid LIMIT 1").arg(colunasConta),
         {descricao});
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return std::nullopt;
     return leConta(q);
 }
@@ -109,7 +109,7 @@ std::optional<ContaPlano> ConsultasReferencia::contaPorGrupo(const QString& desc
         fonte,
         QStringLiteral("SELECT %1 FROM planocontas WHERE descricaogrupo = ? ORDER BY rowid LIMIT 1").arg(colunasConta),
         {descricaogrupo});
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return std::nullopt;
     return leConta(q);
 }
@@ -120,7 +120,7 @@ std::optional<Congregacao> ConsultasReferencia::congregacaoPorNome(const QString
                                   QStringLiteral("SELECT congregacao, cod, cod2, setor, setornome, uf FROM congregacao "
                                                  "WHERE congregacao = ? ORDER BY rowid LIMIT 1"),
                                   {nome});
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return std::nullopt;
     return Congregacao{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                        q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
@@ -132,7 +132,7 @@ std::optional<Congregacao> ConsultasReferencia::congregacaoPorCodigoRelatorio(co
                                   QStringLiteral("SELECT congregacao, cod, cod2, setor, setornome, uf FROM congregacao "
                                                  "WHERE cod2 = ? ORDER BY rowid LIMIT 1"),
                                   {cod2});
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return std::nullopt;
     return Congregacao{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                        q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
@@ -142,7 +142,7 @@ std::optional<Obreiro> ConsultasReferencia::obreiroPorNome(const QString& nome) 
 {
     QSqlQuery q = m_banco.executa(
         fonte, QStringLiteral("SELECT nome, Ficha FROM obreiros WHERE nome = ? ORDER BY rowid LIMIT 1"), {nome});
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return std::nullopt;
     return Obreiro{q.value(0).toString(), q.value(1).toString()};
 }
@@ -156,7 +156,7 @@ QList<ContaPlano> ConsultasReferencia::pesquisaContas(Campo campo, Modo modo, co
                             .arg(colunasConta, nomeColuna(campo), nomeColuna(ordem));
     QSqlQuery q = m_banco.executa(fonte, sql, {padrao(palavra, modo)});
     QList<ContaPlano> contas;
-    while (q.next())
+    while (BancoLocal::proxima(q, fonte))
         contas << leConta(q);
     return contas;
 }

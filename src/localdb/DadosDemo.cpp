@@ -166,7 +166,7 @@ Resumo carrega(BancoLocal& banco, const QString& caminhoPasta)
         fonte, QStringLiteral("SELECT (SELECT COUNT(*) FROM planocontas) + (SELECT COUNT(*) FROM congregacao) "
                               "+ (SELECT COUNT(*) FROM obreiros) + (SELECT COUNT(*) FROM caixa) "
                               "+ (SELECT COUNT(*) FROM pedido1) + (SELECT COUNT(*) FROM caixasetores)"));
-    if (q.next() && q.value(0).toLongLong() > 0)
+    if (BancoLocal::proxima(q, fonte) && q.value(0).toLongLong() > 0)
         throw ErroAplicacao(fonte, QStringLiteral("O banco \"%1\" já tem dados; os dados de demonstração só entram "
                                                   "num banco novo.")
                                        .arg(QDir::toNativeSeparators(banco.caminho())));

@@ -73,7 +73,7 @@ QList<ModeloLancamentosRecentes::Linha> ModeloLancamentosRecentes::lePagina() co
     QSqlQuery q = consulta();
     QList<Linha> pagina;
     pagina.reserve(tamanhoPagina);
-    while (q.next()) {
+    while (BancoLocal::proxima(q, fonte)) {
         Linha l;
         l.rowid = q.value(0).toLongLong();
         l.nrFicha = q.value(1);
@@ -109,7 +109,7 @@ void ModeloLancamentosRecentes::atualizaLancamento(qint32 numeroFicha)
             continue;
         QSqlQuery q = m_banco.executa(fonte, QStringLiteral("SELECT %1 FROM caixasetores WHERE rowid = ?").arg(colunas),
                                       {l.rowid});
-        if (!q.next())
+        if (!BancoLocal::proxima(q, fonte))
             continue;
         for (int c = 0; c < quantidadeColunas; ++c)
             l.valores[static_cast<size_t>(c)] = q.value(primeiraColunaDaGrade + c);

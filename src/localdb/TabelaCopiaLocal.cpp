@@ -108,6 +108,16 @@ void TabelaCopiaLocal::insere(const LinhaCopiaLocal& copia)
         parametros);
 }
 
+bool TabelaCopiaLocal::grava(const LinhaCopiaLocal& copia)
+{
+    return m_banco.emTransacao(fonte, [&] {
+        if (sobrescreve(copia) > 0)
+            return false;
+        insere(copia);
+        return true;
+    });
+}
+
 int TabelaCopiaLocal::sobrescreve(const LinhaCopiaLocal& copia)
 {
     const QList<Valor> valores = posicoes(copia);
@@ -128,7 +138,7 @@ std::optional<QString> TabelaCopiaLocal::nomeSetor(qint32 numeroFicha)
     QSqlQuery q = m_banco.executa(
         fonte, QStringLiteral("SELECT %1 FROM caixasetores WHERE nr_ficha = ? LIMIT 1").arg(nome(Pos::setornome)),
         {numeroFicha});
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return std::nullopt;
     return q.value(0).toString();
 }

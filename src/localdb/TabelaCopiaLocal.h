@@ -25,6 +25,10 @@ public:
     // keeping the others. Returns how many rows it changed (0: none there;
     // the caller may then insert).
     int sobrescreve(const LinhaCopiaLocal& copia);
+    // The entry's row written whatever is there: overwritten when its number
+    // has a row, appended otherwise (true then). Writing the same entry
+    // twice, as when a save is settled again after a crash, leaves one row.
+    bool grava(const LinhaCopiaLocal& copia);
     // Deletes the rows of that entry number in one transaction. Returns how
     // many it deleted.
     int exclui(qint32 numeroFicha);

@@ -303,7 +303,7 @@ int exporta(BancoLocal& banco, Tabela tabela, const QString& arquivo)
     QList<QStringList> registros{nomes};
     QSqlQuery q =
         banco.executa(fonte, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(nomes.join(u','), nome(tabela)));
-    while (q.next()) {
+    while (BancoLocal::proxima(q, fonte)) {
         QStringList campos;
         for (size_t i = 0; i < colunas.size(); ++i)
             campos << textoExportado(colunas[i], q.value(static_cast<int>(i)));

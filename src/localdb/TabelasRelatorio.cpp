@@ -22,7 +22,7 @@ PeriodoRelatorio TabelasRelatorio::lePeriodo() const
 {
     QSqlQuery q = m_banco.executa(
         fonte, QStringLiteral("SELECT PERIODOINICIAL, PERIODOFINAL, PERIODO, MES FROM Periodo WHERE id = 1"));
-    if (!q.next())
+    if (!BancoLocal::proxima(q, fonte))
         return {};
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
@@ -42,7 +42,7 @@ bool TabelasRelatorio::gravaPeriodo(const PeriodoRelatorio& p)
 double TabelasRelatorio::leValorSaidasEnc() const
 {
     QSqlQuery q = m_banco.executa(fonte, QStringLiteral("SELECT VALOR FROM SAIDASENC WHERE id = 1"));
-    return q.next() ? q.value(0).toDouble() : 0.0;
+    return BancoLocal::proxima(q, fonte) ? q.value(0).toDouble() : 0.0;
 }
 
 void TabelasRelatorio::gravaValorSaidasEnc(double valor)
@@ -58,7 +58,7 @@ QList<LinhaBalancete> TabelasRelatorio::balanceteDoMes(const QString& rotuloMes)
                        "WHERE DATAPORMES = ? ORDER BY pago"),
         {rotuloMes});
     QList<LinhaBalancete> linhas;
-    while (q.next())
+    while (BancoLocal::proxima(q, fonte))
         linhas << LinhaBalancete{q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(),
                                  q.value(3).toDouble()};
     return linhas;

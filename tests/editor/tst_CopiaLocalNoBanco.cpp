@@ -114,6 +114,20 @@ private slots:
         QCOMPARE(m_copia->SetorDaCopia(987654), std::nullopt);
     }
 
+    // A save settled a second time (its pending note survived a crash after
+    // the first) must not count twice in the books.
+    void newEntryWrittenTwiceKeepsOneRow()
+    {
+        Caixa::Gravador gravador;
+        const int antes = numeros().size();
+        CamposLancamento c = campos(QStringLiteral("Oferta"), QStringLiteral("10,00"));
+        m_copia->GravaCopiaLocal(c, registro(1510));
+        m_copia->GravaCopiaLocal(c, registro(1510));
+        QCOMPARE(gravador.mostradas.size(), 0);
+        QCOMPARE(numeros().size(), antes + 1);
+        QCOMPARE(numeros().count(1510), 1);
+    }
+
     void updateFindsTheRowByNumber()
     {
         Caixa::Gravador gravador;

@@ -5,6 +5,7 @@
 #include "protocol/Windows1252.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +144,53 @@ private slots:
         const QByteArray texto = a.readAll();
         QCOMPARE(texto, b.readAll());
         QVERIFY(texto.startsWith("\xEF\xBB\xBF" + TabelasCsv::cabecalho(t).toUtf8() + "\r\n"));
+    }
+
+    // A damaged page met halfway fails the export; a shorter file reported
+    // as the whole table would be a silent loss.
+    void exportaDeBancoDanificadoFalha()
+    {
+        QByteArray contas = "CODTEXTO;Descricao;tipo;codgrupotexto;descricaogrupo;codgrupo;TIPOID\n";
+        for (int i = 0; i < 3000; ++i)
+            contas += QStringLiteral("%1;CONTA DE NOME BEM COMPRIDO %1;Entrada;011;RECEITAS;11;1\n")
+                          .arg(100000 + i)
+                          .toLatin1();
+        TabelasCsv::importaConteudo(*m_banco, Tabela::PlanoContas, contas, u"contas.csv"_qs);
+        const QString caminho = m_banco->caminho();
+        m_banco.reset();
+        int pagina = 0;
+        int tamanho = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("paginas"));
+            db.setDatabaseName(caminho);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+            tamanho = q.value(0).toInt();
+            QVERIFY(q.exec(QStringLiteral(
+                "SELECT pageno FROM dbstat WHERE name = 'planocontas' AND pagetype = 'leaf' ORDER BY pageno")));
+            QList<int> folhas;
+            while (q.next())
+                folhas << q.value(0).toInt();
+            QVERIFY(folhas.size() > 10);
+            pagina = folhas.at(folhas.size() / 2);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("paginas"));
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::ReadWrite));
+        QVERIFY(arquivo.seek(qint64(pagina - 1) * tamanho));
+        QCOMPARE(arquivo.write(QByteArray(tamanho, '\xff')), qint64(tamanho));
+        arquivo.close();
+
+        m_banco = std::make_unique<BancoLocal>(caminho);
+        const QString destino = m_dir.filePath(QStringLiteral("danificado.csv"));
+        try {
+            TabelasCsv::exporta(*m_banco, Tabela::PlanoContas, destino);
+            QFAIL("exportou uma tabela danificada");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY2(e.description().contains(u"Falha no banco de dados local"_qs), qPrintable(e.description()));
+        }
+        QVERIFY(!QFile::exists(destino));
     }
 
     void arquivoInexistente()

@@ -9,8 +9,10 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSemaphore>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -338,6 +340,49 @@ private slots:
         } else {
             QVERIFY2(erro.contains(QStringLiteral("#%1 ").arg(quebra)), qPrintable(erro));
         }
+    }
+
+    // A damaged page halfway through the trail is a failure, never a
+    // shorter trail called intact.
+    void auditoriaDanificadaNaoEIntegra()
+    {
+        if (ServidorDeTeste::comPostgres())
+            QSKIP("páginas de um arquivo SQLite");
+        const QDateTime momento(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
+        for (int i = 1; i <= 200; ++i)
+            m_armazem->registraAuditoria(
+                {0, momento, QStringLiteral("ana"), 1, 6, i, QString(), QString(400, u'x'), {}, {}});
+        m_armazem.reset();
+        int pagina = 0;
+        int tamanho = 0;
+        {
+            QSqlDatabase db = ServidorDeTeste::abreDireto(m_banco, QStringLiteral("paginas"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+            tamanho = q.value(0).toInt();
+            QVERIFY2(q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'auditoria' AND pagetype = 'leaf'"
+                                           " ORDER BY pageno")),
+                     qPrintable(q.lastError().text()));
+            QList<int> folhas;
+            while (q.next())
+                folhas << q.value(0).toInt();
+            QVERIFY(folhas.size() > 10);
+            pagina = folhas.at(folhas.size() / 2);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("paginas"));
+        QFile arquivo(m_banco);
+        QVERIFY(arquivo.open(QIODevice::ReadWrite));
+        QVERIFY(arquivo.seek(qint64(pagina - 1) * tamanho));
+        QCOMPARE(arquivo.write(QByteArray(tamanho, '\xff')), qint64(tamanho));
+        arquivo.close();
+
+        m_armazem = std::make_unique<ArmazemSql>(m_banco);
+        QString texto;
+        QTextStream saida(&texto);
+        const QString erro = Administracao::verificaAuditoria(*m_armazem, {}, saida);
+        saida.flush();
+        QVERIFY2(!erro.isEmpty(), qPrintable(texto));
+        QVERIFY(texto.isEmpty());
     }
 
     // The stored and hashed moment is written by hand; it must stay the

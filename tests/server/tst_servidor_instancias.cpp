@@ -284,6 +284,22 @@ private slots:
         QVERIFY(!QFile::exists(banco));
     }
 
+    // A listing sent where it cannot be written fails, not exits 0 with a
+    // cut file.
+    void saidaNaoGravadaFalha()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("sem /dev/full");
+        const QStringList db{QStringLiteral("--db"), m_srv->banco()};
+        QCOMPARE(administra(args({"department", "add", "20", "SETOR NOVO"}) + db).first, 0);
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(TESOURARIA_SERVIDOR), args({"department", "list"}) + db);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(p.readAllStandardError().contains("não pôde ser gravada"), "sem mensagem");
+    }
+
     // At the terminal, two different typings of a new password are asked
     // again instead of ending the command.
     void senhaQueNaoConfereEPedidaDeNovo()
