@@ -4,6 +4,8 @@
 #include "protocol/GravacaoInteira.h"
 #include "shell/core/Configuracao.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +21,20 @@ QString chaveDe(const QString& usuario, qint32 departamento)
     return QStringLiteral("%1@%2").arg(departamento).arg(usuario);
 }
 
-QJsonObject leTudo(const QString& arquivo)
+// Nothing when the file is missing or unreadable; `ilegivel` tells the
+// latter.
+QJsonObject leTudo(const QString& arquivo, bool* ilegivel = nullptr)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ilegivel)
+            *ilegivel = f.exists();
         return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    const QJsonDocument documento = QJsonDocument::fromJson(f.readAll());
+    if (ilegivel)
+        *ilegivel = !documento.isObject();
+    return documento.object();
 }
 
 std::optional<clsAgenda> registroDe(const QJsonValue& valor)
@@ -66,7 +76,17 @@ Pendencias PendenciasGuardadas::le(const QString& usuario, qint32 departamento) 
 
 bool PendenciasGuardadas::grava(const QString& usuario, qint32 departamento, const Pendencias& p) const
 {
-    QJsonObject tudo = leTudo(m_arquivo);
+    bool ilegivel = false;
+    QJsonObject tudo = leTudo(m_arquivo, &ilegivel);
+    if (ilegivel) {
+        // Damaged or edited by hand, it may still hold other users' notes:
+        // kept aside for a technician rather than written over.
+        const QString aparte = m_arquivo + QStringLiteral(".ilegivel-") +
+                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+        if (!QFile::rename(m_arquivo, aparte))
+            return false;
+        qWarning().noquote() << "pendências: arquivo ilegível guardado como" << aparte;
+    }
     const QString chave = chaveDe(usuario, departamento);
     if (p.vazia()) {
         if (!tudo.contains(chave))

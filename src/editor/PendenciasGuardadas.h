@@ -21,7 +21,8 @@ struct Pendencias {
 // Keeps the pending requests on disk, so that a program ended before its
 // next contact with the server (a power cut, a crash) settles them at its
 // next start, for the same user and sector. One small file for every user
-// of the computer; a file or an item that cannot be read counts as empty.
+// of the computer; a file or an item that cannot be read counts as empty,
+// and an unreadable file is renamed aside, never written over.
 class PendenciasGuardadas
 {
 public:

@@ -15,8 +15,10 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -77,6 +79,19 @@ int comparaAlfabetica(void* collator, int bytesA, const void* a, int bytesB, con
 void apagaCollator(void* collator)
 {
     delete static_cast<QCollator*>(collator);
+}
+
+// Forces a file (or a folder's entries) to the disk: the engine does not
+// sync the file VACUUM INTO writes, and a rename is durable only once its
+// folder is.
+bool sincroniza(const QString& caminho)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -333,6 +348,13 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
         throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: %2")
                                             .arg(QDir::toNativeSeparators(absoluto), e.description()));
     }
+    // The earlier copy is replaced only by one that is on the disk.
+    if (!sincroniza(temporario)) {
+        QFile::remove(temporario);
+        throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: não foi possível "
+                                                       "gravá-la no disco.")
+                                            .arg(QDir::toNativeSeparators(absoluto)));
+    }
     std::error_code erro;
     std::filesystem::rename(QFile::encodeName(temporario).toStdString(), QFile::encodeName(absoluto).toStdString(),
                             erro);
@@ -342,6 +364,7 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
                             QStringLiteral("A cópia de segurança para \"%1\" falhou: %2")
                                 .arg(QDir::toNativeSeparators(absoluto), QString::fromLocal8Bit(erro.message())));
     }
+    sincroniza(alvo.absolutePath());
 }
 
 std::unique_ptr<BancoLocal> BancoLocal::tentaAbrir(const QString& caminho, QString* motivo)

@@ -7,6 +7,8 @@
 #include "shell/core/Sessao.h"
 #include "tests/support/CanalRoteirizado.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -445,6 +447,32 @@ private slots:
         depois.comandos.IncluiLancamento();
         QCOMPARE(depois.comandos.campos().txtNFicha, QStringLiteral("78"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pendencias.json"))));
+    }
+
+    // A notes file that cannot be read (damaged, edited by hand) may hold
+    // other users' notes: it is kept aside, not written over.
+    void pendenciasIlegiveisGuardadasAParte()
+    {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("pendencias.json"));
+        const QByteArray estragado = "{\"7@joao\": {\"exclusao\": 12";
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(estragado), estragado.size());
+        }
+        const PendenciasGuardadas guardadas(arquivo);
+        QVERIFY(guardadas.le(QStringLiteral("maria"), 7).vazia());
+        Pendencias p;
+        p.exclusao = 1532;
+        QVERIFY(guardadas.grava(QStringLiteral("maria"), 7, p));
+        QCOMPARE(guardadas.le(QStringLiteral("maria"), 7).exclusao, 1532);
+        const QStringList aparte =
+            QDir(dir.path()).entryList({QStringLiteral("pendencias.json.ilegivel-*")}, QDir::Files);
+        QCOMPARE(aparte.size(), 1);
+        QFile guardado(dir.filePath(aparte.constFirst()));
+        QVERIFY(guardado.open(QIODevice::ReadOnly));
+        QCOMPARE(guardado.readAll(), estragado);
     }
 
     // A search from a row of the recent list found nothing: the user may
