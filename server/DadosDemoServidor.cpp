@@ -65,7 +65,7 @@ public:
 
     double valor(const LeitorCsv::Registro& r, const QString& nome) const
     {
-        const auto v = BrFormat::parseAmount(campo(r, nome));
+        const auto v = BrFormat::parseTypedAmount(campo(r, nome));
         if (!v)
             falha(r, QStringLiteral("%1 não é um valor.").arg(nome));
         return *v;

@@ -55,7 +55,7 @@ double valor(const QString& texto, const QString& campo, const QString& origem, 
 {
     if (texto.isEmpty())
         return 0.0;
-    const std::optional<double> v = BrFormat::parseAmount(texto);
+    const std::optional<double> v = BrFormat::parseTypedAmount(texto);
     if (!v)
         throw erroNaLinha(origem, linha, QStringLiteral("%1 \"%2\" não é um valor válido.").arg(campo, texto));
     return *v;

@@ -121,7 +121,7 @@ QVariant converte(const Coluna& c, const QString& texto, int linha, const QStrin
         return n;
     }
     case Tipo::Valor: {
-        const std::optional<double> v = BrFormat::parseAmount(valor);
+        const std::optional<double> v = BrFormat::parseTypedAmount(valor);
         if (!v)
             throw erro(QStringLiteral("um valor (como 1.234,50)"));
         return BrFormat::roundToCents(*v);

@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace BrFormat
 {
@@ -18,14 +20,62 @@ bool isZeroDate(const QDate& date)
     return !date.isValid() || date == zeroDate();
 }
 
+std::optional<qint64> centsOf(double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!std::isfinite(value) || magnitude >= 1e15)
+        return std::nullopt;
+    if (magnitude < 0.001)
+        return 0;
+    // The shortest fixed text that reads back as the value: the digits it
+    // was written with, not its binary expansion.
+    char text[64];
+    const auto [end, erro] = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed);
+    if (erro != std::errc())
+        return std::nullopt;
+    const char* p = text;
+    qint64 cents = 0;
+    for (; p < end && *p != '.'; ++p)
+        cents = cents * 10 + (*p - '0');
+    int decimals[3] = {0, 0, 0};
+    if (p < end)
+        ++p;
+    for (int k = 0; k < 3 && p < end; ++k, ++p)
+        decimals[k] = *p - '0';
+    cents = cents * 100 + decimals[0] * 10 + decimals[1] + (decimals[2] >= 5 ? 1 : 0);
+    return value < 0 ? -cents : cents;
+}
+
 double roundToCents(double value)
 {
-    // Through the decimal text, so that the rounding is the one the writer shows.
-    return QString::number(value, 'f', 2).toDouble();
+    const std::optional<qint64> cents = centsOf(value);
+    return cents ? static_cast<double>(*cents) / 100.0 : value;
+}
+
+QString formatCents(qint64 cents)
+{
+    const bool negative = cents < 0;
+    // Unsigned, so that the most negative value has a magnitude too.
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+    const QString whole = QString::number(magnitude / 100);
+    QString out;
+    out.reserve(whole.size() + whole.size() / 3 + 4);
+    if (negative)
+        out += u'-';
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            out += u'.';
+        out += whole[i];
+    }
+    out += u',';
+    out += QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return out;
 }
 
 QString formatAmount(double value)
 {
+    if (const std::optional<qint64> cents = centsOf(value))
+        return formatCents(*cents);
     QString plain = QString::number(value, 'f', 2);
     bool negative = plain.startsWith(u'-');
     if (negative)

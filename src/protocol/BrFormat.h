@@ -19,6 +19,13 @@ bool isZeroDate(const QDate& date);
 
 // "1.234,50", "0,00", "-12,30": two decimals, grouped.
 QString formatAmount(double value);
+// The same written from whole cents, exact at any size.
+QString formatCents(qint64 cents);
+// Whole cents of an amount, a half cent rounded away from zero on the
+// decimal digits the amount was written with: "2,675" gives 268, although
+// the nearest double is 2.67499999... Nothing when the amount is not
+// finite or has 15 or more whole digits, where a double holds no cents.
+std::optional<qint64> centsOf(double value);
 // Reads an amount as the regional rules do: optional sign, digits with or
 // without "." between thousands, optional "," and decimals. Blanks around it
 // are ignored. Returns nothing when the text is not an amount.

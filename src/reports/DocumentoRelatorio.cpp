@@ -230,7 +230,7 @@ QStringList DocumentoRelatorio::linhaDeTransporte(const QString& rotulo, const Q
 {
     QStringList celulas;
     for (qsizetype c = 0; c < m_relatorio.colunas.size(); ++c)
-        celulas << (m_relatorio.colunas[c].soma ? BrFormat::formatAmount(centavos.value(c) / 100.0) : QString());
+        celulas << (m_relatorio.colunas[c].soma ? BrFormat::formatCents(centavos.value(c)) : QString());
     // The label goes in the first cell that is not summed.
     for (QString& celula : celulas) {
         if (celula.isEmpty()) {

@@ -14,11 +14,6 @@ namespace
 
 using Formato = DefinicaoRelatorio::Formato;
 
-QString formataCentavos(qint64 c)
-{
-    return BrFormat::formatAmount(static_cast<double>(c) / 100.0);
-}
-
 // Fills {NAME}, {NAME:column} and {NAME:column:column} from the report's own figures only: the
 // definitions are text, never code.
 QString preenche(const QString& modelo, const DefinicaoRelatorio& d, const ContextoRelatorio& ctx, const QDate& de,
@@ -56,15 +51,15 @@ QString preenche(const QString& modelo, const DefinicaoRelatorio& d, const Conte
         else if (nome == u"MES" && coluna.isEmpty())
             saida += ctx.mes;
         else if (nome == u"RECEITA_MES" && coluna.isEmpty())
-            saida += formataCentavos(receita);
+            saida += BrFormat::formatCents(receita);
         else if (nome == u"REGISTROS" && coluna.isEmpty())
             saida += QString::number(registros);
         else if (nome == u"TOTAL" && total())
-            saida += formataCentavos(*total());
+            saida += BrFormat::formatCents(*total());
         else if (nome == u"SALDO" && total())
-            saida += formataCentavos(receita - *total());
+            saida += BrFormat::formatCents(receita - *total());
         else if (nome == u"DIFERENCA" && totalDe(coluna) && totalDe(outra))
-            saida += formataCentavos(*totalDe(coluna) - *totalDe(outra));
+            saida += BrFormat::formatCents(*totalDe(coluna) - *totalDe(outra));
         else
             saida += m.captured(0);
     }
@@ -109,7 +104,7 @@ QString celula(const DefinicaoRelatorio::Coluna& coluna, const QVariant& valor)
     }
     case Formato::Valor: {
         const std::optional<qint64> c = centavos(valor);
-        return c ? formataCentavos(*c) : valor.toString();
+        return c ? BrFormat::formatCents(*c) : valor.toString();
     }
     }
     return valor.toString();
@@ -158,7 +153,7 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
         LinhaRelatorio l;
         l.tipo = tipo;
         for (qsizetype i = 0; i < n; ++i)
-            l.celulas << (d.colunas[i].soma ? formataCentavos(totais[i]) : QString());
+            l.celulas << (d.colunas[i].soma ? BrFormat::formatCents(totais[i]) : QString());
         // The label goes into the first column that carries no total.
         for (qsizetype i = 0; i < n; ++i) {
             if (!d.colunas[i].soma) {
@@ -180,7 +175,7 @@ RelatorioMontado monta(const DefinicaoRelatorio& d, const QList<QVariantList>& l
             LinhaRelatorio l;
             l.tipo = LinhaRelatorio::Tipo::Detalhe;
             for (qsizetype i = 0; i < n; ++i)
-                l.celulas << (d.colunas[i].soma ? formataCentavos(doGrupo[i]) : primeiraDoGrupo.value(i));
+                l.celulas << (d.colunas[i].soma ? BrFormat::formatCents(doGrupo[i]) : primeiraDoGrupo.value(i));
             l.grupo = chaveAtual;
             r.linhas << l;
         }

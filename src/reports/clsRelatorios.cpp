@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -80,13 +81,14 @@ QString clsRelatorios::monta(const QList<clsAgenda>& registros, const QString& r
     for (int i = 0; i < 4; ++i)
         linhas << QString();
     linhas << regua() << cabecalho() << regua() << QString();
-    double total = 0.0;
+    // Summed in whole cents: a double sum drifts a cent on large totals.
+    qint64 total = 0;
     for (const clsAgenda& registro : registros) {
         linhas << linha(registro);
-        total += valorDoLancamento(registro);
+        total += std::llround(valorDoLancamento(registro) * 100.0);
     }
     linhas << QString() << regua();
-    linhas << margem + rotuloTotal + QStringLiteral("R$ ") + BrFormat::formatAmount(total);
+    linhas << margem + rotuloTotal + QStringLiteral("R$ ") + BrFormat::formatCents(total);
     linhas << regua();
     return linhas.join(QStringLiteral("\r\n"));
 }

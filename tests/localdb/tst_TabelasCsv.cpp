@@ -111,6 +111,30 @@ private slots:
         QCOMPARE(codigos(), (QStringList{u"011001"_qs, u"020809"_qs})); // the old rows, untouched
     }
 
+    // An amount written in a form the editor refuses is an error, not read
+    // with its dots as thousands ("1234.56" is not 123.456,00).
+    void valorAmbiguoRecusado_data()
+    {
+        QTest::addColumn<QByteArray>("valor");
+        QTest::newRow("decimal point") << QByteArray("1234.56");
+        QTest::newRow("two decimals after a point") << QByteArray("12.50");
+        QTest::newRow("point for the comma") << QByteArray("1.000.00");
+        QTest::newRow("short group") << QByteArray("1.2,3");
+    }
+    void valorAmbiguoRecusado()
+    {
+        QFETCH(QByteArray, valor);
+        try {
+            TabelasCsv::importaConteudo(*m_banco, Tabela::Caixa,
+                                        "data;historico;entrada;saida;pago\n05/03/2021;Oferta;" + valor + ";0;0\n",
+                                        u"caixa.csv"_qs);
+            QFAIL("importou um valor ambíguo");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY2(e.description().contains(u"linha 2"_qs) && e.description().contains(u"1.234,50"_qs),
+                     qPrintable(e.description()));
+        }
+    }
+
     void exportaEImportaDeVolta_data()
     {
         QTest::addColumn<int>("tabela");

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <limits>
+
 class TstBrFormat : public QObject
 {
     Q_OBJECT
@@ -26,12 +28,41 @@ private slots:
         QTest::newRow("rounds") << 1234.567 << "1.234,57";
         QTest::newRow("small") << 0.05 << "0,05";
         QTest::newRow("hundreds") << 999.99 << "999,99";
+        // A half cent rounds up on the digits typed, whatever the nearest
+        // double (2.675 is stored as 2.67499999...).
+        QTest::newRow("half cent below in binary") << 2.675 << "2,68";
+        QTest::newRow("half cent of one") << 1.005 << "1,01";
+        QTest::newRow("half cent alone") << 0.005 << "0,01";
+        QTest::newRow("negative half cent") << -2.675 << "-2,68";
+        QTest::newRow("just below a half cent") << 2.67499 << "2,67";
+        QTest::newRow("largest typed amount") << 9999999999999.99 << "9.999.999.999.999,99";
+        QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0,30";
     }
     void formatAmount()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(BrFormat::formatAmount(value), text);
+        // What is written is what the value rounds to.
+        QCOMPARE(BrFormat::formatAmount(BrFormat::roundToCents(value)), text);
+    }
+
+    // Totals kept in whole cents print exactly beyond what a double holds.
+    void formatCents_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0,00";
+        QTest::newRow("one cent") << qint64(1) << "0,01";
+        QTest::newRow("negative") << qint64(-123456) << "-1.234,56";
+        QTest::newRow("ten largest amounts") << qint64(9999999999999990) << "99.999.999.999.999,90";
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-92.233.720.368.547.758,08";
+    }
+    void formatCents()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(BrFormat::formatCents(cents), text);
     }
 
     void parseAmount_data()
