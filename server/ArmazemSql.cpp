@@ -144,9 +144,19 @@ void ArmazemSql::abre()
         QFile::setPermissions(m_endereco.arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (postgres()) {
         executaDireto(QStringLiteral("SET client_min_messages = warning"), "client_min_messages");
+        // Records carry every Windows-1252 character: a database in another
+        // encoding refuses some of them, or (SQL_ASCII) hands back bytes
+        // it never converted.
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SHOW server_encoding")) || !q.next())
+            throw ErroArmazem("codificação do banco: " + MotivoSqlite::de(q.lastError(), false));
+        if (const QString codificacao = q.value(0).toString(); codificacao != QLatin1String("UTF8"))
+            throw ErroArmazem(QStringLiteral("o banco PostgreSQL usa a codificação %1; o servidor precisa de um banco "
+                                             "criado com ENCODING 'UTF8'")
+                                  .arg(codificacao)
+                                  .toStdString());
     } else {
         executaDireto(QStringLiteral("PRAGMA busy_timeout = 10000"), "busy_timeout");
-        executaDireto(QStringLiteral("PRAGMA journal_mode = WAL"), "journal_mode");
         executaDireto(QStringLiteral("PRAGMA synchronous = FULL"), "synchronous");
         executaDireto(QStringLiteral("PRAGMA foreign_keys = ON"), "foreign_keys");
         // Pages are taken as needed up to these limits: a store of a
@@ -318,6 +328,11 @@ void ArmazemSql::criaEsquema()
         desfazTransacao();
         throw;
     }
+    // Only a store of ours, of a version this program knows, is switched to
+    // the write-ahead log: the mode is written into the file, which a
+    // refused file must not have changed.
+    if (!postgres())
+        executaDireto(QStringLiteral("PRAGMA journal_mode = WAL"), "journal_mode");
     // Statements prepared before the change may name the old layout.
     m_consultas.clear();
     m_comandos.clear();
@@ -814,8 +829,9 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     }
     if (!postgres())
         return buscaNaSqlite(sql, valores, limite, quantos);
-    sql = QStringLiteral("SELECT convert_to(registro, 'WIN1252') FROM lancamentos") + sql +
-          QStringLiteral(" ORDER BY numero LIMIT ?");
+    // Encoded here, as on SQLite: PostgreSQL's own WIN1252 table lacks five
+    // bytes the records may carry (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+    sql = QStringLiteral("SELECT registro FROM lancamentos") + sql + QStringLiteral(" ORDER BY numero LIMIT ?");
     valores << limite;
     QSqlQuery& q = consulta(sql);
     for (int i = 0; i < valores.size(); ++i)
@@ -826,7 +842,7 @@ QByteArray ArmazemSql::buscaLancamentos(const clsFiltroBusca& filtro, qint32 dep
     while (proxima(q, "busca")) {
         if (n++ > 0)
             registros += "@@@";
-        registros += q.value(0).toByteArray();
+        registros += Windows1252::encode(q.value(0).toString());
     }
     q.finish();
     *quantos = n;

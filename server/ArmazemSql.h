@@ -47,6 +47,9 @@ public:
     bool postgres() const { return m_endereco.postgres(); }
 
     void criaEsquema() override;
+    // The layout version the store holds (0: empty, not yet made); throws
+    // for another program's database.
+    int versaoEsquema();
     void recupera() override;
 
     void iniciaTransacao() override;
@@ -113,7 +116,6 @@ private:
     bool proxima(QSqlQuery& q, const char* oque);
     void executaDireto(const QString& sql, const char* oque);
     qint64 valor(const QString& sql);
-    int versaoEsquema();
     bool emUso(qint64 numero);
     void travaNumeracao(bool exclusiva);
     void esqueceNumeros();

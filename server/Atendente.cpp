@@ -96,6 +96,12 @@ void Atendente::atende(qint32 c, const QByteArray& conteudo, Sessao& sessao, QOb
         fim(falha(QStringLiteral("sem login")));
         return;
     }
+    // No client sends one, and a PostgreSQL text cannot hold it: refused
+    // alike on both stores rather than kept on one and failed on the other.
+    if (conteudo.contains('\0')) {
+        fim(falha(QStringLiteral("caractere nulo no pedido")));
+        return;
+    }
     switch (c) {
     case Codigo::Salvar:
     case Codigo::SalvarComNumero:
@@ -117,9 +123,14 @@ void Atendente::login(const QByteArray& conteudo, Sessao& sessao, QPointer<QObje
     sessao = Sessao();
     sessao.endereco = endereco;
     clsUsuario pedido;
+    bool legivel = !conteudo.contains('\0');
     try {
-        pedido.fromPipeString(Windows1252::decode(conteudo));
+        if (legivel)
+            pedido.fromPipeString(Windows1252::decode(conteudo));
     } catch (const ErroAplicacao&) {
+        legivel = false;
+    }
+    if (!legivel) {
         fim(falha(QStringLiteral("login malformado")));
         return;
     }

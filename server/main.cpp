@@ -3,6 +3,7 @@
 #include "server/ArmazemSql.h"
 #include "server/CadeiaAuditoria.h"
 #include "server/EnderecoBanco.h"
+#include "server/EsquemaArmazem.h"
 #include "server/LeitorSenha.h"
 #include "server/MigracaoArmazem.h"
 #include "server/Senhas.h"
@@ -315,7 +316,9 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
     return {};
 }
 
-int administra(const QStringList& args, const QCommandLineParser& p, const Opcoes& o, const ConfiguracaoServidor& c)
+// `naPartida`: run by the server's own start (--demo), with its settings.
+int administra(const QStringList& args, const QCommandLineParser& p, const Opcoes& o, const ConfiguracaoServidor& c,
+               bool naPartida = false)
 {
     if (!Senhas::inicializa())
         return erro(QStringLiteral("libsodium não pôde ser iniciada."));
@@ -341,6 +344,16 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
     try {
         armazem = std::make_unique<ArmazemSql>(c.banco);
         armazem->defineChaveAuditoria(chave);
+        // Bringing an earlier store up to date links its audit rows for
+        // good, with the key of the settings given: a command typed without
+        // the server's settings would link them without its key.
+        if (const int versao = armazem->versaoEsquema();
+            !naPartida && !p.isSet(o.config) && versao > 0 && versao < EsquemaArmazem::versaoAtual)
+            return erro(
+                QStringLiteral("O banco %1 é de uma versão anterior do servidor e precisa ser atualizado, o que "
+                               "encadeia a auditoria com a chave do servidor. Inicie o servidor uma vez com as "
+                               "configurações dele, ou rode o comando com --config apontando para elas.")
+                    .arg(c.banco));
         armazem->criaEsquema();
     } catch (const ErroArmazem& e) {
         return erro(QStringLiteral("Banco %1: %2").arg(c.banco, QString::fromStdString(e.what())));
@@ -386,7 +399,7 @@ int main(int argc, char* argv[])
         return administra(args, parser, o, config);
 
     if (parser.isSet(o.demo)) {
-        if (const int r = administra({QStringLiteral("init-demo")}, parser, o, config); r != 0)
+        if (const int r = administra({QStringLiteral("init-demo")}, parser, o, config, true); r != 0)
             return r;
     }
     ServidorTesouraria servidor(config);

@@ -187,10 +187,10 @@ QString ClusterPostgres::executa(const QString& sql)
     return erro;
 }
 
-QString ClusterPostgres::novoBanco()
+QString ClusterPostgres::novoBanco(const QString& opcoes)
 {
     const QString nome = QStringLiteral("teste_%1").arg(++m_bancos);
-    const QString erro = executa(QStringLiteral("CREATE DATABASE %1").arg(nome));
+    const QString erro = executa(QStringLiteral("CREATE DATABASE %1 %2").arg(nome, opcoes));
     if (!erro.isEmpty())
         qFatal("CREATE DATABASE failed: %s", qPrintable(erro));
     return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")

@@ -24,7 +24,8 @@ public:
     static void encerraDoPrograma();
 
     // A new, empty database; its URI (postgresql://USER@127.0.0.1:PORT/NAME).
-    QString novoBanco();
+    // `opcoes`: appended to CREATE DATABASE (an encoding, a template).
+    QString novoBanco(const QString& opcoes = {});
     // Runs one statement on the maintenance database; the error text or empty.
     QString executa(const QString& sql);
 

@@ -76,7 +76,6 @@ class TesteServidorInstancias : public QObject
         return l;
     }
 
-    // Runs an administration command of the program; its exit code and output.
     // The options of a command run with settings (in `dir`) that name a key
     // file for the audit chain, on the store `banco`; empty when the files
     // could not be written.
@@ -90,6 +89,13 @@ class TesteServidorInstancias : public QObject
         return {QStringLiteral("--config"), ini.fileName(), QStringLiteral("--db"), banco};
     }
 
+    static QByteArray conteudo(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs an administration command of the program; its exit code and output.
     static std::pair<int, QString> administra(const QStringList& argumentos, const QByteArray& entrada = {})
     {
         QProcess p;
@@ -354,6 +360,43 @@ private slots:
         QVERIFY(c->entra("rui", "tres", "SETOR LESTE"));
     }
 
+    // A command typed without the server's settings does not bring an
+    // earlier store up to date: that links its audit rows for good, and
+    // without the server's key they would no longer verify with it.
+    void bancoAnteriorAtualizadoSoComAsConfiguracoes()
+    {
+        if (ServidorDeTeste::comPostgres())
+            QSKIP("arquivos SQLite");
+        QTemporaryDir dir;
+        const QString antigo = dir.filePath(QStringLiteral("antigo.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antigo"));
+            db.setDatabaseName(antigo);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString& sql : EsquemaArmazem::passo(0, false))
+                QVERIFY2(q.exec(sql), qPrintable(sql));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO departamentos (id, nome) VALUES (1, 'SETOR CENTRAL')")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("antigo"));
+        const QByteArray antes = conteudo(antigo);
+        auto [codigo, saida] =
+            administra({QStringLiteral("department"), QStringLiteral("list"), QStringLiteral("--db"), antigo});
+        QVERIFY(codigo != 0);
+        QVERIFY2(saida.contains(QStringLiteral("versão anterior do servidor")), qPrintable(saida));
+        QCOMPARE(conteudo(antigo), antes);
+
+        const QStringList comChave = comChaveDeAuditoria(dir, antigo);
+        QVERIFY(!comChave.isEmpty());
+        std::tie(codigo, saida) =
+            administra(QStringList{QStringLiteral("department"), QStringLiteral("list")} + comChave);
+        QCOMPARE(codigo, 0);
+        QVERIFY2(saida.contains(QStringLiteral("SETOR CENTRAL")), qPrintable(saida));
+        std::tie(codigo, saida) = administra(QStringList{QStringLiteral("audit"), QStringLiteral("verify")} + comChave);
+        QVERIFY2(codigo == 0 && saida.contains(QStringLiteral("Auditoria íntegra")), qPrintable(saida));
+    }
+
     // The terminal the server was started from closes (SIGHUP): it stops
     // in order, as on SIGTERM, instead of dying mid-write.
     void terminalFechadoParaEmOrdem()
@@ -396,6 +439,7 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+        const QByteArray outroAntes = conteudo(outro);
         std::tie(codigo, saida) =
             administra({QStringLiteral("user"), QStringLiteral("list"), QStringLiteral("--db"), outro});
         QVERIFY(codigo != 0);
@@ -403,13 +447,26 @@ private slots:
         std::tie(codigo, saida) = administra({QStringLiteral("department"), QStringLiteral("add"), QStringLiteral("7"),
                                               QStringLiteral("X"), QStringLiteral("--db"), outro});
         QVERIFY(codigo != 0);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
-        db.setDatabaseName(outro);
-        QVERIFY(db.open());
-        QCOMPARE(db.tables(), QStringList{QStringLiteral("planocontas")});
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+        // Refused, it is left as it was, to the byte (its journal mode too).
+        QCOMPARE(conteudo(outro), outroAntes);
+
+        // So is a store of a newer server.
+        const QString novo = dir.filePath(QStringLiteral("novo.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("novo"));
+            db.setDatabaseName(novo);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE esquema (versao INTEGER NOT NULL)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO esquema VALUES (%1)").arg(EsquemaArmazem::versaoAtual + 1)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("novo"));
+        const QByteArray novoAntes = conteudo(novo);
+        std::tie(codigo, saida) =
+            administra({QStringLiteral("user"), QStringLiteral("list"), QStringLiteral("--db"), novo});
+        QVERIFY2(codigo != 0 && saida.contains(QStringLiteral("mais novo que o deste programa")), qPrintable(saida));
+        QCOMPARE(conteudo(novo), novoAntes);
 
         // The engine's reasons reach the operator in Portuguese.
         const QString lixo = dir.filePath(QStringLiteral("lixo.db"));
@@ -424,6 +481,20 @@ private slots:
             administra({QStringLiteral("department"), QStringLiteral("add"), QStringLiteral("7"), QStringLiteral("X"),
                         QStringLiteral("--db"), dir.filePath(QStringLiteral("sem-pasta/novo.db"))});
         QVERIFY2(codigo != 0 && saida.contains(QStringLiteral("a pasta existe")), qPrintable(saida));
+    }
+
+    // A database in another encoding would refuse some Windows-1252
+    // characters or hand back bytes it never converted: refused at once.
+    void bancoPostgresQueNaoEUtf8Recusado()
+    {
+        if (!ServidorDeTeste::comPostgres())
+            QSKIP("a codificação de um banco PostgreSQL");
+        QString motivo;
+        const QString uri = ClusterPostgres::doPrograma(&motivo)->novoBanco(
+            QStringLiteral("ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"));
+        const auto [codigo, saida] = administra(args({"department", "list", "--db"}) << uri);
+        QCOMPARE(codigo, 1);
+        QVERIFY2(saida.contains(QStringLiteral("usa a codificação SQL_ASCII")), qPrintable(saida));
     }
 
     void migracaoPelaLinhaDeComando()

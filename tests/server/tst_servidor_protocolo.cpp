@@ -136,6 +136,25 @@ private slots:
         QCOMPARE(achados[0], r);
     }
 
+    // The five bytes Windows-1252 leaves without a letter come back as they
+    // were sent, by number and in a date search (PostgreSQL's own
+    // conversion has no place for them).
+    void bytesSemLetraVoltamComoForam()
+    {
+        auto c = entra();
+        QVERIFY(c);
+        const QString nome = Windows1252::decode(QByteArray("sem letra \x81 \x8d \x8f \x90 \x9d fim"));
+        clsAgenda r = lancamento(0, nome, QDate(2024, 10, 11), 5);
+        r.numeroFicha = salva(*c, r);
+        QVERIFY(r.numeroFicha > 0);
+        c->envia(pedidoBusca(r.numeroFicha, QString(), QDate(), QDate()));
+        const QByteArray porNumero = c->resposta();
+        QVERIFY2(porNumero.contains("sem letra \x81 \x8d \x8f \x90 \x9d fim"), porNumero.constData());
+        QCOMPARE(registrosDe(porNumero).value(0), r);
+        c->envia(pedidoBusca(0, QString(), QDate(2024, 10, 1), QDate(2024, 10, 31)));
+        QCOMPARE(registrosDe(c->resposta()).value(0), r);
+    }
+
     void gravacaoDeClienteQueSaiuRegistrada()
     {
         m_srv->para();
@@ -512,6 +531,10 @@ private slots:
         QTest::newRow("negative number to update") << troca(1, "-5");
         QTest::newRow("posting date not a calendar day") << troca(54, "31/02/2021");
         QTest::newRow("conference date not a calendar day") << troca(55, "31/04/2021");
+        // A text cannot hold a NUL on every store: refused alike.
+        QTest::newRow("NUL in a history") << troca(3, QByteArray("nul\0meio", 8));
+        QTest::newRow("NUL in a searched name")
+            << QByteArray("12|0|a") + '\0' + QByteArray("b|30/12/1899|30/12/1899|1|SETOR CENTRAL");
     }
     void malformado()
     {
