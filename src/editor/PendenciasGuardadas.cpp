@@ -4,6 +4,7 @@
 #include "protocol/GravacaoInteira.h"
 #include "shell/core/Configuracao.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace
 {
@@ -50,11 +52,37 @@ std::optional<clsAgenda> registroDe(const QJsonValue& valor)
     }
 }
 
+// A lock file of the notes file `arquivo`, for `finalidade`: among the
+// user's run-time files, so that a notes folder is never made for it (it
+// may be a mistyped one), named by a digest, since a user name may hold
+// characters a file name cannot.
+QString travaDe(const QString& arquivo, const QString& finalidade)
+{
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (pasta.isEmpty())
+        pasta = QDir::tempPath();
+    const QByteArray digesto = QCryptographicHash::hash(
+        (QFileInfo(arquivo).absoluteFilePath() + u'\n' + finalidade).toUtf8(), QCryptographicHash::Sha256);
+    return QDir(pasta).filePath(
+        QStringLiteral("tesouraria-pendencias-%1.lock").arg(QLatin1String(digesto.toHex().left(24))));
+}
+
 } // namespace
 
 QString PendenciasGuardadas::arquivoPadrao()
 {
     return QFileInfo(Configuracao::caminhoBancoLocal()).dir().filePath(QStringLiteral("pendencias.json"));
+}
+
+bool PendenciasGuardadas::reserva(const QString& usuario, qint32 departamento)
+{
+    auto trava = std::make_unique<QLockFile>(travaDe(m_arquivo, chaveDe(usuario, departamento)));
+    // Held for hours: only a holder that is gone frees it.
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0))
+        return false;
+    m_reserva = std::move(trava);
+    return true;
 }
 
 Pendencias PendenciasGuardadas::le(const QString& usuario, qint32 departamento) const
@@ -76,6 +104,12 @@ Pendencias PendenciasGuardadas::le(const QString& usuario, qint32 departamento) 
 
 bool PendenciasGuardadas::grava(const QString& usuario, qint32 departamento, const Pendencias& p) const
 {
+    // Other users' editors on this computer read, change and write the same
+    // file: one at a time, or one would write back a copy without the
+    // other's note.
+    QLockFile vez(travaDe(m_arquivo, QStringLiteral("gravacao")));
+    if (!vez.tryLock(5000))
+        return false;
     bool ilegivel = false;
     QJsonObject tudo = leTudo(m_arquivo, &ilegivel);
     if (ilegivel) {

@@ -2,7 +2,10 @@
 
 #include "protocol/clsAgenda.h"
 
+#include <QLockFile>
 #include <QString>
+
+#include <memory>
 
 #include <optional>
 
@@ -31,6 +34,12 @@ public:
     // Beside the local database of the settings.
     static QString arquivoPadrao();
 
+    // Taken by the editor of a user and sector for as long as it runs: a
+    // second copy of the program for the same user on this computer would
+    // write over its notes. False when a running copy holds it (one that
+    // died leaves it free).
+    bool reserva(const QString& usuario, qint32 departamento);
+
     Pendencias le(const QString& usuario, qint32 departamento) const;
     // Replaces what the user has kept (nothing, for empty ones); the file is
     // on disk when it returns true.
@@ -38,4 +47,5 @@ public:
 
 private:
     QString m_arquivo;
+    std::unique_ptr<QLockFile> m_reserva;
 };

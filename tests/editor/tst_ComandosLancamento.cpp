@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace
 {
 
@@ -473,6 +475,22 @@ private slots:
         QFile guardado(dir.filePath(aparte.constFirst()));
         QVERIFY(guardado.open(QIODevice::ReadOnly));
         QCOMPARE(guardado.readAll(), estragado);
+    }
+
+    // A second copy of the program for the same user cannot take the
+    // notes over; another user's can, and a copy that ended frees them.
+    void pendenciasReservadasPorUmaCopia()
+    {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("pendencias.json"));
+        auto primeira = std::make_unique<PendenciasGuardadas>(arquivo);
+        QVERIFY(primeira->reserva(QStringLiteral("maria"), 7));
+        PendenciasGuardadas segunda(arquivo);
+        QVERIFY(!segunda.reserva(QStringLiteral("maria"), 7));
+        QVERIFY(segunda.reserva(QStringLiteral("joao"), 7));
+        primeira.reset();
+        PendenciasGuardadas terceira(arquivo);
+        QVERIFY(terceira.reserva(QStringLiteral("maria"), 7));
     }
 
     // A search from a row of the recent list found nothing: the user may
