@@ -15,7 +15,6 @@
 #include <QSqlError>
 #include <QVariant>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -63,7 +62,7 @@ constexpr char sqlIncluiAuditoria[] = "INSERT INTO auditoria (id, momento, usuar
 
 qint64 centavos(double valor)
 {
-    return static_cast<qint64>(std::llround(valor * 100.0));
+    return BrFormat::wholeCents(valor);
 }
 
 QString textoMomento(const QDateTime& momento)

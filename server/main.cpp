@@ -162,7 +162,23 @@ std::optional<QDate> dataOpcional(const QCommandLineParser& p, const QCommandLin
     return d;
 }
 
-QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destino, QTextStream& saida)
+// Bringing an earlier store up to date links its audit rows for good, with
+// the key of the settings given: a command typed without the server's
+// settings would link them without its key. Empty when `armazem` may be
+// brought up to date (or need not be), else why not.
+QString atualizacaoRecusada(ArmazemSql& armazem, const QString& banco, bool comConfiguracoes)
+{
+    const int versao = armazem.versaoEsquema();
+    if (comConfiguracoes || versao == 0 || versao >= EsquemaArmazem::versaoAtual)
+        return {};
+    return QStringLiteral("O banco %1 é de uma versão anterior do servidor e precisa ser atualizado, o que encadeia a "
+                          "auditoria com a chave do servidor. Inicie o servidor uma vez com as configurações dele, ou "
+                          "rode o comando com --config apontando para elas.")
+        .arg(banco);
+}
+
+QString migra(const QString& origem, const QByteArray& chave, bool comConfiguracoes, ArmazemSql& destino,
+              QTextStream& saida)
 {
     // Opening a missing SQLite file would create an empty one and copy nothing.
     if (origem.isEmpty())
@@ -174,6 +190,8 @@ QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destin
         ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
         // An older source gets its audit rows linked with the server's key.
         fonte.defineChaveAuditoria(chave);
+        if (const QString recusa = atualizacaoRecusada(fonte, origem, comConfiguracoes); !recusa.isEmpty())
+            return recusa;
         fonte.criaEsquema();
         return MigracaoArmazem::copia(fonte, destino, chave, saida);
     } catch (const ErroArmazem& e) {
@@ -307,9 +325,8 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
         return [filtro](ArmazemSql& a, QTextStream& saida) { return Administracao::listaAuditoria(a, filtro, saida); };
     }
     if (e("migrate", nullptr, 1)) {
-        return [origem = p.value(o.from), chave](ArmazemSql& a, QTextStream& saida) {
-            return migra(origem, chave, a, saida);
-        };
+        return [origem = p.value(o.from), chave, comConfiguracoes = p.isSet(o.config)](
+                   ArmazemSql& a, QTextStream& saida) { return migra(origem, chave, comConfiguracoes, a, saida); };
     }
     *falha =
         QStringLiteral("Comando desconhecido ou incompleto: %1\n\n%2").arg(args.join(u' '), QString::fromUtf8(uso));
@@ -344,16 +361,9 @@ int administra(const QStringList& args, const QCommandLineParser& p, const Opcoe
     try {
         armazem = std::make_unique<ArmazemSql>(c.banco);
         armazem->defineChaveAuditoria(chave);
-        // Bringing an earlier store up to date links its audit rows for
-        // good, with the key of the settings given: a command typed without
-        // the server's settings would link them without its key.
-        if (const int versao = armazem->versaoEsquema();
-            !naPartida && !p.isSet(o.config) && versao > 0 && versao < EsquemaArmazem::versaoAtual)
-            return erro(
-                QStringLiteral("O banco %1 é de uma versão anterior do servidor e precisa ser atualizado, o que "
-                               "encadeia a auditoria com a chave do servidor. Inicie o servidor uma vez com as "
-                               "configurações dele, ou rode o comando com --config apontando para elas.")
-                    .arg(c.banco));
+        if (const QString recusa = atualizacaoRecusada(*armazem, c.banco, naPartida || p.isSet(o.config));
+            !recusa.isEmpty())
+            return erro(recusa);
         armazem->criaEsquema();
     } catch (const ErroArmazem& e) {
         return erro(QStringLiteral("Banco %1: %2").arg(c.banco, QString::fromStdString(e.what())));

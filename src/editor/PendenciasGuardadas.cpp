@@ -52,17 +52,20 @@ std::optional<clsAgenda> registroDe(const QJsonValue& valor)
     }
 }
 
-// A lock file of the notes file `arquivo`, for `finalidade`: among the
-// user's run-time files, so that a notes folder is never made for it (it
-// may be a mistyped one), named by a digest, since a user name may hold
-// characters a file name cannot.
-QString travaDe(const QString& arquivo, const QString& finalidade)
+// The lock that reserves the notes of `chave` in the notes file `arquivo`:
+// among the user's run-time files, so that a notes folder is never made for
+// it (it may be a mistyped one), named by a digest, since a user name may
+// hold characters a file name cannot.
+QString travaDe(const QString& arquivo, const QString& chave)
 {
     QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (pasta.isEmpty())
         pasta = QDir::tempPath();
-    const QByteArray digesto = QCryptographicHash::hash(
-        (QFileInfo(arquivo).absoluteFilePath() + u'\n' + finalidade).toUtf8(), QCryptographicHash::Sha256);
+    // Through the folder's real path: two spellings of it share one lock.
+    const QFileInfo info(arquivo);
+    const QString pastaReal = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString caminho = (pastaReal.isEmpty() ? info.absolutePath() : pastaReal) + u'/' + info.fileName();
+    const QByteArray digesto = QCryptographicHash::hash((caminho + u'\n' + chave).toUtf8(), QCryptographicHash::Sha256);
     return QDir(pasta).filePath(
         QStringLiteral("tesouraria-pendencias-%1.lock").arg(QLatin1String(digesto.toHex().left(24))));
 }
@@ -79,9 +82,15 @@ bool PendenciasGuardadas::reserva(const QString& usuario, qint32 departamento)
     auto trava = std::make_unique<QLockFile>(travaDe(m_arquivo, chaveDe(usuario, departamento)));
     // Held for hours: only a holder that is gone frees it.
     trava->setStaleLockTime(0);
-    if (!trava->tryLock(0))
+    if (trava->tryLock(0)) {
+        m_reserva = std::move(trava);
+        return true;
+    }
+    if (trava->error() == QLockFile::LockFailedError)
         return false;
-    m_reserva = std::move(trava);
+    // No lock can be made there (a folder not writable): the notes are kept
+    // all the same, unguarded, rather than not at all.
+    qWarning().noquote() << "pendências: reserva não feita:" << trava->fileName();
     return true;
 }
 
@@ -104,10 +113,14 @@ Pendencias PendenciasGuardadas::le(const QString& usuario, qint32 departamento) 
 
 bool PendenciasGuardadas::grava(const QString& usuario, qint32 departamento, const Pendencias& p) const
 {
+    // Nothing to clear where nothing was kept: no folder made for it.
+    if (p.vazia() && !QFile::exists(m_arquivo))
+        return true;
     // Other users' editors on this computer read, change and write the same
     // file: one at a time, or one would write back a copy without the
     // other's note.
-    QLockFile vez(travaDe(m_arquivo, QStringLiteral("gravacao")));
+    QDir().mkpath(QFileInfo(m_arquivo).absolutePath());
+    QLockFile vez(m_arquivo + QStringLiteral(".trava"));
     if (!vez.tryLock(5000))
         return false;
     bool ilegivel = false;
@@ -140,7 +153,6 @@ bool PendenciasGuardadas::grava(const QString& usuario, qint32 departamento, con
     }
     if (tudo.isEmpty())
         return !QFile::exists(m_arquivo) || QFile::remove(m_arquivo);
-    QDir().mkpath(QFileInfo(m_arquivo).absolutePath());
     QSaveFile f(m_arquivo);
     if (!f.open(QIODevice::WriteOnly))
         return false;

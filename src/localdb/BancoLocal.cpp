@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -83,15 +85,19 @@ void apagaCollator(void* collator)
 
 // Forces a file (or a folder's entries) to the disk: the engine does not
 // sync the file VACUUM INTO writes, and a rename is durable only once its
-// folder is.
-bool sincroniza(const QString& caminho)
+// folder is. Empty, or the system's reason; a file system that cannot sync
+// (EINVAL, ENOTSUP) has nothing to force.
+QString sincroniza(const QString& caminho)
 {
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const int r = ::fsync(fd);
+    const int erro = errno;
     ::close(fd);
-    return ok;
+    if (r == 0 || erro == EINVAL || erro == ENOTSUP)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(erro));
 }
 
 } // namespace
@@ -349,11 +355,12 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
                                             .arg(QDir::toNativeSeparators(absoluto), e.description()));
     }
     // The earlier copy is replaced only by one that is on the disk.
-    if (!sincroniza(temporario)) {
+    if (const QString motivo = sincroniza(temporario); !motivo.isEmpty()) {
         QFile::remove(temporario);
-        throw ErroAplicacao(fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: não foi possível "
-                                                       "gravá-la no disco.")
-                                            .arg(QDir::toNativeSeparators(absoluto)));
+        throw ErroAplicacao(
+            fonteBanco, QStringLiteral("A cópia de segurança para \"%1\" falhou: não foi possível gravá-la no disco "
+                                       "(%2).")
+                            .arg(QDir::toNativeSeparators(absoluto), motivo));
     }
     std::error_code erro;
     std::filesystem::rename(QFile::encodeName(temporario).toStdString(), QFile::encodeName(absoluto).toStdString(),

@@ -46,20 +46,28 @@ std::optional<qint64> centsOf(double value)
     return value < 0 ? -cents : cents;
 }
 
+qint64 wholeCents(double value)
+{
+    if (const std::optional<qint64> cents = centsOf(value))
+        return *cents;
+    return std::isfinite(value) ? std::llround(value * 100.0) : 0;
+}
+
 double roundToCents(double value)
 {
     const std::optional<qint64> cents = centsOf(value);
     return cents ? static_cast<double>(*cents) / 100.0 : value;
 }
 
-QString formatCents(qint64 cents)
+namespace
 {
-    const bool negative = cents < 0;
-    // Unsigned, so that the most negative value has a magnitude too.
-    const quint64 magnitude = negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
-    const QString whole = QString::number(magnitude / 100);
+
+// "-1.234,50" from its parts: digits grouped by three, the decimals after
+// the comma.
+QString written(bool negative, QStringView whole, QStringView decimals)
+{
     QString out;
-    out.reserve(whole.size() + whole.size() / 3 + 4);
+    out.reserve(whole.size() + whole.size() / 3 + decimals.size() + 2);
     if (negative)
         out += u'-';
     for (qsizetype i = 0; i < whole.size(); ++i) {
@@ -68,34 +76,29 @@ QString formatCents(qint64 cents)
         out += whole[i];
     }
     out += u',';
-    out += QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    out += decimals;
     return out;
+}
+
+} // namespace
+
+QString formatCents(qint64 cents)
+{
+    const bool negative = cents < 0;
+    // Unsigned, so that the most negative value has a magnitude too.
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+    return written(negative, QString::number(magnitude / 100),
+                   QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0')));
 }
 
 QString formatAmount(double value)
 {
     if (const std::optional<qint64> cents = centsOf(value))
         return formatCents(*cents);
-    QString plain = QString::number(value, 'f', 2);
-    bool negative = plain.startsWith(u'-');
-    if (negative)
-        plain.remove(0, 1);
-    if (negative && plain == QLatin1String("0.00"))
-        negative = false;
+    // Beyond whole cents: as the double writes itself.
+    const QString plain = QString::number(std::fabs(value), 'f', 2);
     const qsizetype dot = plain.indexOf(u'.');
-    const QStringView whole = QStringView(plain).left(dot);
-    QString out;
-    out.reserve(plain.size() + whole.size() / 3 + 2);
-    if (negative)
-        out += u'-';
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            out += u'.';
-        out += whole[i];
-    }
-    out += u',';
-    out += QStringView(plain).mid(dot + 1);
-    return out;
+    return written(value < 0, QStringView(plain).left(dot), QStringView(plain).mid(dot + 1));
 }
 
 namespace

@@ -26,6 +26,8 @@ QString formatCents(qint64 cents);
 // the nearest double is 2.67499999... Nothing when the amount is not
 // finite or has 15 or more whole digits, where a double holds no cents.
 std::optional<qint64> centsOf(double value);
+// centsOf(), or the nearest whole number of cents where it gives nothing.
+qint64 wholeCents(double value);
 // Reads an amount as the regional rules do: optional sign, digits with or
 // without "." between thousands, optional "," and decimals. Blanks around it
 // are ignored. Returns nothing when the text is not an amount.

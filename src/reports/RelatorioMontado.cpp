@@ -4,8 +4,6 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace MontaRelatorio
 {
 
@@ -39,7 +37,7 @@ QString preenche(const QString& modelo, const DefinicaoRelatorio& d, const Conte
             return std::nullopt;
         };
         auto total = [&] { return outra.isEmpty() ? totalDe(coluna) : std::nullopt; };
-        const qint64 receita = std::llround(ctx.receitaDoMes.value_or(0.0) * 100.0);
+        const qint64 receita = BrFormat::wholeCents(ctx.receitaDoMes.value_or(0.0));
         if (nome == u"ENTIDADE" && coluna.isEmpty())
             saida += ctx.entidade;
         else if (nome == u"DE" && coluna.isEmpty())
@@ -75,14 +73,14 @@ std::optional<qint64> centavos(const QVariant& valor)
         return 0;
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::LongLong ||
         valor.typeId() == QMetaType::Int)
-        return std::llround(valor.toDouble() * 100.0);
+        return BrFormat::wholeCents(valor.toDouble());
     const QString texto = valor.toString();
     if (texto.trimmed().isEmpty())
         return 0;
     const std::optional<double> lido = BrFormat::parseAmount(texto);
     if (!lido)
         return std::nullopt;
-    return std::llround(*lido * 100.0);
+    return BrFormat::wholeCents(*lido);
 }
 
 QString celula(const DefinicaoRelatorio::Coluna& coluna, const QVariant& valor)

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -85,7 +84,7 @@ QString clsRelatorios::monta(const QList<clsAgenda>& registros, const QString& r
     qint64 total = 0;
     for (const clsAgenda& registro : registros) {
         linhas << linha(registro);
-        total += std::llround(valorDoLancamento(registro) * 100.0);
+        total += BrFormat::wholeCents(valorDoLancamento(registro));
     }
     linhas << QString() << regua();
     linhas << margem + rotuloTotal + QStringLiteral("R$ ") + BrFormat::formatCents(total);

@@ -3,9 +3,9 @@
 #include "localdb/TabelasCsv.h"
 #include "protocol/ErroAplicacao.h"
 #include "protocol/Windows1252.h"
+#include "tests/support/PaginaDanificada.h"
 
 #include <QFile>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,29 +182,8 @@ private slots:
         TabelasCsv::importaConteudo(*m_banco, Tabela::PlanoContas, contas, u"contas.csv"_qs);
         const QString caminho = m_banco->caminho();
         m_banco.reset();
-        int pagina = 0;
-        int tamanho = 0;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("paginas"));
-            db.setDatabaseName(caminho);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
-            tamanho = q.value(0).toInt();
-            QVERIFY(q.exec(QStringLiteral(
-                "SELECT pageno FROM dbstat WHERE name = 'planocontas' AND pagetype = 'leaf' ORDER BY pageno")));
-            QList<int> folhas;
-            while (q.next())
-                folhas << q.value(0).toInt();
-            QVERIFY(folhas.size() > 10);
-            pagina = folhas.at(folhas.size() / 2);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("paginas"));
-        QFile arquivo(caminho);
-        QVERIFY(arquivo.open(QIODevice::ReadWrite));
-        QVERIFY(arquivo.seek(qint64(pagina - 1) * tamanho));
-        QCOMPARE(arquivo.write(QByteArray(tamanho, '\xff')), qint64(tamanho));
-        arquivo.close();
+        const QString dano = danificaPaginaDoMeio(caminho, QStringLiteral("planocontas"));
+        QVERIFY2(dano.isEmpty(), qPrintable(dano));
 
         m_banco = std::make_unique<BancoLocal>(caminho);
         const QString destino = m_dir.filePath(QStringLiteral("danificado.csv"));

@@ -37,6 +37,7 @@ private slots:
         QTest::newRow("just below a half cent") << 2.67499 << "2,67";
         QTest::newRow("largest typed amount") << 9999999999999.99 << "9.999.999.999.999,99";
         QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0,30";
+        QTest::newRow("beyond whole cents") << -1e15 << "-1.000.000.000.000.000,00";
     }
     void formatAmount()
     {

@@ -427,6 +427,29 @@ private slots:
 
     // Amounts of any size print whole, in the rows, the running totals and
     // the grand total; the text column gives up the room.
+    // Totals are summed in whole cents, a half cent rounded up on the digits
+    // written, and printed exactly however large.
+    void totalAoCentavo_data()
+    {
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("meio centavo em texto") << QVariantList{u"2,675"_qs, u"1,005"_qs} << u"3,69"_qs;
+        QTest::newRow("meio centavo em número") << QVariantList{2.675, 1.005} << u"3,69"_qs;
+        QTest::newRow("dez do maior valor")
+            << QVariantList(10, QVariant(9999999999999.99)) << u"99.999.999.999.999,90"_qs;
+    }
+    void totalAoCentavo()
+    {
+        QFETCH(QVariantList, valores);
+        QFETCH(QString, impresso);
+        const DefinicaoRelatorio d = DefinicaoRelatorio::le(
+            u"origem = caixa\ncoluna = e | Entrada | valor | 9 | soma\nrodape = {TOTAL:e}"_qs, u"t"_qs, u"t"_qs);
+        QList<QVariantList> linhas;
+        for (const QVariant& v : valores)
+            linhas << QVariantList{v};
+        QCOMPARE(MontaRelatorio::monta(d, linhas, {}, {}, {}).rodape, QStringList{impresso});
+    }
+
     void valoresGrandesInteiros()
     {
         if (!TextoDePdf::ferramentasDisponiveis())

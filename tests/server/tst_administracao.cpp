@@ -6,13 +6,13 @@
 #include "server/FilaArmazem.h"
 #include "tests/server/ClusterPostgres.h"
 #include "tests/server/ServidorDeTeste.h"
+#include "tests/support/PaginaDanificada.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -353,35 +353,15 @@ private slots:
             m_armazem->registraAuditoria(
                 {0, momento, QStringLiteral("ana"), 1, 6, i, QString(), QString(400, u'x'), {}, {}});
         m_armazem.reset();
-        int pagina = 0;
-        int tamanho = 0;
-        {
-            QSqlDatabase db = ServidorDeTeste::abreDireto(m_banco, QStringLiteral("paginas"));
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
-            tamanho = q.value(0).toInt();
-            QVERIFY2(q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'auditoria' AND pagetype = 'leaf'"
-                                           " ORDER BY pageno")),
-                     qPrintable(q.lastError().text()));
-            QList<int> folhas;
-            while (q.next())
-                folhas << q.value(0).toInt();
-            QVERIFY(folhas.size() > 10);
-            pagina = folhas.at(folhas.size() / 2);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("paginas"));
-        QFile arquivo(m_banco);
-        QVERIFY(arquivo.open(QIODevice::ReadWrite));
-        QVERIFY(arquivo.seek(qint64(pagina - 1) * tamanho));
-        QCOMPARE(arquivo.write(QByteArray(tamanho, '\xff')), qint64(tamanho));
-        arquivo.close();
+        const QString dano = danificaPaginaDoMeio(m_banco, QStringLiteral("auditoria"));
+        QVERIFY2(dano.isEmpty(), qPrintable(dano));
 
         m_armazem = std::make_unique<ArmazemSql>(m_banco);
         QString texto;
         QTextStream saida(&texto);
         const QString erro = Administracao::verificaAuditoria(*m_armazem, {}, saida);
         saida.flush();
-        QVERIFY2(!erro.isEmpty(), qPrintable(texto));
+        QVERIFY2(erro.contains(QStringLiteral("danificado")), qPrintable(erro + texto));
         QVERIFY(texto.isEmpty());
     }
 
