@@ -4,6 +4,7 @@
 #include "localdb/EsquemaLocal.h"
 #include "protocol/BrFormat.h"
 #include "protocol/ErroAplicacao.h"
+#include "protocol/GravacaoInteira.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -343,6 +344,9 @@ void BancoLocal::copiaDeSeguranca(const QString& destino) const
     if (alvo.isDir())
         throw ErroAplicacao(fonteBanco, QStringLiteral("\"%1\" é uma pasta; indique o nome do arquivo da cópia.")
                                             .arg(QDir::toNativeSeparators(absoluto)));
+    // Renamed over the target at the end: never over a device or a pipe.
+    if (const QString motivo = MotivoAlvoRecusado(absoluto); !motivo.isEmpty())
+        throw ErroAplicacao(fonteBanco, QStringLiteral("\"%1\" %2.").arg(QDir::toNativeSeparators(absoluto), motivo));
     if (!QDir().mkpath(alvo.absolutePath()))
         throw ErroAplicacao(fonteBanco, QStringLiteral("Não foi possível criar a pasta \"%1\".")
                                             .arg(QDir::toNativeSeparators(alvo.absolutePath())));

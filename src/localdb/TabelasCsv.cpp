@@ -309,6 +309,9 @@ int exporta(BancoLocal& banco, Tabela tabela, const QString& arquivo)
             campos << textoExportado(colunas[i], q.value(static_cast<int>(i)));
         registros << campos;
     }
+    if (const QString motivo = MotivoAlvoRecusado(arquivo); !motivo.isEmpty())
+        throw ErroAplicacao(
+            fonte, QStringLiteral("Não foi possível gravar \"%1\": %2").arg(QDir::toNativeSeparators(arquivo), motivo));
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))
         throw ErroAplicacao(fonte, QStringLiteral("Não foi possível gravar \"%1\": %2")

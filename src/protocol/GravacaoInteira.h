@@ -1,6 +1,14 @@
 #pragma once
 
+#include <QString>
+
 class QSaveFile;
+
+// Why a file cannot be written whole at `caminho`, or empty: a QSaveFile
+// renames its finished copy over the target, which would put a plain file
+// in place of a device, a pipe or a socket found there (/dev/full,
+// /dev/stdout).
+QString MotivoAlvoRecusado(const QString& caminho);
 
 // Ends the writing of a QSaveFile: its bytes must all reach the file
 // before it replaces the old one; otherwise (a full disk, a size limit) the

@@ -72,6 +72,10 @@ QByteArray conteudo(const RelatorioMontado& r)
 
 void grava(const RelatorioMontado& r, const QString& arquivo)
 {
+    if (const QString motivo = MotivoAlvoRecusado(arquivo); !motivo.isEmpty())
+        throw ErroAplicacao(
+            QStringLiteral("CsvRelatorio"),
+            QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2").arg(QDir::toNativeSeparators(arquivo), motivo));
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly) || f.write(conteudo(r)) < 0 || !ConcluiGravacao(f))
         throw ErroAplicacao(QStringLiteral("CsvRelatorio"),

@@ -399,6 +399,10 @@ void DocumentoRelatorio::imprime(QPagedPaintDevice& dispositivo, int de, int ate
 void DocumentoRelatorio::salvaPdf(const QString& arquivo) const
 {
     // Written whole or not at all: a failed report leaves no half file.
+    if (const QString motivo = MotivoAlvoRecusado(arquivo); !motivo.isEmpty())
+        throw ErroAplicacao(
+            QStringLiteral("DocumentoRelatorio"),
+            QStringLiteral("O PDF \"%1\" não pôde ser gravado: %2").arg(QDir::toNativeSeparators(arquivo), motivo));
     QSaveFile destino(arquivo);
     const auto falha = [&] {
         return ErroAplicacao(QStringLiteral("DocumentoRelatorio"),

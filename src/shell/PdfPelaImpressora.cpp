@@ -9,6 +9,8 @@
 
 bool SalvaPdfPelaImpressora(const QString& arquivo, const std::function<void(QPrinter&)>& desenha)
 {
+    if (!MotivoAlvoRecusado(arquivo).isEmpty())
+        return false;
     QTemporaryDir pasta;
     if (!pasta.isValid())
         return false;

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using TabelasCsv::Tabela;
 
 namespace
@@ -194,6 +196,25 @@ private slots:
             QVERIFY2(e.description().contains(u"Falha no banco de dados local"_qs), qPrintable(e.description()));
         }
         QVERIFY(!QFile::exists(destino));
+    }
+
+    // The finished file is renamed over the target: never over a pipe or a
+    // device found there, which would be replaced by a plain file.
+    void exportaParaCanalRecusado()
+    {
+        TabelasCsv::importaConteudo(*m_banco, Tabela::PlanoContas, contasBoas, u"contas.csv"_qs);
+        const QString canal = m_dir.filePath(QStringLiteral("canal"));
+        QCOMPARE(::mkfifo(QFile::encodeName(canal).constData(), 0600), 0);
+        try {
+            TabelasCsv::exporta(*m_banco, Tabela::PlanoContas, canal);
+            QFAIL("gravou sobre um canal");
+        } catch (const ErroAplicacao& e) {
+            QVERIFY2(e.description().contains(u"não é um arquivo comum"_qs), qPrintable(e.description()));
+        }
+        struct stat info {
+        };
+        QCOMPARE(::stat(QFile::encodeName(canal).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     void arquivoInexistente()
