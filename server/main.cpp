@@ -177,8 +177,9 @@ QString atualizacaoRecusada(ArmazemSql& armazem, const QString& banco, bool comC
         .arg(banco);
 }
 
-QString migra(const QString& origem, const QByteArray& chave, bool comConfiguracoes, ArmazemSql& destino,
-              QTextStream& saida)
+// Why the SQLite store `origem` cannot be copied, or empty. Checked before
+// the target is opened, so that a refused copy makes no empty target.
+QString origemRecusada(const QString& origem, bool comConfiguracoes)
 {
     // Opening a missing SQLite file would create an empty one and copy nothing.
     if (origem.isEmpty())
@@ -188,10 +189,21 @@ QString migra(const QString& origem, const QByteArray& chave, bool comConfigurac
             .arg(QDir::toNativeSeparators(origem));
     try {
         ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
+        return atualizacaoRecusada(fonte, origem, comConfiguracoes);
+    } catch (const ErroArmazem& e) {
+        return QStringLiteral("Banco %1: %2").arg(origem, QString::fromStdString(e.what()));
+    }
+}
+
+QString migra(const QString& origem, const QByteArray& chave, bool comConfiguracoes, ArmazemSql& destino,
+              QTextStream& saida)
+{
+    if (const QString recusa = origemRecusada(origem, comConfiguracoes); !recusa.isEmpty())
+        return recusa;
+    try {
+        ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
         // An older source gets its audit rows linked with the server's key.
         fonte.defineChaveAuditoria(chave);
-        if (const QString recusa = atualizacaoRecusada(fonte, origem, comConfiguracoes); !recusa.isEmpty())
-            return recusa;
         fonte.criaEsquema();
         return MigracaoArmazem::copia(fonte, destino, chave, saida);
     } catch (const ErroArmazem& e) {
@@ -325,6 +337,8 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
         return [filtro](ArmazemSql& a, QTextStream& saida) { return Administracao::listaAuditoria(a, filtro, saida); };
     }
     if (e("migrate", nullptr, 1)) {
+        if (*falha = origemRecusada(p.value(o.from), p.isSet(o.config)); !falha->isEmpty())
+            return {};
         return [origem = p.value(o.from), chave, comConfiguracoes = p.isSet(o.config)](
                    ArmazemSql& a, QTextStream& saida) { return migra(origem, chave, comConfiguracoes, a, saida); };
     }

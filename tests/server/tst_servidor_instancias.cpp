@@ -386,12 +386,13 @@ private slots:
         QVERIFY(codigo != 0);
         QVERIFY2(saida.contains(QStringLiteral("versão anterior do servidor")), qPrintable(saida));
         QCOMPARE(conteudo(antigo), antes);
-        // Nor does a copy from it to another store.
+        // Nor does a copy from it to another store, which is not even made.
         std::tie(codigo, saida) = administra(args({"migrate", "--from"}) << antigo << QStringLiteral("--db")
                                                                          << dir.filePath(QStringLiteral("novo.db")));
         QVERIFY(codigo != 0);
         QVERIFY2(saida.contains(QStringLiteral("versão anterior do servidor")), qPrintable(saida));
         QCOMPARE(conteudo(antigo), antes);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("novo.db"))));
 
         const QStringList comChave = comChaveDeAuditoria(dir, antigo);
         QVERIFY(!comChave.isEmpty());
