@@ -453,6 +453,26 @@ CamposLancamento ComandosLancamento::camposDe(const clsAgenda& registro)
     return campos;
 }
 
+bool ComandosLancamento::AssumeGuardadas(PendenciasGuardadas& guardadas)
+{
+    if (!usuarioLogado || !guardadas.reserva(usuarioLogado->usuario, usuarioLogado->departamento.idDepartamento))
+        return false;
+    defineGuardadas(&guardadas);
+    return true;
+}
+
+void ComandosLancamento::AvisaOutraCopia() const
+{
+    // The other copy's notes stay its own; this one keeps what it leaves
+    // unconfirmed for this run only.
+    Caixa::mostra(QStringLiteral("Programa Já Aberto"),
+                  QStringLiteral("O usuário %1 já está com o programa aberto neste computador. Nesta janela, um "
+                                 "lançamento que ficar sem confirmação do servidor só é conferido enquanto ela estiver "
+                                 "aberta: prefira usar a outra.")
+                      .arg(usuarioLogado ? usuarioLogado->usuario : QString()),
+                  Caixa::Icone::Exclamacao);
+}
+
 bool ComandosLancamento::RetomaPendencias()
 {
     if (!m_guardadas || !usuarioLogado)

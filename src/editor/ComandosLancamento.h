@@ -95,6 +95,11 @@ public:
     void defineConsultaConta(std::function<void()> consulta) { m_consultaConta = std::move(consulta); }
     // Where what is left unconfirmed is kept until it is settled.
     void defineGuardadas(const PendenciasGuardadas* guardadas) { m_guardadas = guardadas; }
+    // Reserves the logged-in user's notes in `guardadas` and keeps them
+    // there; false, and nothing kept on disk, when another running copy of
+    // the program for the same user holds them (AvisaOutraCopia says so).
+    bool AssumeGuardadas(PendenciasGuardadas& guardadas);
+    void AvisaOutraCopia() const;
 
 private:
     struct SalvamentoPendente {

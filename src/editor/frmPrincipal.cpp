@@ -17,7 +17,6 @@
 #include "protocol/ErroAplicacao.h"
 #include "search/DestinoLancamento.h"
 #include "search/frmLocalizar.h"
-#include "shell/core/CaixaMensagem.h"
 #include "shell/core/Relogio.h"
 #include "shell/core/Sessao.h"
 #include "shell/modGlobais.h"
@@ -130,24 +129,13 @@ frmPrincipal::frmPrincipal(BancoLocal* banco, const QString& motivoSemBanco, QWi
     atualizaHabilitacao();
     // What an earlier run left unconfirmed (it ended before its next contact
     // with the server) is settled as soon as the window shows.
-    if (!usuarioLogado)
+    if (!m_comandos.AssumeGuardadas(m_guardadas)) {
+        if (usuarioLogado)
+            QTimer::singleShot(0, this, [this] { m_comandos.AvisaOutraCopia(); });
         return;
-    if (m_guardadas.reserva(usuarioLogado->usuario, usuarioLogado->departamento.idDepartamento)) {
-        m_comandos.defineGuardadas(&m_guardadas);
-        if (m_comandos.RetomaPendencias())
-            QTimer::singleShot(0, this, [this] { executa(&ComandosLancamento::ConferePendencias); });
-    } else {
-        // The other copy's notes stay its own; this one keeps what it
-        // leaves unconfirmed for this run only, and says so.
-        QTimer::singleShot(0, this, [usuario = usuarioLogado->usuario] {
-            Caixa::mostra(QStringLiteral("Programa Já Aberto"),
-                          QStringLiteral("O usuário %1 já está com o programa aberto neste computador. Nesta janela, "
-                                         "um lançamento que ficar sem confirmação do servidor só é conferido enquanto "
-                                         "ela estiver aberta: prefira usar a outra.")
-                              .arg(usuario),
-                          Caixa::Icone::Exclamacao);
-        });
     }
+    if (m_comandos.RetomaPendencias())
+        QTimer::singleShot(0, this, [this] { executa(&ComandosLancamento::ConferePendencias); });
 }
 
 frmPrincipal::~frmPrincipal()

@@ -307,12 +307,7 @@ QSqlQuery BancoLocal::executa(const QString& fonte, const QString& sql, const QV
 
 bool BancoLocal::proxima(QSqlQuery& q, const QString& fonte)
 {
-    if (q.next())
-        return true;
-    if (q.lastError().isValid())
-        throw ErroAplicacao(fonte,
-                            QStringLiteral("Falha no banco de dados local: %1").arg(DescricaoErroBanco(q.lastError())));
-    return false;
+    return ProximaLinha(q, fonte, QStringLiteral("Falha no banco de dados local"));
 }
 
 void BancoLocal::inicia(const QString& fonte)

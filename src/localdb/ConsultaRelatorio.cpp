@@ -57,16 +57,6 @@ QSqlQuery ConsultaRelatorio::executa(const QString& sql, const QVariantList& val
     return q;
 }
 
-bool ConsultaRelatorio::proxima(QSqlQuery& q)
-{
-    if (q.next())
-        return true;
-    if (q.lastError().isValid())
-        throw ErroAplicacao(fonte,
-                            QStringLiteral("Falha no banco de dados: %1").arg(DescricaoErroBanco(q.lastError())));
-    return false;
-}
-
 QString ConsultaRelatorio::origemValida(const QString& origem) const
 {
     for (const QString& o : m_origens) {
@@ -81,7 +71,7 @@ QStringList ConsultaRelatorio::colunas(const QString& origem) const
     const QString nome = origemValida(origem);
     QSqlQuery q = executa(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {nome});
     QStringList nomes;
-    while (proxima(q))
+    while (ProximaLinha(q, fonte, QStringLiteral("Falha no banco de dados")))
         nomes << q.value(0).toString();
     return nomes;
 }
@@ -125,7 +115,7 @@ ResultadoRelatorio ConsultaRelatorio::seleciona(const SelecaoRelatorio& s, const
 
     QSqlQuery q = executa(sql, valores);
     const int n = static_cast<int>(resultado.colunas.size());
-    while (proxima(q)) {
+    while (ProximaLinha(q, fonte, QStringLiteral("Falha no banco de dados"))) {
         QVariantList linha;
         linha.reserve(n);
         for (int i = 0; i < n; ++i)

@@ -52,8 +52,6 @@ public:
 private:
     QString origemValida(const QString& origem) const;
     QSqlQuery executa(const QString& sql, const QVariantList& valores) const;
-    // The next row; a failure met halfway throws rather than ending the rows.
-    static bool proxima(QSqlQuery& q);
 
     QSqlDatabase m_conexao;
     QStringList m_origens;

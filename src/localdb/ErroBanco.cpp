@@ -1,7 +1,10 @@
 #include "localdb/ErroBanco.h"
 
+#include "protocol/ErroAplicacao.h"
+
 #include <QLoggingCategory>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -37,4 +40,13 @@ QString DescricaoErroBanco(const QSqlError& erro)
         }
     }
     return erro.text();
+}
+
+bool ProximaLinha(QSqlQuery& q, const QString& fonte, const QString& falha)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw ErroAplicacao(fonte, QStringLiteral("%1: %2").arg(falha, DescricaoErroBanco(q.lastError())));
+    return false;
 }

@@ -491,6 +491,20 @@ private slots:
         primeira.reset();
         PendenciasGuardadas terceira(arquivo);
         QVERIFY(terceira.reserva(QStringLiteral("maria"), 7));
+
+        // Through the editor's commands: the second copy keeps no notes and
+        // says why.
+        Caixa::Gravador gravador;
+        const QString outro = dir.filePath(QStringLiteral("outras.json"));
+        PendenciasGuardadas daPrimeira(outro);
+        PendenciasGuardadas daSegunda(outro);
+        Editor um;
+        Editor dois;
+        QVERIFY(um.comandos.AssumeGuardadas(daPrimeira));
+        QVERIFY(!dois.comandos.AssumeGuardadas(daSegunda));
+        dois.comandos.AvisaOutraCopia();
+        QCOMPARE(gravador.mostradas.last().titulo, QStringLiteral("Programa Já Aberto"));
+        QVERIFY(gravador.mostradas.last().texto.contains(usuarioLogado->usuario));
     }
 
     // A search from a row of the recent list found nothing: the user may
