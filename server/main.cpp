@@ -195,11 +195,9 @@ QString origemRecusada(const QString& origem, bool comConfiguracoes)
     }
 }
 
-QString migra(const QString& origem, const QByteArray& chave, bool comConfiguracoes, ArmazemSql& destino,
-              QTextStream& saida)
+// `origem` passed origemRecusada() before the target was opened.
+QString migra(const QString& origem, const QByteArray& chave, ArmazemSql& destino, QTextStream& saida)
 {
-    if (const QString recusa = origemRecusada(origem, comConfiguracoes); !recusa.isEmpty())
-        return recusa;
     try {
         ArmazemSql fonte(QStringLiteral("QSQLITE"), origem);
         // An older source gets its audit rows linked with the server's key.
@@ -339,8 +337,9 @@ Tarefa reconhece(const QStringList& args, const QCommandLineParser& p, const Opc
     if (e("migrate", nullptr, 1)) {
         if (*falha = origemRecusada(p.value(o.from), p.isSet(o.config)); !falha->isEmpty())
             return {};
-        return [origem = p.value(o.from), chave, comConfiguracoes = p.isSet(o.config)](
-                   ArmazemSql& a, QTextStream& saida) { return migra(origem, chave, comConfiguracoes, a, saida); };
+        return [origem = p.value(o.from), chave](ArmazemSql& a, QTextStream& saida) {
+            return migra(origem, chave, a, saida);
+        };
     }
     *falha =
         QStringLiteral("Comando desconhecido ou incompleto: %1\n\n%2").arg(args.join(u' '), QString::fromUtf8(uso));
